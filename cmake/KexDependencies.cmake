@@ -1,0 +1,22 @@
+# Every library comes from Debian packages; scripts/deps.sh installs them.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+find_package(Bullet REQUIRED MODULE)
+add_library(kex_bullet INTERFACE)
+target_include_directories(kex_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(kex_bullet INTERFACE ${BULLET_LIBRARIES})
+
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(TinyGLTF REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+if(KEX_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+if(KEX_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Builds the game (release) and runs its main job headless from the boot scene.
+# Any arguments go to kexcity (for example --seconds 30).
+set -eu
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target kexcity
+exec build/release/kexcity "$@"
