@@ -37,9 +37,15 @@ const char* toString(LogLevel level) {
     return "info";
 }
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
@@ -67,14 +73,18 @@ void Log::removeSink(int id) {
                 sinks.end());
 }
 
-void Log::setConsoleEnabled(bool enabled) { state().console = enabled; }
+void Log::setConsoleEnabled(bool enabled) {
+    state().console = enabled;
+}
 
 LogCapture::LogCapture() {
     m_wasConsole = state().console;
     m_sinkId = Log::addSink([this](const LogEntry& e) { m_entries.push_back(e); });
 }
 
-LogCapture::~LogCapture() { Log::removeSink(m_sinkId); }
+LogCapture::~LogCapture() {
+    Log::removeSink(m_sinkId);
+}
 
 std::vector<std::string> LogCapture::texts() const {
     std::vector<std::string> out;

@@ -19,7 +19,7 @@ struct LogEntry {
 /// The engine's log. Lines go to every sink; with no sink installed they go to standard error.
 /// Callers pass the exact texts the game shows; nothing is added to them.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogEntry&)>;
 
     static void info(std::string_view text);
@@ -37,7 +37,7 @@ public:
 
 /// Collects every line logged while it lives; for tests and tools.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -54,7 +54,7 @@ public:
     [[nodiscard]] int countContaining(std::string_view part) const;
     void clear() { m_entries.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> m_entries;
     int m_sinkId{0};
     bool m_wasConsole{true};
