@@ -57,7 +57,11 @@ struct DatabaseDeleter {
 using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
 
 std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+    std::string out = "\"";
+    out += path.string();
+    out += '"';
+    return out;
 }
 
 std::string sqliteError(sqlite3* db) {
@@ -282,7 +286,8 @@ fs::path setAside(const fs::path& path, std::string& error) {
         target += ".damaged-";
         target += stamp.data();
         if (n > 1) {
-            target += "-" + std::to_string(n);
+            target += "-";
+            target += std::to_string(n);
         }
         bool taken = pathTaken(target);
         for (const char* suffix : kCompanionSuffixes) {
@@ -594,7 +599,7 @@ ProfileOpenResult ProfileStore::openMemory(std::string reason, const ProfileOpen
         return {ProfileOpenStatus::Failed, reason + "; no stand-in profile either: " + error, {}};
     }
     m_impl = std::move(impl);
-    logError("Profile store: " + reason + "; progress will not be saved this session");
+    logError("Profile store: " + reason + "; progress made in this run will not be saved");
     return {ProfileOpenStatus::InMemory, std::move(reason), {}};
 }
 

@@ -112,6 +112,14 @@ std::string parse(std::span<const std::string_view> args, Arguments& parsed) {
     return {};
 }
 
+std::string quoted(std::string_view text) {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
+
 /// Parses text as a value of type; returns the error text, empty on success.
 std::string parseValue(std::string_view text, ProfileValueType type, ProfileValue& out) {
     if (type == ProfileValueType::String) {
@@ -129,10 +137,10 @@ std::string parseValue(std::string_view text, ProfileValueType type, ProfileValu
         std::int32_t value = 0;
         const auto [end, ec] = std::from_chars(first, last, value);
         if (ec == std::errc::result_out_of_range) {
-            return "\"" + std::string(text) + "\" is out of range for a 32-bit int";
+            return quoted(text) + " is out of range for a 32-bit int";
         }
         if (ec != std::errc{} || end != last) {
-            return "\"" + std::string(text) + "\" is not an integer";
+            return quoted(text) + " is not an integer";
         }
         out = value;
         return {};
@@ -140,10 +148,10 @@ std::string parseValue(std::string_view text, ProfileValueType type, ProfileValu
     float value = 0.0f;
     const auto [end, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
-        return "\"" + std::string(text) + "\" is out of range for a 32-bit float";
+        return quoted(text) + " is out of range for a 32-bit float";
     }
     if (ec != std::errc{} || end != last) {
-        return "\"" + std::string(text) + "\" is not a number";
+        return quoted(text) + " is not a number";
     }
     out = value;
     return {};

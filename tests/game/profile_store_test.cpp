@@ -592,6 +592,13 @@ TEST_F(ProfileStoreTest, ToolOptionsReportADamagedFileAndLeaveItAsFound) {
 
 // --- Crash safety --------------------------------------------------------------------------------------
 
+std::string numbered(const char* prefix, std::uint32_t n) {
+    // Appended, not "literal" + std::string: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+    std::string out = prefix;
+    out += std::to_string(n);
+    return out;
+}
+
 /// The value the burst writes at step i; keys rotate through types so the last type must survive too.
 ProfileValue burstValue(std::uint32_t i) {
     switch ((i / 8) % 3) {
@@ -600,15 +607,15 @@ ProfileValue burstValue(std::uint32_t i) {
     case 1:
         return static_cast<float>(i);
     default:
-        return "v" + std::to_string(i);
+        return numbered("v", i);
     }
 }
 
 std::string slotKey(std::uint32_t i) {
-    return "slot" + std::to_string(i % 8);
+    return numbered("slot", i % 8);
 }
 std::string uniqueKey(std::uint32_t i) {
-    return "u" + std::to_string(i);
+    return numbered("u", i);
 }
 
 /// Child: writes until killed, acknowledging step i on the pipe once both of its writes have returned.
