@@ -1,16 +1,16 @@
+#include "platform/component.hpp"
+#include "platform/runtime.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/component.hpp"
-#include "platform/runtime.hpp"
-
 namespace {
 
 class Spinner : public engine::Behaviour {
     ENGINE_COMPONENT(Spinner)
-public:
+  public:
     void update() override { value = value * 1.0001f + 1.0f; }
     float value{0};
 };

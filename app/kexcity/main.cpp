@@ -1,11 +1,12 @@
+#include "game/headless_game.hpp"
+#include "game/profile_tool.hpp"
+
 #include <charconv>
 #include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "game/headless_game.hpp"
 
 namespace {
 
@@ -36,7 +37,8 @@ int runGame(std::span<const std::string_view> args) {
             return 0;
         }
         if (a == "--seconds" && hasValue) {
-            if (!parseFloat(args[++i], options.seconds) || !(options.seconds >= 0.0f) || options.seconds > 1e6f) {
+            if (!parseFloat(args[++i], options.seconds) || !(options.seconds >= 0.0f) ||
+                options.seconds > 1e6f) {
                 std::cerr << "kexcity: --seconds takes a number of seconds from 0 to 1000000\n";
                 return 2;
             }
@@ -68,8 +70,7 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const std::span<const std::string_view> all(args);
     if (!args.empty() && args[0] == "profile") {
-        std::cerr << "kexcity: the profile tool is not built into this version\n";
-        return 2;
+        return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "flight") {
         std::cerr << "kexcity: the flight tools are not built into this version\n";

@@ -7,7 +7,8 @@ namespace kex {
 
 void addGameScenes(engine::SceneManager& scenes) {
     scenes.clearBuild();
-    scenes.addToBuild("Boot", [](engine::Scene&) { engine::GameObject::create("Main Camera").setTag("MainCamera"); });
+    scenes.addToBuild("Boot",
+                      [](engine::Scene&) { engine::GameObject::create("Main Camera").setTag("MainCamera"); });
 }
 
 } // namespace kex

@@ -1,13 +1,13 @@
 #include "game/headless_game.hpp"
 
-#include <ostream>
-#include <string>
-
 #include "game/game_components.hpp"
 #include "game/game_scenes.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
+
+#include <ostream>
+#include <string>
 
 namespace kex {
 
@@ -22,7 +22,8 @@ int runHeadlessGame(const HeadlessOptions& options, std::ostream& out) {
         out << "scene: " << runtime.scenes().activeScene().name() << "\n";
         std::string lastScene = runtime.scenes().activeScene().name();
         const double start = runtime.time().time;
-        while (runtime.time().time - start < static_cast<double>(options.seconds) && !runtime.quitRequested()) {
+        while (runtime.time().time - start < static_cast<double>(options.seconds) &&
+               !runtime.quitRequested()) {
             runtime.step(options.frameSeconds);
             const std::string& now = runtime.scenes().activeScene().name();
             if (now != lastScene) {
@@ -35,7 +36,8 @@ int runHeadlessGame(const HeadlessOptions& options, std::ostream& out) {
             }
         }
         runtime.applicationQuit();
-        out << "ran " << runtime.time().frameCount << " frames, " << runtime.time().time << " s of game time\n";
+        out << "ran " << runtime.time().frameCount << " frames, " << runtime.time().time
+            << " s of game time\n";
     }
     out << "log:\n";
     for (const engine::LogEntry& e : capture.entries()) {

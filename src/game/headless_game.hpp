@@ -7,9 +7,9 @@ namespace kex {
 
 /// How the main job runs the game without a window.
 struct HeadlessOptions {
-    float seconds{10.0f};           ///< game time to run after the first scene is up
+    float seconds{10.0f}; ///< game time to run after the first scene is up
     float frameSeconds{1.0f / 60.0f};
-    std::optional<int> mode;        ///< chosen the way the menu would, when given
+    std::optional<int> mode; ///< chosen the way the menu would, when given
     std::optional<int> level;
 };
 
