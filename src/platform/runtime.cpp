@@ -13,6 +13,14 @@
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
+
+// A hook may bring another system into being (a service's first use); walking by index lets the
+// list grow without invalidating the walk.
+template <class Systems, class Fn> void forEachSystem(Systems& systems, const Fn& fn) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        fn(*systems[i].second);
+    }
+}
 } // namespace
 
 Runtime::Runtime() : m_previous(g_current) {
@@ -59,9 +67,7 @@ void Runtime::step(float realSeconds) {
     t.time += dt;
     t.frameTime = t.time;
 
-    for (auto& [k, s] : m_systems) {
-        s->frameBegin();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.frameBegin(); });
     // 1. Scene loads that are due.
     m_scenes->update(realSeconds);
     // 2. Starts.
@@ -77,9 +83,7 @@ void Runtime::step(float realSeconds) {
         }
     }
     // 4. Input for this frame.
-    for (auto& [k, s] : m_systems) {
-        s->inputPhase();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.inputPhase(); });
     // 5. Update, delayed calls, step sequences.
     runPendingStarts();
     runBehaviours(1, &Behaviour::update);
@@ -87,17 +91,11 @@ void Runtime::step(float realSeconds) {
     runCoroutines(false);
     // 6. Late update, interface and tweens, drawing, end of frame, destruction.
     runBehaviours(2, &Behaviour::lateUpdate);
-    for (auto& [k, s] : m_systems) {
-        s->lateUpdatePhase();
-    }
-    for (auto& [k, s] : m_systems) {
-        s->drawPhase();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.lateUpdatePhase(); });
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.drawPhase(); });
     runCoroutines(true);
     runDestroys();
-    for (auto& [k, s] : m_systems) {
-        s->endOfFramePhase();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.endOfFramePhase(); });
 }
 
 void Runtime::runFor(float seconds, float frameSeconds) {
@@ -122,17 +120,13 @@ void Runtime::fixedStep() {
     t.fixedTime += t.fixedDeltaTime;
     t.time = t.fixedTime;
     t.deltaTime = t.fixedDeltaTime;
-    for (auto& [k, s] : m_systems) {
-        s->beforeFixedStep();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.beforeFixedStep(); });
     runPendingStarts();
     runBehaviours(0, &Behaviour::fixedUpdate);
     for (Scene* scene : m_scenes->loadedScenes()) {
         scene->stepExtensions(t.fixedDeltaTime);
     }
-    for (auto& [k, s] : m_systems) {
-        s->afterFixedStep();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.afterFixedStep(); });
     t.time = t.frameTime;
     t.deltaTime = t.frameDeltaTime;
     t.inFixedTimeStep = false;
@@ -622,9 +616,7 @@ void Runtime::noteConstructed(GameObject& go) {
 }
 
 void Runtime::applicationPause(bool paused) {
-    for (auto& [k, s] : m_systems) {
-        s->applicationPause(paused);
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.applicationPause(paused); });
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         if (Behaviour* b = m_behaviours[i]; b != nullptr && b->m_awoken) {
             b->onApplicationPause(paused);
@@ -643,9 +635,7 @@ void Runtime::applicationQuit() {
             b->onApplicationQuit();
         }
     }
-    for (auto& [k, s] : m_systems) {
-        s->applicationQuit();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.applicationQuit(); });
 }
 
 ConstructionScope::ConstructionScope() : m_runtime(Runtime::current()) {
