@@ -57,6 +57,7 @@ std::unique_ptr<GameObject> Scene::release(GameObject& go) {
     for (auto& o : m_objects) {
         if (o.get() == &go) {
             std::unique_ptr<GameObject> out = std::move(o);
+            m_holes = true;
             return out;
         }
     }
@@ -64,6 +65,10 @@ std::unique_ptr<GameObject> Scene::release(GameObject& go) {
 }
 
 void Scene::compact() {
+    if (!m_holes) {
+        return;
+    }
+    m_holes = false;
     m_objects.erase(std::remove(m_objects.begin(), m_objects.end(), nullptr), m_objects.end());
 }
 
