@@ -589,6 +589,9 @@ void Runtime::applicationPause(bool paused) {
             b->onApplicationPause(paused);
         }
     }
+    for (auto& [k, s] : m_systems) {
+        s->afterApplicationPause(paused);
+    }
 }
 
 void Runtime::applicationQuit() {
