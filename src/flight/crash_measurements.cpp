@@ -32,8 +32,8 @@ Cause measure(const Limits& limits, const Sample& sample, Counters& counters) {
     dose(counters.impact, limits.impactThreshold);
     dose(counters.sustained, limits.sustainedThreshold);
 
-    const bool flipped = sample.up.y < 0.0f && sample.velocity.magnitude() < 1.0f &&
-                         change < limits.flippedThreshold;
+    const bool flipped =
+        sample.up.y < 0.0f && sample.velocity.magnitude() < 1.0f && change < limits.flippedThreshold;
     counters.flipped = flipped ? counters.flipped + sample.dt : 0.0f;
 
     if (counters.impact > 0.0f && counters.impact >= limits.impactHoldTime) {

@@ -697,7 +697,8 @@ class GAircraft : public engine::Behaviour {
     bool placeAt(const engine::Transform& reference, bool applySpeed, float newSpeed, bool applyThrottle);
     bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, bool applyThrottle,
                  float startThrottle);
-    bool placeAt(const engine::Transform& reference, bool applySpeed, bool applyThrottle, float startThrottle);
+    bool placeAt(const engine::Transform& reference, bool applySpeed, bool applyThrottle,
+                 float startThrottle);
     /// applySpeed when |newSpeed| > 0.01; the throttle only when startThrottle lies within 0 to 1.
     bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, float newSpeed, float startThrottle);
     bool placeAt(const engine::Transform& reference, float newSpeed, float startThrottle);

@@ -1,5 +1,4 @@
 #include "flight/g_aircraft.hpp"
-
 #include "platform/input/input.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/runtime.hpp"
@@ -215,30 +214,33 @@ void GAircraft::ProcessInput() {
     const auto keyState = [&](std::size_t slot, const std::string& name) {
         return held(slot, name) ? 1.0f : 0.0f;
     };
-    kThrottle_aft = limit01(raw(inputThrottleAfterburnerSource,
-                                keyState(kAfterburnerKey, inputThrottleKeyForAfterburner),
-                                inputThrottleAfterburnerSourceAxisName, inputThrottleSourceExpK, 0.0f,
-                                kThrottle_aft));
-    kThrottle_ntr = limit01(raw(inputThrottleNitroSource, keyState(kNitroKey, inputThrottleKeyForNitro),
-                                inputThrottleNitroSourceAxisName, inputThrottleSourceExpK, 0.0f, kThrottle_ntr));
-    kThrottle_rev = limit01(raw(inputThrottleReverseSource, keyState(kReverseKey, inputThrottleKeyForReverse),
-                                inputThrottleReverseSourceAxisName, inputThrottleSourceExpK, 0.0f,
-                                kThrottle_rev));
+    kThrottle_aft =
+        limit01(raw(inputThrottleAfterburnerSource, keyState(kAfterburnerKey, inputThrottleKeyForAfterburner),
+                    inputThrottleAfterburnerSourceAxisName, inputThrottleSourceExpK, 0.0f, kThrottle_aft));
+    kThrottle_ntr =
+        limit01(raw(inputThrottleNitroSource, keyState(kNitroKey, inputThrottleKeyForNitro),
+                    inputThrottleNitroSourceAxisName, inputThrottleSourceExpK, 0.0f, kThrottle_ntr));
+    kThrottle_rev =
+        limit01(raw(inputThrottleReverseSource, keyState(kReverseKey, inputThrottleKeyForReverse),
+                    inputThrottleReverseSourceAxisName, inputThrottleSourceExpK, 0.0f, kThrottle_rev));
 
     // 5. Throttle lever.
     const Source throttleSource = inputThrottleSource;
-    if (throttleSource == Source::keys || throttleSource == Source::keys_exp || throttleSource == Source::mix ||
-        throttleSource == Source::inv_mix) {
+    if (throttleSource == Source::keys || throttleSource == Source::keys_exp ||
+        throttleSource == Source::mix || throttleSource == Source::inv_mix) {
         if (startPressed) {
-            inputThrottle_internal2 = std::min(1.0f, inputThrottle_internal2 + inputThrottleIncrementDecrementStep);
+            inputThrottle_internal2 =
+                std::min(1.0f, inputThrottle_internal2 + inputThrottleIncrementDecrementStep);
         }
         if (held(kThrottleDown, inputThrottleKeyForDecrement)) {
-            inputThrottle_internal2 = std::max(0.0f, inputThrottle_internal2 - inputThrottleIncrementDecrementStep);
+            inputThrottle_internal2 =
+                std::max(0.0f, inputThrottle_internal2 - inputThrottleIncrementDecrementStep);
         }
         const std::string* const percentKeys[11] = {
-            &inputThrottleKeyFor0p,  &inputThrottleKeyFor10p, &inputThrottleKeyFor20p, &inputThrottleKeyFor30p,
-            &inputThrottleKeyFor40p, &inputThrottleKeyFor50p, &inputThrottleKeyFor60p, &inputThrottleKeyFor70p,
-            &inputThrottleKeyFor80p, &inputThrottleKeyFor90p, &inputThrottleKeyFor100p};
+            &inputThrottleKeyFor0p,  &inputThrottleKeyFor10p, &inputThrottleKeyFor20p,
+            &inputThrottleKeyFor30p, &inputThrottleKeyFor40p, &inputThrottleKeyFor50p,
+            &inputThrottleKeyFor60p, &inputThrottleKeyFor70p, &inputThrottleKeyFor80p,
+            &inputThrottleKeyFor90p, &inputThrottleKeyFor100p};
         for (std::size_t i = 0; i < 11; ++i) {
             if (held(kThrottle0p + i, *percentKeys[i])) {
                 inputThrottle_internal2 = kLeverByKey[i];
@@ -296,7 +298,8 @@ void GAircraft::ProcessInput() {
             limit01(smoothToward(inputThrottle_internal, target, inputThrottleGlobalSmoothFilter));
     }
 
-    // 7. Throttle output; left to the outside writer when the throttle or afterburner is written from outside.
+    // 7. Throttle output; left to the outside writer when the throttle or afterburner is written from
+    // outside.
     if (throttleSource != Source::user && inputThrottleAfterburnerSource != Source::user) {
         float target = inputThrottle_internal;
         if (kThrottle_rev > 0.0f) {
@@ -323,9 +326,9 @@ void GAircraft::ProcessInput() {
     }
 
     // 9. Control surfaces.
-    const auto control = [&](float& position, float& output, Source s, float expK, const std::string& axisName,
-                             float keyFilter, float globalFilter, float trimValue, Channel channel,
-                             float keyTarget, bool plainPositionInMixExp) {
+    const auto control = [&](float& position, float& output, Source s, float expK,
+                             const std::string& axisName, float keyFilter, float globalFilter,
+                             float trimValue, Channel channel, float keyTarget, bool plainPositionInMixExp) {
         if (keyDriven(s)) {
             position = smoothToward(position, keyTarget, keyFilter);
         } else if (s == Source::user) {
@@ -393,14 +396,14 @@ void GAircraft::ProcessInput() {
                                             held(kRudderDown, inputRudderKeyForDecrement))
                                    : 0.5f;
     control(inputRudder_internal, inputRudder_output, inputRudderSource, inputRudderSourceExpK,
-            inputRudderSourceAxisName, inputRudderKeySmoothFilter, inputRudderGlobalSmoothFilter, inputRudderTrim,
-            Channel::rudder, rudderTarget, false);
+            inputRudderSourceAxisName, inputRudderKeySmoothFilter, inputRudderGlobalSmoothFilter,
+            inputRudderTrim, Channel::rudder, rudderTarget, false);
 
     // 10. Gears, flaps, brakes and trails. Gears, flaps and trails are toggles: holding the key runs the
     // part all the way and then back again.
     const auto secondary = [&](float& position, bool* toggleTarget, float& output, Source s, float expK,
-                               const std::string& axisName, float keyFilter, float globalFilter, std::size_t slot,
-                               const std::string& key, float rest) {
+                               const std::string& axisName, float keyFilter, float globalFilter,
+                               std::size_t slot, const std::string& key, float rest) {
         if (keyDriven(s)) {
             const bool keyHeld = held(slot, key);
             if (toggleTarget != nullptr) {
@@ -421,18 +424,19 @@ void GAircraft::ProcessInput() {
         if (s == Source::user) {
             output = limit01(output);
         } else {
-            output = limit01(smoothToward(output, raw(s, position, axisName, expK, rest, output), globalFilter));
+            output =
+                limit01(smoothToward(output, raw(s, position, axisName, expK, rest, output), globalFilter));
         }
     };
     secondary(inputGears_internal, &inputGears_internal_enabled, inputGears_output, inputGearsSource,
-              inputGearsSourceExpK, inputGearsSourceAxisName, inputGearsKeySmoothFilter, inputGearsGlobalSmoothFilter,
-              kGearsKey, inputGearsKeyForToggle, 1.0f);
+              inputGearsSourceExpK, inputGearsSourceAxisName, inputGearsKeySmoothFilter,
+              inputGearsGlobalSmoothFilter, kGearsKey, inputGearsKeyForToggle, 1.0f);
     secondary(inputFlaps_internal, &inputFlaps_internal_enabled, inputFlaps_output, inputFlapsSource,
-              inputFlapsSourceExpK, inputFlapsSourceAxisName, inputFlapsKeySmoothFilter, inputFlapsGlobalSmoothFilter,
-              kFlapsKey, inputFlapsKeyForToggle, 0.0f);
+              inputFlapsSourceExpK, inputFlapsSourceAxisName, inputFlapsKeySmoothFilter,
+              inputFlapsGlobalSmoothFilter, kFlapsKey, inputFlapsKeyForToggle, 0.0f);
     secondary(inputBrakes_internal, nullptr, inputBrakes_output, inputBrakesSource, inputBrakesSourceExpK,
-              inputBrakesSourceAxisName, inputBrakesKeySmoothFilter, inputBrakesGlobalSmoothFilter, kBrakesKey,
-              inputBrakesKeyForIncrement, 0.0f);
+              inputBrakesSourceAxisName, inputBrakesKeySmoothFilter, inputBrakesGlobalSmoothFilter,
+              kBrakesKey, inputBrakesKeyForIncrement, 0.0f);
     secondary(inputTrails_internal, &inputTrails_internal_enabled, inputTrails_output, inputTrailsSource,
               inputTrailsSourceExpK, inputTrailsSourceAxisName, inputTrailsKeySmoothFilter,
               inputTrailsGlobalSmoothFilter, kTrailsKey, inputTrailsKeyForToggle, 0.0f);

@@ -61,9 +61,8 @@ void GAircraft::ProcessPivots() {
     // down (no horizontal part) reads 0 rather than an undefined value.
     if (gaugesHeadingGenerate) {
         const engine::Vector3 f = self.forward();
-        gaugesHeading_output = (f.x == 0.0f && f.z == 0.0f)
-                                   ? 0.0f
-                                   : std::atan(f.x / f.z) * 180.0f / std::numbers::pi_v<float>;
+        gaugesHeading_output =
+            (f.x == 0.0f && f.z == 0.0f) ? 0.0f : std::atan(f.x / f.z) * 180.0f / std::numbers::pi_v<float>;
     }
 
     // 5. Accelerations along the aircraft's up and right axes (velocity change per step).
@@ -117,15 +116,16 @@ void GAircraft::ProcessPivots() {
         }
     };
     const auto turn = [&](PivotFields& pv, engine::Transform& node) {
-        float h = channelAngle({pv.ch1Source, pv.ch1SourceName, pv.ch1PivotAngleWhenMin, pv.ch1PivotAngleWhenMax,
-                                pv.ch1PivotTurnsPerUnit}) +
-                  channelAngle({pv.ch2Source, pv.ch2SourceName, pv.ch2PivotAngleWhenMin, pv.ch2PivotAngleWhenMax,
-                                pv.ch2PivotTurnsPerUnit}) +
-                  channelAngle({pv.ch3Source, pv.ch3SourceName, pv.ch3PivotAngleWhenMin, pv.ch3PivotAngleWhenMax,
-                                pv.ch3PivotTurnsPerUnit});
+        float h = channelAngle({pv.ch1Source, pv.ch1SourceName, pv.ch1PivotAngleWhenMin,
+                                pv.ch1PivotAngleWhenMax, pv.ch1PivotTurnsPerUnit}) +
+                  channelAngle({pv.ch2Source, pv.ch2SourceName, pv.ch2PivotAngleWhenMin,
+                                pv.ch2PivotAngleWhenMax, pv.ch2PivotTurnsPerUnit}) +
+                  channelAngle({pv.ch3Source, pv.ch3SourceName, pv.ch3PivotAngleWhenMin,
+                                pv.ch3PivotAngleWhenMax, pv.ch3PivotTurnsPerUnit});
         h = ProcessInputAxisClamp(h, pv.limitMin, pv.limitMax);
         GPivot::setAnyPivot(pv.id, h);
-        engine::Vector3 e{pv.rotationAroundRightOffset, pv.rotationAroundUpOffset, pv.rotationAroundForwardOffset};
+        engine::Vector3 e{pv.rotationAroundRightOffset, pv.rotationAroundUpOffset,
+                          pv.rotationAroundForwardOffset};
         switch (pv.rotationPivotAxis) {
         case PivotAxis::up:
             e.y += h;

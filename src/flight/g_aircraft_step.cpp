@@ -241,7 +241,8 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
     }
     // One generator for all vibrators, replaced after a random validity of up to a minute of step time.
     if (!vibratorsRnd || vibratorsRndValidFor <= 0.0f) {
-        const auto seed = static_cast<std::uint64_t>(std::max(0.0, std::floor(static_cast<double>(realTime()) * 1000.0)));
+        const auto seed =
+            static_cast<std::uint64_t>(std::max(0.0, std::floor(static_cast<double>(realTime()) * 1000.0)));
         vibratorsRnd = std::make_unique<engine::SeededRandom>(seed);
         vibratorsRndValidFor = static_cast<float>(vibratorsRnd->nextDouble()) * 60.0f;
     } else {
@@ -255,15 +256,15 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
             wave.remainingTime = wave.totalTime;
             wave.frequency = vibrator->minFrequency + (1.0f - std::pow(random(), vibrator->expFrequency)) *
                                                           (vibrator->maxFrequency - vibrator->minFrequency);
-            wave.amplitude =
-                vibrator->maxAmplitude * random() / std::pow(wave.frequency, vibrator->amplitudeToFrequencyRatio);
+            wave.amplitude = vibrator->maxAmplitude * random() /
+                             std::pow(wave.frequency, vibrator->amplitudeToFrequencyRatio);
         } else {
             wave.remainingTime -= deltaTime;
         }
         // A wave drawn with no length contributes nothing (its envelope would divide by zero).
         if (wave.totalTime > 0.0f) {
-            sum += std::sin(wave.remainingTime / wave.totalTime * std::numbers::pi_v<float>) * wave.amplitude *
-                   std::sin(wave.remainingTime * wave.frequency);
+            sum += std::sin(wave.remainingTime / wave.totalTime * std::numbers::pi_v<float>) *
+                   wave.amplitude * std::sin(wave.remainingTime * wave.frequency);
         }
     }
     return ProcessInputAxisClamp(sum, -vibrator->saturationAt, vibrator->saturationAt);
@@ -271,8 +272,8 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
 
 // ---- H. Placing ---------------------------------------------------------------------------------------
 
-bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, float newSpeed,
-                        bool applyThrottle, float startThrottle) {
+bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed,
+                        float newSpeed, bool applyThrottle, float startThrottle) {
     engine::Transform& self = transform();
     self.setPosition(position);
     GAircraftDropPointVelocity = true;
@@ -290,13 +291,14 @@ bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, b
     return true;
 }
 
-bool GAircraft::placeAt(const engine::Transform& reference, bool applySpeed, float newSpeed, bool applyThrottle,
-                        float startThrottle) {
+bool GAircraft::placeAt(const engine::Transform& reference, bool applySpeed, float newSpeed,
+                        bool applyThrottle, float startThrottle) {
     return placeAt(reference.position(), reference.eulerAngles(), applySpeed, newSpeed, applyThrottle,
                    startThrottle);
 }
 
-bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, float newSpeed) {
+bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed,
+                        float newSpeed) {
     return placeAt(position, eulerAngles, applySpeed, newSpeed, false, 0.0f);
 }
 
@@ -304,26 +306,29 @@ bool GAircraft::placeAt(const engine::Transform& reference, bool applySpeed, flo
     return placeAt(reference.position(), reference.eulerAngles(), applySpeed, newSpeed, false, 0.0f);
 }
 
-bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, float newSpeed,
-                        bool applyThrottle) {
+bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed,
+                        float newSpeed, bool applyThrottle) {
     return placeAt(position, eulerAngles, applySpeed, newSpeed, applyThrottle, 0.0f);
 }
 
-bool GAircraft::placeAt(const engine::Transform& reference, bool applySpeed, float newSpeed, bool applyThrottle) {
+bool GAircraft::placeAt(const engine::Transform& reference, bool applySpeed, float newSpeed,
+                        bool applyThrottle) {
     return placeAt(reference.position(), reference.eulerAngles(), applySpeed, newSpeed, applyThrottle, 0.0f);
 }
 
-bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, bool applyThrottle,
-                        float startThrottle) {
+bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed,
+                        bool applyThrottle, float startThrottle) {
     return placeAt(position, eulerAngles, applySpeed, 0.0f, applyThrottle, startThrottle);
 }
 
 bool GAircraft::placeAt(const engine::Transform& reference, bool applySpeed, bool applyThrottle,
                         float startThrottle) {
-    return placeAt(reference.position(), reference.eulerAngles(), applySpeed, 0.0f, applyThrottle, startThrottle);
+    return placeAt(reference.position(), reference.eulerAngles(), applySpeed, 0.0f, applyThrottle,
+                   startThrottle);
 }
 
-bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, float newSpeed, float startThrottle) {
+bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, float newSpeed,
+                        float startThrottle) {
     const bool throttleInRange = startThrottle >= 0.0f && startThrottle <= 1.0f;
     return placeAt(position, eulerAngles, std::fabs(newSpeed) > 0.01f, newSpeed, throttleInRange,
                    throttleInRange ? startThrottle : 0.0f);
@@ -439,10 +444,11 @@ void GAircraft::ProcessTrails() {
         }
         const int newest = std::clamp(trail.linePoint, 0, kPoints - 1);
         // b. and c.
-        const float v = trail.mode == gtrail::TTrailMode::throttle ? inputThrottle_output : inputTrails_output;
+        const float v =
+            trail.mode == gtrail::TTrailMode::throttle ? inputThrottle_output : inputTrails_output;
         const bool emitting = enabled && node != nullptr && v > 0.1f && altitude < trail.heightThreshold;
-        trail.linePoints[static_cast<std::size_t>(newest)] = emitting ? node->transform().position()
-                                                                      : engine::Vector3{};
+        trail.linePoints[static_cast<std::size_t>(newest)] =
+            emitting ? node->transform().position() : engine::Vector3{};
         trail.linePointsEnabled[static_cast<std::size_t>(newest)] = emitting;
         // d. Walk back from the newest slot over the run of flagged points.
         int count = 0;
@@ -467,7 +473,8 @@ void GAircraft::ProcessTrails() {
             }
             point += addTrails_value;
             for (std::int32_t d = 0; d < labeled_surfacedrives_count; ++d) {
-                const LabeledSurfaceDriveDesc* drive = labeled_surfacedrives[static_cast<std::size_t>(d)].get();
+                const LabeledSurfaceDriveDesc* drive =
+                    labeled_surfacedrives[static_cast<std::size_t>(d)].get();
                 const engine::GameObject* driveNode = drive != nullptr ? drive->node.get() : nullptr;
                 if (driveNode == nullptr || !drive->bladeWashEnabled) {
                     continue;
