@@ -36,13 +36,17 @@ Cause measure(const Limits& limits, const Sample& sample, Counters& counters) {
         sample.up.y < 0.0f && sample.velocity.magnitude() < 1.0f && change < limits.flippedThreshold;
     counters.flipped = flipped ? counters.flipped + sample.dt : 0.0f;
 
-    if (counters.impact > 0.0f && counters.impact >= limits.impactHoldTime) {
+    // Held long enough, allowing for the rounding of a sum of many steps.
+    const auto reached = [](float counter, float holdTime) {
+        return counter > 0.0f && counter >= holdTime * (1.0f - 1e-5f);
+    };
+    if (reached(counters.impact, limits.impactHoldTime)) {
         return Cause::impact;
     }
-    if (counters.sustained > 0.0f && counters.sustained >= limits.sustainedHoldTime) {
+    if (reached(counters.sustained, limits.sustainedHoldTime)) {
         return Cause::sustained;
     }
-    if (counters.flipped > 0.0f && counters.flipped >= limits.sustainedHoldTime) {
+    if (reached(counters.flipped, limits.sustainedHoldTime)) {
         return Cause::flipped;
     }
     return Cause::none;
