@@ -1,6 +1,80 @@
-#include <cstdio>
+#include "game/headless_game.hpp"
+#include "game/profile_tool.hpp"
 
-int main() {
-    std::puts("kexcity");
-    return 0;
+#include <charconv>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: kexcity [--seconds N] [--mode N --level K]   run the game headless from the boot scene\n"
+    "       kexcity profile ...                           inspect or mend the saved profile\n"
+    "       kexcity flight ...                            aircraft tools\n";
+
+bool parseFloat(std::string_view text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+bool parseInt(std::string_view text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+int runGame(std::span<const std::string_view> args) {
+    kex::HeadlessOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--seconds" && hasValue) {
+            if (!parseFloat(args[++i], options.seconds) || !(options.seconds >= 0.0f) ||
+                options.seconds > 1e6f) {
+                std::cerr << "kexcity: --seconds takes a number of seconds from 0 to 1000000\n";
+                return 2;
+            }
+        } else if (a == "--mode" && hasValue) {
+            int v = 0;
+            if (!parseInt(args[++i], v) || v < 0) {
+                std::cerr << "kexcity: --mode takes a whole number from 0\n";
+                return 2;
+            }
+            options.mode = v;
+        } else if (a == "--level" && hasValue) {
+            int v = 0;
+            if (!parseInt(args[++i], v) || v < 0) {
+                std::cerr << "kexcity: --level takes a whole number from 0\n";
+                return 2;
+            }
+            options.level = v;
+        } else {
+            std::cerr << "kexcity: unknown argument '" << a << "'\n" << kUsage;
+            return 2;
+        }
+    }
+    return kex::runHeadlessGame(options, std::cout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::span<const std::string_view> all(args);
+    if (!args.empty() && args[0] == "profile") {
+        return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "flight") {
+        std::cerr << "kexcity: the flight tools are not built into this version\n";
+        return 2;
+    }
+    return runGame(all);
 }

@@ -72,9 +72,10 @@ class Behaviour : public Component {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The base versions only note that a type does not use the phase, so the runtime stops calling it.
+    virtual void fixedUpdate() { m_unusedPhases |= 1u; }
+    virtual void update() { m_unusedPhases |= 2u; }
+    virtual void lateUpdate() { m_unusedPhases |= 4u; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -121,6 +122,7 @@ class Behaviour : public Component {
     bool m_listed{false};
     std::uint64_t m_serial{0};
     int m_order{0};
+    unsigned char m_unusedPhases{0};
 };
 
 } // namespace engine

@@ -8,10 +8,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
+
+// A hook may bring another system into being (a service's first use); walking by index lets the
+// list grow without invalidating the walk.
+template <class Systems, class Fn> void forEachSystem(Systems& systems, const Fn& fn) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        fn(*systems[i].second);
+    }
+}
 } // namespace
 
 Runtime::Runtime() : m_previous(g_current) {
@@ -58,9 +67,7 @@ void Runtime::step(float realSeconds) {
     t.time += dt;
     t.frameTime = t.time;
 
-    for (auto& [k, s] : m_systems) {
-        s->frameBegin();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.frameBegin(); });
     // 1. Scene loads that are due.
     m_scenes->update(realSeconds);
     // 2. Starts.
@@ -76,27 +83,19 @@ void Runtime::step(float realSeconds) {
         }
     }
     // 4. Input for this frame.
-    for (auto& [k, s] : m_systems) {
-        s->inputPhase();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.inputPhase(); });
     // 5. Update, delayed calls, step sequences.
     runPendingStarts();
-    runBehaviours(&Behaviour::update);
+    runBehaviours(1, &Behaviour::update);
     runInvokes();
     runCoroutines(false);
     // 6. Late update, interface and tweens, drawing, end of frame, destruction.
-    runBehaviours(&Behaviour::lateUpdate);
-    for (auto& [k, s] : m_systems) {
-        s->lateUpdatePhase();
-    }
-    for (auto& [k, s] : m_systems) {
-        s->drawPhase();
-    }
+    runBehaviours(2, &Behaviour::lateUpdate);
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.lateUpdatePhase(); });
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.drawPhase(); });
     runCoroutines(true);
     runDestroys();
-    for (auto& [k, s] : m_systems) {
-        s->endOfFramePhase();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.endOfFramePhase(); });
 }
 
 void Runtime::runFor(float seconds, float frameSeconds) {
@@ -121,17 +120,13 @@ void Runtime::fixedStep() {
     t.fixedTime += t.fixedDeltaTime;
     t.time = t.fixedTime;
     t.deltaTime = t.fixedDeltaTime;
-    for (auto& [k, s] : m_systems) {
-        s->beforeFixedStep();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.beforeFixedStep(); });
     runPendingStarts();
-    runBehaviours(&Behaviour::fixedUpdate);
+    runBehaviours(0, &Behaviour::fixedUpdate);
     for (Scene* scene : m_scenes->loadedScenes()) {
         scene->stepExtensions(t.fixedDeltaTime);
     }
-    for (auto& [k, s] : m_systems) {
-        s->afterFixedStep();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.afterFixedStep(); });
     t.time = t.frameTime;
     t.deltaTime = t.frameDeltaTime;
     t.inFixedTimeStep = false;
@@ -148,18 +143,38 @@ void Runtime::registerBehaviour(Behaviour& b) {
     }
 }
 
+namespace {
+
+bool runsBefore(const Behaviour* x, const Behaviour* y, int xOrder, std::uint64_t xSerial, int yOrder,
+                std::uint64_t ySerial) {
+    (void)x;
+    (void)y;
+    return xOrder != yOrder ? xOrder < yOrder : xSerial < ySerial;
+}
+
+} // namespace
+
 void Runtime::insertListed(Behaviour& b) {
     const auto before = [](const Behaviour* x, const Behaviour* y) {
-        return x->m_order != y->m_order ? x->m_order < y->m_order : x->m_serial < y->m_serial;
+        return runsBefore(x, y, x->m_order, x->m_serial, y->m_order, y->m_serial);
     };
-    if (m_behavioursDirty) {
-        compactBehaviours();
+    const auto insertInto = [&](std::vector<Behaviour*>& list, bool& dirty) {
+        if (dirty) {
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+            dirty = false;
+        }
+        if (list.empty() || !before(&b, list.back())) {
+            list.push_back(&b);
+        } else {
+            list.insert(std::upper_bound(list.begin(), list.end(), &b, before), &b);
+        }
+    };
+    insertInto(m_behaviours, m_behavioursDirty);
+    for (int p = 0; p < 3; ++p) {
+        if ((b.m_unusedPhases & (1u << p)) == 0) {
+            insertInto(m_phases[p], m_phaseDirty[p]);
+        }
     }
-    if (m_behaviours.empty() || !before(&b, m_behaviours.back())) {
-        m_behaviours.push_back(&b);
-        return;
-    }
-    m_behaviours.insert(std::upper_bound(m_behaviours.begin(), m_behaviours.end(), &b, before), &b);
 }
 
 void Runtime::unregisterBehaviour(Behaviour& b) {
@@ -172,33 +187,52 @@ void Runtime::unregisterBehaviour(Behaviour& b) {
         m_behavioursAdded.erase(added);
         return;
     }
-    auto it = std::find(m_behaviours.begin(), m_behaviours.end(), &b);
-    if (it != m_behaviours.end()) {
-        *it = nullptr;
-        m_behavioursDirty = true;
+    const auto clear = [&](std::vector<Behaviour*>& list, bool& dirty) {
+        auto it = std::find(list.begin(), list.end(), &b);
+        if (it != list.end()) {
+            *it = nullptr;
+            dirty = true;
+        }
+    };
+    clear(m_behaviours, m_behavioursDirty);
+    for (int p = 0; p < 3; ++p) {
+        clear(m_phases[p], m_phaseDirty[p]);
     }
 }
 
 void Runtime::compactBehaviours() {
     m_behaviours.erase(std::remove(m_behaviours.begin(), m_behaviours.end(), nullptr), m_behaviours.end());
     m_behavioursDirty = false;
+    for (int p = 0; p < 3; ++p) {
+        if (m_phaseDirty[p]) {
+            auto& list = m_phases[p];
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+            m_phaseDirty[p] = false;
+        }
+    }
 }
 
-void Runtime::runBehaviours(void (Behaviour::*fn)()) {
+void Runtime::runBehaviours(int phase, void (Behaviour::*fn)()) {
     const bool outer = !m_iterating;
     m_iterating = true;
+    const unsigned char bit = static_cast<unsigned char>(1u << phase);
+    std::vector<Behaviour*>& list = m_phases[phase];
     // Behaviours added during the loop wait in m_behavioursAdded; their first call comes after start.
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
-        Behaviour* b = m_behaviours[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
         if (b != nullptr && b->m_enableCalled && b->m_started) {
             (b->*fn)();
+            if ((b->m_unusedPhases & bit) != 0 && list[i] == b) {
+                list[i] = nullptr;
+                m_phaseDirty[phase] = true;
+            }
         }
     }
     if (!outer) {
         return;
     }
     m_iterating = false;
-    if (m_behavioursDirty) {
+    if (m_behavioursDirty || m_phaseDirty[0] || m_phaseDirty[1] || m_phaseDirty[2]) {
         compactBehaviours();
     }
     if (!m_behavioursAdded.empty()) {
@@ -244,6 +278,7 @@ void Runtime::addInvoke(Behaviour& owner, std::function<void()> fn, float delay,
     }
     m_invokes.push_back(Invoke{Ref<Behaviour>(&owner), std::move(fn), m_time.time + std::max(0.0f, delay),
                                repeat, std::move(name), ++m_invokeSerial});
+    m_nextInvokeDue = std::min(m_nextInvokeDue, m_invokes.back().due);
 }
 
 void Runtime::cancelInvokes(const Behaviour& owner, const std::string* name) {
@@ -262,7 +297,7 @@ bool Runtime::hasInvokes(const Behaviour& owner, const std::string* name) const 
 
 void Runtime::runInvokes() {
     // Delayed calls run on game time and are held while it stands still.
-    if (m_time.timeScale == 0.0f || m_invokes.empty()) {
+    if (m_time.timeScale == 0.0f || m_invokes.empty() || m_time.time < m_nextInvokeDue) {
         return;
     }
     const std::uint64_t batchEnd = m_invokeSerial;
@@ -581,13 +616,14 @@ void Runtime::noteConstructed(GameObject& go) {
 }
 
 void Runtime::applicationPause(bool paused) {
-    for (auto& [k, s] : m_systems) {
-        s->applicationPause(paused);
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.applicationPause(paused); });
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         if (Behaviour* b = m_behaviours[i]; b != nullptr && b->m_awoken) {
             b->onApplicationPause(paused);
         }
+    }
+    for (auto& [k, s] : m_systems) {
+        s->afterApplicationPause(paused);
     }
 }
 
@@ -602,9 +638,7 @@ void Runtime::applicationQuit() {
             b->onApplicationQuit();
         }
     }
-    for (auto& [k, s] : m_systems) {
-        s->applicationQuit();
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.applicationQuit(); });
 }
 
 ConstructionScope::ConstructionScope() : m_runtime(Runtime::current()) {

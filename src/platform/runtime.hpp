@@ -50,6 +50,8 @@ class RuntimeSystem {
     virtual void drawPhase() {}
     virtual void endOfFramePhase() {}
     virtual void applicationPause(bool /*paused*/) {}
+    /// After every behaviour has seen the pause or resume (flushes go here).
+    virtual void afterApplicationPause(bool /*paused*/) {}
     virtual void applicationQuit() {}
 };
 
@@ -155,7 +157,7 @@ class Runtime {
     };
 
     void fixedStep();
-    void runBehaviours(void (Behaviour::*fn)());
+    void runBehaviours(int phase, void (Behaviour::*fn)());
     void runInvokes();
     void runCoroutines(bool endOfFrame);
     void resumeTask(detail::CoroutineTask& task);
@@ -168,13 +170,18 @@ class Runtime {
     TimeState m_time;
     std::unique_ptr<SceneManager> m_scenes;
     std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeSystem>>> m_systems;
+    // Every behaviour, and one list per phase (fixed, update, late) from which types that do not
+    // use the phase drop out after their first call.
     std::vector<Behaviour*> m_behaviours;
+    std::vector<Behaviour*> m_phases[3];
+    bool m_phaseDirty[3]{false, false, false};
     std::vector<Behaviour*> m_behavioursAdded;
     bool m_iterating{false};
     bool m_behavioursDirty{false};
     std::vector<Ref<Behaviour>> m_startQueue;
     std::vector<Invoke> m_invokes;
     std::uint64_t m_invokeSerial{0};
+    double m_nextInvokeDue{0};
     std::vector<std::unique_ptr<detail::CoroutineTask>> m_tasks;
     std::uint64_t m_taskSerial{0};
     bool m_inCoroutinePass{false};

@@ -80,6 +80,7 @@ class Scene {
     std::string m_name;
     int m_buildIndex;
     bool m_loaded{true};
+    bool m_holes{false};
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneExtension>>> m_extensions;
 };

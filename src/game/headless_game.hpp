@@ -1,0 +1,20 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+
+namespace kex {
+
+/// How the main job runs the game without a window.
+struct HeadlessOptions {
+    float seconds{10.0f}; ///< game time to run after the first scene is up
+    float frameSeconds{1.0f / 60.0f};
+    std::optional<int> mode; ///< chosen the way the menu would, when given
+    std::optional<int> level;
+};
+
+/// Runs the game from the boot scene, headless, then quits cleanly and prints what happened.
+/// Returns the process exit code.
+int runHeadlessGame(const HeadlessOptions& options, std::ostream& out);
+
+} // namespace kex
