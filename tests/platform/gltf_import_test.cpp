@@ -1,9 +1,11 @@
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/gltf/gltf_import.hpp"
-#include "platform/gltf/imported_mesh.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
@@ -153,14 +155,15 @@ TEST_F(GltfImport, MeshesAreMirroredWithTheirWindingReversed) {
       "nodes": [{"name": "box", "mesh": 0}, {"name": "twin", "mesh": 0}], )" +
                    meshJson("data:application/octet-stream;base64," + base64(triangleBuffer())) + "}");
     ASSERT_TRUE(r.ok()) << r.error;
-    const auto* mesh = r.roots[0]->getComponent<engine::ImportedMesh>();
+    auto* filter = r.roots[0]->getComponent<engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_NE(r.roots[0]->getComponent<engine::MeshRenderer>(), nullptr);
+    const auto mesh = filter->sharedMesh();
     ASSERT_NE(mesh, nullptr);
-    ASSERT_EQ(mesh->mesh->primitives.size(), 1u);
-    const auto& p = mesh->mesh->primitives[0];
-    EXPECT_EQ(p.positions, (std::vector<Vector3>{{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}}));
-    EXPECT_EQ(p.normals[0], (Vector3{-0.6f, 0, 0.8f}));
-    EXPECT_EQ(p.indices, (std::vector<std::uint32_t>{0, 2, 1}));
-    EXPECT_EQ(r.roots[1]->getComponent<engine::ImportedMesh>()->mesh, mesh->mesh) << "shared mesh shared";
+    EXPECT_EQ(mesh->vertices(), (std::vector<Vector3>{{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}}));
+    EXPECT_EQ(mesh->normals()[0], (Vector3{-0.6f, 0, 0.8f}));
+    EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(r.roots[1]->getComponent<engine::MeshFilter>()->sharedMesh(), mesh) << "shared mesh shared";
 }
 
 TEST_F(GltfImport, BinaryFilesReadTheirBinaryChunk) {
@@ -188,7 +191,7 @@ TEST_F(GltfImport, BinaryFilesReadTheirBinaryChunk) {
     glb.insert(glb.end(), bin.begin(), bin.end());
     const auto r = engine::importGltfMemory(glb);
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.roots[0]->getComponent<engine::ImportedMesh>()->mesh->primitives[0].indices.size(), 3u);
+    EXPECT_EQ(r.roots[0]->getComponent<engine::MeshFilter>()->sharedMesh()->triangles().size(), 3u);
 
     // A JSON chunk that claims more bytes than the file has is refused before parsing.
     auto broken = glb;

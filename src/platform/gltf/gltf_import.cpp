@@ -1,16 +1,19 @@
 #include "platform/gltf/gltf_import.hpp"
 
 #include "platform/game_object.hpp"
-#include "platform/gltf/imported_mesh.hpp"
 #include "platform/gltf/node_extras.hpp"
 #include "platform/log.hpp"
 #include "platform/math.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
 #include <tiny_gltf.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -423,12 +426,16 @@ class SceneBuilder {
         if (!cached) {
             cached = convertMesh(m_model.meshes[static_cast<std::size_t>(node.mesh)]);
         }
-        go.addComponent<ImportedMesh>().mesh = cached;
+        go.addComponent<MeshFilter>().setSharedMesh(cached);
+        go.addComponent<MeshRenderer>();
     }
 
-    std::shared_ptr<const MeshData> convertMesh(const tinygltf::Mesh& mesh) {
-        auto data = std::make_shared<MeshData>();
-        data->name = mesh.name;
+    /// One engine mesh from all triangle-list primitives of a glTF mesh.
+    std::shared_ptr<Mesh> convertMesh(const tinygltf::Mesh& mesh) {
+        std::vector<Vector3> vertices;
+        std::vector<Vector3> normals;
+        std::vector<int> triangles;
+        bool allNormals = true;
         const std::string where = "glTF mesh \"" + mesh.name + "\"";
         for (const tinygltf::Primitive& prim : mesh.primitives) {
             if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
@@ -440,46 +447,63 @@ class SceneBuilder {
                 warn(where + ": a primitive without positions was skipped");
                 continue;
             }
-            MeshPrimitiveData out;
+            std::vector<Vector3> positions;
+            std::vector<Vector3> primNormals;
+            std::vector<std::uint32_t> indices;
             std::string why;
-            if (!readVec3(m_model, pos->second, out.positions, why)) {
+            if (!readVec3(m_model, pos->second, positions, why)) {
                 warn(where + ": " + why + "; a primitive was skipped");
                 continue;
             }
             if (const auto normal = prim.attributes.find("NORMAL"); normal != prim.attributes.end()) {
-                if (!readVec3(m_model, normal->second, out.normals, why) ||
-                    out.normals.size() != out.positions.size()) {
+                if (!readVec3(m_model, normal->second, primNormals, why) ||
+                    primNormals.size() != positions.size()) {
                     warn(where + ": normals do not match the positions; dropped");
-                    out.normals.clear();
+                    primNormals.clear();
                 }
             }
             if (prim.indices >= 0) {
-                if (!readIndices(m_model, prim.indices, out.indices, why)) {
+                if (!readIndices(m_model, prim.indices, indices, why)) {
                     warn(where + ": " + why + "; a primitive was skipped");
                     continue;
                 }
             } else {
-                out.indices.resize(out.positions.size());
-                for (std::size_t i = 0; i < out.indices.size(); ++i) {
-                    out.indices[i] = static_cast<std::uint32_t>(i);
+                indices.resize(positions.size());
+                for (std::size_t i = 0; i < indices.size(); ++i) {
+                    indices[i] = static_cast<std::uint32_t>(i);
                 }
             }
-            bool inRange = out.indices.size() % 3 == 0;
-            for (std::uint32_t i : out.indices) {
-                inRange = inRange && i < out.positions.size();
+            bool inRange = indices.size() % 3 == 0 &&
+                           vertices.size() + positions.size() <= static_cast<std::size_t>(INT32_MAX);
+            for (std::uint32_t i : indices) {
+                inRange = inRange && i < positions.size();
             }
             if (!inRange) {
                 warn(where +
                      ": indices do not make whole triangles of its vertices; a primitive was skipped");
                 continue;
             }
+            const auto base = static_cast<int>(vertices.size());
             // Mirroring one axis turns every triangle over; swapping two corners turns it back.
-            for (std::size_t i = 0; i + 2 < out.indices.size(); i += 3) {
-                std::swap(out.indices[i + 1], out.indices[i + 2]);
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                triangles.push_back(base + static_cast<int>(indices[i]));
+                triangles.push_back(base + static_cast<int>(indices[i + 2]));
+                triangles.push_back(base + static_cast<int>(indices[i + 1]));
             }
-            data->primitives.push_back(std::move(out));
+            allNormals = allNormals && !primNormals.empty();
+            vertices.insert(vertices.end(), positions.begin(), positions.end());
+            normals.insert(normals.end(), primNormals.begin(), primNormals.end());
         }
-        return data;
+        auto out = std::make_shared<Mesh>();
+        out->setName(mesh.name);
+        out->setVertices(std::move(vertices));
+        out->setTriangles(std::move(triangles));
+        if (allNormals) {
+            out->setNormals(std::move(normals));
+        } else {
+            out->recalculateNormals();
+        }
+        return out;
     }
 
     void warn(std::string text) { m_result.warnings.push_back(std::move(text)); }
@@ -488,7 +512,7 @@ class SceneBuilder {
     const GltfImportOptions& m_options;
     GltfImportResult& m_result;
     std::vector<char> m_visited;
-    std::vector<std::shared_ptr<const MeshData>> m_meshes;
+    std::vector<std::shared_ptr<Mesh>> m_meshes;
     std::set<std::string, std::less<>> m_warnedTypes;
     std::size_t m_created{0};
     bool m_warnedCount{false};

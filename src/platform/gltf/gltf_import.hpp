@@ -37,7 +37,8 @@ struct GltfImportOptions {
 };
 
 /// Builds the default scene of a glTF 2.0 file (.gltf with embedded or neighbouring buffers, or .glb) as
-/// game objects in the active scene: node names, children order, poses, meshes, and the node extras
+/// game objects in the active scene: node names, children order, poses, meshes (a MeshFilter and a
+/// MeshRenderer per node with a mesh; nodes that share a mesh share it), and the node extras
 ///   {"active": false, "tag": "Player", "layer": 3, "components": {"Rigidbody": {"mass": 1111}, ...}}
 /// applied through the component registry. glTF's right-handed frame (+Y up, +Z forward, -X right) is
 /// mirrored in X into the engine's. Objects are built inside one construction scope, so awake runs once the
