@@ -613,11 +613,11 @@ GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions
     GltfImportResult result;
     std::error_code ec;
     if (!fs::exists(fs::path(path), ec)) {
-        result.error = "cannot open \"" + path + "\": no such file";
+        result.error = "\"" + path + "\": no such file";
         return result;
     }
     if (!fs::is_regular_file(fs::path(path), ec)) {
-        result.error = "cannot open \"" + path + "\": not a file";
+        result.error = "\"" + path + "\": not a file";
         return result;
     }
     std::vector<unsigned char> bytes;
@@ -629,7 +629,11 @@ GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions
     FileGuard guard;
     guard.base = fs::weakly_canonical(fs::absolute(fs::path(path), ec).parent_path(), ec);
     guard.allowFiles = !ec;
-    return importBytes(bytes, guard, options);
+    result = importBytes(bytes, guard, options);
+    if (!result.ok()) {
+        result.error = "\"" + path + "\": " + result.error;
+    }
+    return result;
 }
 
 GltfImportResult importGltfMemory(std::span<const std::uint8_t> bytes, const GltfImportOptions& options) {
