@@ -1,31 +1,15 @@
 #include "flight/engine_access.hpp"
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
-#include "platform/registry.hpp"
-
-#if __has_include("platform/render/line_renderer.hpp")
-#include "platform/render/line_renderer.hpp"
-#define KEX_FLIGHT_HAS_LINES 1
-#else
-#define KEX_FLIGHT_HAS_LINES 0
-#endif
-#if __has_include("platform/render/renderer.hpp") && __has_include(                                          \
-                                                         "platform/render/material.hpp") &&                  \
-                                                         __has_include("platform/render/shader.hpp")
 #include "platform/prefab.hpp"
+#include "platform/registry.hpp"
+#include "platform/render/line_renderer.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shader.hpp"
-#define KEX_FLIGHT_HAS_MATERIALS 1
-#else
-#define KEX_FLIGHT_HAS_MATERIALS 0
-#endif
-#if __has_include("platform/audio/audio_source.hpp")
-#include "platform/audio/audio_source.hpp"
-#define KEX_FLIGHT_HAS_AUDIO 1
-#else
-#define KEX_FLIGHT_HAS_AUDIO 0
-#endif
+
+#include <algorithm>
 
 namespace engine {
 #if !KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
@@ -39,46 +23,45 @@ void Rigidbody::fields(FieldVisitor& visitor) {
 
 namespace kex::engine_access {
 
-engine::Ref<engine::LineRenderer> getOrAddLineRenderer([[maybe_unused]] engine::GameObject& node) {
-#if KEX_FLIGHT_HAS_LINES
+namespace {
+/// Looked up by name without the engine's "no such shader" warning, since a trail's material name
+/// may equally name a material resource.
+std::shared_ptr<engine::Shader> findShaderQuietly(std::string_view name) {
+    const std::vector<std::string> names = engine::Shader::names();
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        return {};
+    }
+    return engine::Shader::find(name);
+}
+} // namespace
+
+engine::Ref<engine::LineRenderer> getOrAddLineRenderer(engine::GameObject& node) {
     if (auto* line = node.getComponent<engine::LineRenderer>()) {
         return line;
     }
     return &node.addComponent<engine::LineRenderer>();
-#else
-    return {};
-#endif
 }
 
-void disableRenderer([[maybe_unused]] engine::GameObject& node) {
-#if KEX_FLIGHT_HAS_MATERIALS
+void disableRenderer(engine::GameObject& node) {
     for (engine::Renderer* r : node.getComponents<engine::Renderer>()) {
-#if KEX_FLIGHT_HAS_LINES
-        // The scan adds force lines to part nodes; hiding a part means hiding its model, not its line.
+        // The scan adds force lines to part nodes; hiding a part hides its model, not its line.
         if (dynamic_cast<engine::LineRenderer*>(r) != nullptr) {
             continue;
         }
-#endif
         r->setEnabled(false);
         return;
     }
-#endif
 }
 
-std::shared_ptr<engine::Material> materialFromShader([[maybe_unused]] std::string_view shaderName) {
-#if KEX_FLIGHT_HAS_MATERIALS
-    if (auto shader = engine::Shader::find(std::string(shaderName))) {
+std::shared_ptr<engine::Material> materialFromShader(std::string_view shaderName) {
+    if (auto shader = findShaderQuietly(shaderName)) {
         return std::make_shared<engine::Material>(shader);
     }
-#endif
     return {};
 }
 
-void setUpTrailLine([[maybe_unused]] engine::LineRenderer& line,
-                    [[maybe_unused]] const std::string& materialName,
-                    [[maybe_unused]] const engine::Color& start, [[maybe_unused]] const engine::Color& end,
-                    [[maybe_unused]] float startWidth, [[maybe_unused]] float endWidth) {
-#if KEX_FLIGHT_HAS_LINES && KEX_FLIGHT_HAS_MATERIALS
+void setUpTrailLine(engine::LineRenderer& line, const std::string& materialName, const engine::Color& start,
+                    const engine::Color& end, float startWidth, float endWidth) {
     if (auto made = materialFromShader(materialName)) {
         line.setMaterial(made);
     } else if (auto named = engine::Resources::load<engine::Material>(materialName)) {
@@ -91,15 +74,12 @@ void setUpTrailLine([[maybe_unused]] engine::LineRenderer& line,
     line.endColor = end;
     line.startWidth = startWidth;
     line.endWidth = endWidth;
-#endif
 }
 
-engine::Ref<engine::AudioSource> findAudioSource([[maybe_unused]] std::string_view nodeName) {
-#if KEX_FLIGHT_HAS_AUDIO
+engine::Ref<engine::AudioSource> findAudioSource(std::string_view nodeName) {
     if (engine::GameObject* go = engine::GameObject::find(nodeName)) {
         return go->getComponent<engine::AudioSource>();
     }
-#endif
     return {};
 }
 

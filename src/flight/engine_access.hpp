@@ -1,9 +1,9 @@
 #pragma once
 
 // The few engine services the assembly needs (rigid body, line renderers, renderers, materials, audio
-// sources), in one place. Each is used through the engine's own component when its module is built in;
-// until the physics module provides engine::Rigidbody, a stand-in with the same surface (mass, local centre
-// of mass, inertia tensor) is declared here so aircraft can be assembled and tested.
+// sources), in one place. Until the physics module provides engine::Rigidbody, a stand-in with the same
+// surface (mass, local centre of mass, inertia tensor) is declared here so aircraft can be assembled and
+// tested; the engine's own is used as soon as its header is there.
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
@@ -52,7 +52,7 @@ class Material;
 
 namespace kex::engine_access {
 
-/// The node's line renderer, adding one when it has none (empty when the engine has no line renderers).
+/// The node's line renderer, adding one when it has none.
 [[nodiscard]] engine::Ref<engine::LineRenderer> getOrAddLineRenderer(engine::GameObject& node);
 /// Switches off the node's drawn renderer (not its force or trail line); nothing when it has none.
 void disableRenderer(engine::GameObject& node);

@@ -18,26 +18,6 @@ namespace {
 using Source = GAircraft::TAxisSource;
 using Channel = GAircraft::TSensivityChannel;
 
-/// Slots of GAircraft's resolved key bindings, one per key setting the input step reads.
-enum KeySlot : std::size_t {
-    kTrimKey,
-    kSensivityUp,
-    kSensivityDown,
-    kRudderUp,
-    kRudderDown,
-    kThrottleDown,
-    kThrottle0p, // then 10p ... 100p in the next ten slots
-    kAfterburnerKey = kThrottle0p + 11,
-    kReverseKey,
-    kNitroKey,
-    kGearsKey,
-    kFlapsKey,
-    kBrakesKey,
-    kTrailsKey,
-    kKeySlotCount,
-};
-static_assert(kKeySlotCount == 24, "GAircraft::m_keyBindings has one slot per key setting");
-
 constexpr float kLeverByKey[11] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
 
 float limit01(float v) {
@@ -80,14 +60,6 @@ bool readsAxis(Source s) {
     }
 }
 
-/// Key settings name the number row "Digit0" to "Digit9"; the platform calls those keys Alpha0 to Alpha9.
-engine::KeyCode resolveKeyName(std::string_view name) {
-    if (name.size() == 6 && name.substr(0, 5) == "Digit" && name[5] >= '0' && name[5] <= '9') {
-        return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha0) + (name[5] - '0'));
-    }
-    return engine::keyCodeFromName(name);
-}
-
 } // namespace
 
 float GAircraft::ProcessInputAxisPow(float input, float pow) {
@@ -122,21 +94,8 @@ void GAircraft::ProcessInput() {
     engine::Runtime* runtime = engine::Runtime::current();
     const engine::InputSystem* in = runtime != nullptr ? runtime->findSystem<engine::InputSystem>() : nullptr;
 
-    // Key names are settings; they are resolved once and again only when one changes.
-    const auto keyCode = [this](std::size_t slot, const std::string& name) {
-        KeyBinding& b = m_keyBindings[slot];
-        if (b.name != name) {
-            b.name = name;
-            b.code = static_cast<std::uint16_t>(resolveKeyName(name));
-        }
-        return static_cast<engine::KeyCode>(b.code);
-    };
-    const auto held = [&](std::size_t slot, const std::string& name) {
-        return in != nullptr && in->key(keyCode(slot, name));
-    };
-    const auto wentDown = [&](std::size_t slot, const std::string& name) {
-        return in != nullptr && in->keyDown(keyCode(slot, name));
-    };
+    const auto held = [in](engine::KeyCode key) { return in != nullptr && in->key(key); };
+    const auto wentDown = [in](engine::KeyCode key) { return in != nullptr && in->keyDown(key); };
     const auto axisValue = [&](Source s, const std::string& name) {
         return in != nullptr && readsAxis(s) ? engine::Input::getAxis(name) : 0.0f;
     };
@@ -185,7 +144,7 @@ void GAircraft::ProcessInput() {
     }
 
     // 2. Trims, while the trim key is held; a change that would leave the range is dropped.
-    if (held(kTrimKey, inputTrimKey)) {
+    if (held(inputTrimKey)) {
         const auto trim = [this](float& value, bool up, bool down) {
             if (up && value + inputTrimStep <= inputTrimMax) {
                 value += inputTrimStep;
@@ -196,32 +155,27 @@ void GAircraft::ProcessInput() {
         };
         trim(inputElevatorTrim, sPressed, wPressed);
         trim(inputAileronsTrim, dPressed, aPressed);
-        trim(inputRudderTrim, wentDown(kRudderUp, inputRudderKeyForIncrement),
-             wentDown(kRudderDown, inputRudderKeyForDecrement));
+        trim(inputRudderTrim, wentDown(inputRudderKeyForIncrement), wentDown(inputRudderKeyForDecrement));
     }
 
     // 3. Sensitivity.
-    if (wentDown(kSensivityDown, inputSensivityKeyForDecrement) &&
-        inputSensivity - inputSensivityStep >= inputSensivityMin) {
+    if (wentDown(inputSensivityKeyForDecrement) && inputSensivity - inputSensivityStep >= inputSensivityMin) {
         inputSensivity -= inputSensivityStep;
     }
-    if (wentDown(kSensivityUp, inputSensivityKeyForIncrement) &&
-        inputSensivity + inputSensivityStep <= inputSensivityMax) {
+    if (wentDown(inputSensivityKeyForIncrement) && inputSensivity + inputSensivityStep <= inputSensivityMax) {
         inputSensivity += inputSensivityStep;
     }
 
     // 4. Throttle modifiers.
-    const auto keyState = [&](std::size_t slot, const std::string& name) {
-        return held(slot, name) ? 1.0f : 0.0f;
-    };
+    const auto keyState = [&](engine::KeyCode key) { return held(key) ? 1.0f : 0.0f; };
     kThrottle_aft =
-        limit01(raw(inputThrottleAfterburnerSource, keyState(kAfterburnerKey, inputThrottleKeyForAfterburner),
+        limit01(raw(inputThrottleAfterburnerSource, keyState(inputThrottleKeyForAfterburner),
                     inputThrottleAfterburnerSourceAxisName, inputThrottleSourceExpK, 0.0f, kThrottle_aft));
     kThrottle_ntr =
-        limit01(raw(inputThrottleNitroSource, keyState(kNitroKey, inputThrottleKeyForNitro),
+        limit01(raw(inputThrottleNitroSource, keyState(inputThrottleKeyForNitro),
                     inputThrottleNitroSourceAxisName, inputThrottleSourceExpK, 0.0f, kThrottle_ntr));
     kThrottle_rev =
-        limit01(raw(inputThrottleReverseSource, keyState(kReverseKey, inputThrottleKeyForReverse),
+        limit01(raw(inputThrottleReverseSource, keyState(inputThrottleKeyForReverse),
                     inputThrottleReverseSourceAxisName, inputThrottleSourceExpK, 0.0f, kThrottle_rev));
 
     // 5. Throttle lever.
@@ -232,17 +186,16 @@ void GAircraft::ProcessInput() {
             inputThrottle_internal2 =
                 std::min(1.0f, inputThrottle_internal2 + inputThrottleIncrementDecrementStep);
         }
-        if (held(kThrottleDown, inputThrottleKeyForDecrement)) {
+        if (held(inputThrottleKeyForDecrement)) {
             inputThrottle_internal2 =
                 std::max(0.0f, inputThrottle_internal2 - inputThrottleIncrementDecrementStep);
         }
-        const std::string* const percentKeys[11] = {
-            &inputThrottleKeyFor0p,  &inputThrottleKeyFor10p, &inputThrottleKeyFor20p,
-            &inputThrottleKeyFor30p, &inputThrottleKeyFor40p, &inputThrottleKeyFor50p,
-            &inputThrottleKeyFor60p, &inputThrottleKeyFor70p, &inputThrottleKeyFor80p,
-            &inputThrottleKeyFor90p, &inputThrottleKeyFor100p};
+        const engine::KeyCode percentKeys[11] = {
+            inputThrottleKeyFor0p,  inputThrottleKeyFor10p, inputThrottleKeyFor20p, inputThrottleKeyFor30p,
+            inputThrottleKeyFor40p, inputThrottleKeyFor50p, inputThrottleKeyFor60p, inputThrottleKeyFor70p,
+            inputThrottleKeyFor80p, inputThrottleKeyFor90p, inputThrottleKeyFor100p};
         for (std::size_t i = 0; i < 11; ++i) {
-            if (held(kThrottle0p + i, *percentKeys[i])) {
+            if (held(percentKeys[i])) {
                 inputThrottle_internal2 = kLeverByKey[i];
             }
         }
@@ -391,10 +344,9 @@ void GAircraft::ProcessInput() {
     control(inputAilerons_internal, inputAilerons_output, inputAileronsSource, inputAileronsSourceExpK,
             inputAileronsSourceAxisName, inputAileronsKeySmoothFilter, inputAileronsGlobalSmoothFilter,
             inputAileronsTrim, Channel::ailerons, twoWay(dPressed, aPressed), false);
-    const float rudderTarget = keyDriven(inputRudderSource)
-                                   ? twoWay(held(kRudderUp, inputRudderKeyForIncrement),
-                                            held(kRudderDown, inputRudderKeyForDecrement))
-                                   : 0.5f;
+    const float rudderTarget = keyDriven(inputRudderSource) ? twoWay(held(inputRudderKeyForIncrement),
+                                                                     held(inputRudderKeyForDecrement))
+                                                            : 0.5f;
     control(inputRudder_internal, inputRudder_output, inputRudderSource, inputRudderSourceExpK,
             inputRudderSourceAxisName, inputRudderKeySmoothFilter, inputRudderGlobalSmoothFilter,
             inputRudderTrim, Channel::rudder, rudderTarget, false);
@@ -403,9 +355,9 @@ void GAircraft::ProcessInput() {
     // part all the way and then back again.
     const auto secondary = [&](float& position, bool* toggleTarget, float& output, Source s, float expK,
                                const std::string& axisName, float keyFilter, float globalFilter,
-                               std::size_t slot, const std::string& key, float rest) {
+                               engine::KeyCode key, float rest) {
         if (keyDriven(s)) {
-            const bool keyHeld = held(slot, key);
+            const bool keyHeld = held(key);
             if (toggleTarget != nullptr) {
                 if (keyHeld) {
                     if (position > 0.9f) {
@@ -430,16 +382,16 @@ void GAircraft::ProcessInput() {
     };
     secondary(inputGears_internal, &inputGears_internal_enabled, inputGears_output, inputGearsSource,
               inputGearsSourceExpK, inputGearsSourceAxisName, inputGearsKeySmoothFilter,
-              inputGearsGlobalSmoothFilter, kGearsKey, inputGearsKeyForToggle, 1.0f);
+              inputGearsGlobalSmoothFilter, inputGearsKeyForToggle, 1.0f);
     secondary(inputFlaps_internal, &inputFlaps_internal_enabled, inputFlaps_output, inputFlapsSource,
               inputFlapsSourceExpK, inputFlapsSourceAxisName, inputFlapsKeySmoothFilter,
-              inputFlapsGlobalSmoothFilter, kFlapsKey, inputFlapsKeyForToggle, 0.0f);
+              inputFlapsGlobalSmoothFilter, inputFlapsKeyForToggle, 0.0f);
     secondary(inputBrakes_internal, nullptr, inputBrakes_output, inputBrakesSource, inputBrakesSourceExpK,
               inputBrakesSourceAxisName, inputBrakesKeySmoothFilter, inputBrakesGlobalSmoothFilter,
-              kBrakesKey, inputBrakesKeyForIncrement, 0.0f);
+              inputBrakesKeyForIncrement, 0.0f);
     secondary(inputTrails_internal, &inputTrails_internal_enabled, inputTrails_output, inputTrailsSource,
               inputTrailsSourceExpK, inputTrailsSourceAxisName, inputTrailsKeySmoothFilter,
-              inputTrailsGlobalSmoothFilter, kTrailsKey, inputTrailsKeyForToggle, 0.0f);
+              inputTrailsGlobalSmoothFilter, inputTrailsKeyForToggle, 0.0f);
 }
 
 } // namespace kex

@@ -168,10 +168,11 @@ void GAircraft::ProcessKinetics() {
     // Each moment is the base moment weighted by how far the redistribution moves mass along the two
     // axes that make it up, in proportion to the aircraft's extent along them.
     const auto shape = [&](const engine::Vector3& base) {
-        return engine::Vector3{
-            scale.x * base.x * (m.y * m.y * tmp_y2 + m.z * m.z * tmp_z2) / (tmp_y2 + tmp_z2),
-            scale.y * base.y * (m.z * m.z * tmp_z2 + m.x * m.x * tmp_x2) / (tmp_x2 + tmp_z2),
-            scale.z * base.z * (m.y * m.y * tmp_y2 + m.x * m.x * tmp_x2) / (tmp_x2 + tmp_y2)};
+        // The ratios first, so that with the default redistribution they are exactly 1.
+        const float rx = (m.y * m.y * tmp_y2 + m.z * m.z * tmp_z2) / (tmp_y2 + tmp_z2);
+        const float ry = (m.z * m.z * tmp_z2 + m.x * m.x * tmp_x2) / (tmp_x2 + tmp_z2);
+        const float rz = (m.y * m.y * tmp_y2 + m.x * m.x * tmp_x2) / (tmp_x2 + tmp_y2);
+        return engine::Vector3{scale.x * base.x * rx, scale.y * base.y * ry, scale.z * base.z * rz};
     };
     engine::Vector3 shaped;
     if (kineticsInertiaTensor == kineticsInertiaTensor_lastValue) {
