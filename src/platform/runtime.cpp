@@ -622,6 +622,9 @@ void Runtime::applicationPause(bool paused) {
             b->onApplicationPause(paused);
         }
     }
+    for (auto& [k, s] : m_systems) {
+        s->afterApplicationPause(paused);
+    }
 }
 
 void Runtime::applicationQuit() {

@@ -50,6 +50,8 @@ class RuntimeSystem {
     virtual void drawPhase() {}
     virtual void endOfFramePhase() {}
     virtual void applicationPause(bool /*paused*/) {}
+    /// After every behaviour has seen the pause or resume (flushes go here).
+    virtual void afterApplicationPause(bool /*paused*/) {}
     virtual void applicationQuit() {}
 };
 

@@ -1,6 +1,52 @@
 #include "platform/render/texture.hpp"
 
+#include <stb_image.h>
+
+#include <climits>
+#include <cstdlib>
+
 namespace engine {
+
+DecodedImage decodeImage(std::span<const std::uint8_t> bytes) {
+    DecodedImage out;
+    if (bytes.empty()) {
+        out.error = "the image data is empty";
+        return out;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        out.error = "the image data is too large";
+        return out;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const auto size = static_cast<int>(bytes.size());
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    // Check the claimed size before decoding: a few bytes of header can ask for gigabytes.
+    if (stbi_info_from_memory(data, size, &w, &h, &channels) == 0) {
+        const char* why = stbi_failure_reason();
+        out.error = std::string("not a readable image (") + (why != nullptr ? why : "unknown format") + ")";
+        return out;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+        static_cast<long>(w) * static_cast<long>(h) > kMaxImagePixels) {
+        out.error = "the image is too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels)";
+        return out;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+    if (pixels == nullptr) {
+        const char* why = stbi_failure_reason();
+        out.error =
+            std::string("the image could not be decoded (") + (why != nullptr ? why : "unknown error") + ")";
+        return out;
+    }
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(pixels, pixels + count);
+    stbi_image_free(pixels);
+    return out;
+}
 
 Texture2D::Texture2D(int width, int height)
     : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0),
@@ -25,6 +71,27 @@ Color Texture2D::getPixel(int x, int y) const {
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4u;
     return {m_pixels[i] / 255.0f, m_pixels[i + 1] / 255.0f, m_pixels[i + 2] / 255.0f,
             m_pixels[i + 3] / 255.0f};
+}
+
+TextureLoadResult Texture2D::loadImage(std::span<const std::uint8_t> bytes) {
+    DecodedImage image = decodeImage(bytes);
+    if (!image.ok()) {
+        return {std::move(image.error)};
+    }
+    setPixels(image.width, image.height, std::move(image.rgba));
+    return {};
+}
+
+std::shared_ptr<Texture2D> Texture2D::fromImage(std::span<const std::uint8_t> bytes, std::string* error) {
+    auto texture = std::make_shared<Texture2D>();
+    TextureLoadResult r = texture->loadImage(bytes);
+    if (!r.ok()) {
+        if (error != nullptr) {
+            *error = std::move(r.error);
+        }
+        return nullptr;
+    }
+    return texture;
 }
 
 } // namespace engine

@@ -4,10 +4,33 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+/// Pixels decoded from an encoded image (PNG, JPEG, BMP, TGA, GIF), or why decoding failed.
+struct DecodedImage {
+    int width{0};
+    int height{0};
+    std::vector<std::uint8_t> rgba; ///< row-major, first row at the top
+    std::string error;              ///< empty on success
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+/// Largest image decodeImage accepts, in pixels (a small file can claim a huge image).
+inline constexpr long kMaxImagePixels = 4096L * 4096L;
+inline constexpr int kMaxImageSide = 8192;
+
+/// Decodes an encoded image to RGBA8. Safe to call from any thread.
+[[nodiscard]] DecodedImage decodeImage(std::span<const std::uint8_t> bytes);
+
+/// What Texture2D::loadImage did.
+struct TextureLoadResult {
+    std::string error; ///< empty on success
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
 
 /// An RGBA8 image held in memory (drawn later by the window host).
 class Texture2D {
@@ -23,6 +46,11 @@ class Texture2D {
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     [[nodiscard]] Color getPixel(int x, int y) const;
+    /// Replaces the pixels with a decoded image; on failure the texture is left as it was.
+    TextureLoadResult loadImage(std::span<const std::uint8_t> bytes);
+    /// A new texture from an encoded image, or nullptr and the reason.
+    [[nodiscard]] static std::shared_ptr<Texture2D> fromImage(std::span<const std::uint8_t> bytes,
+                                                              std::string* error = nullptr);
 
   private:
     int m_width{0};
