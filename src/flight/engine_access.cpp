@@ -87,10 +87,10 @@ void setUpTrailLine([[maybe_unused]] engine::LineRenderer& line,
     if (auto m = line.material()) {
         m->setMainTextureScale({300, 1});
     }
-    line.setStartColor(start);
-    line.setEndColor(end);
-    line.setStartWidth(startWidth);
-    line.setEndWidth(endWidth);
+    line.startColor = start;
+    line.endColor = end;
+    line.startWidth = startWidth;
+    line.endWidth = endWidth;
 #endif
 }
 
