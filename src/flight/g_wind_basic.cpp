@@ -136,6 +136,8 @@ bool GWindBasic::blowSet(const engine::Vector3& source, float amount, float dura
     blowTime = duration;
     blowFrequency = frequency;
     blowDistanceExponent = distanceExponent;
+    // The blast's clock starts now: time that passed before it began does not shorten it.
+    blowLastTime = engine::Time::realtimeSinceStartup();
     return true;
 }
 

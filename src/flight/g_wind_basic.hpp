@@ -70,8 +70,8 @@ class GWindBasic : public engine::Behaviour, public GWindInterface {
     /// The wind at a world position: the active source's wind (none without one) plus the blast. Updates
     /// the blast's decay at most once per fixed step of real time.
     [[nodiscard]] static engine::Vector3 windAt(const engine::Vector3& position);
-    /// Starts a blast from source: strength, duration (real seconds), oscillation frequency and the
-    /// exponent of its fall-off with distance. Always true.
+    /// Starts a blast from source: strength, duration (real seconds, counted from now), oscillation
+    /// frequency and the exponent of its fall-off with distance. Always true.
     static bool blowSet(const engine::Vector3& source, float amount, float duration, float frequency,
                         float distanceExponent);
     /// Restores the wind statics to their start-of-game values (tests; the game never calls it).
