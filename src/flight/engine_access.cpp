@@ -2,14 +2,23 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
+#include "platform/input/input.hpp"
 #include "platform/prefab.hpp"
 #include "platform/registry.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shader.hpp"
+#include "platform/transform.hpp"
 
 #include <algorithm>
+
+#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY && __has_include("platform/physics/physics.hpp")
+#include "platform/physics/physics.hpp"
+#define KEX_FLIGHT_HAS_RAYCASTS 1
+#else
+#define KEX_FLIGHT_HAS_RAYCASTS 0
+#endif
 
 namespace engine {
 #if !KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
@@ -17,6 +26,19 @@ void Rigidbody::fields(FieldVisitor& visitor) {
     visitor.field("mass", m_mass);
     visitor.field("centerOfMass", m_centerOfMass);
     visitor.field("inertiaTensor", m_inertiaTensor);
+}
+
+Vector3 Rigidbody::worldCenterOfMass() const {
+    return transform().transformPoint(m_centerOfMass);
+}
+
+Vector3 Rigidbody::getPointVelocity(const Vector3& worldPoint) const {
+    return m_velocity + Vector3::cross(m_angularVelocity, worldPoint - worldCenterOfMass());
+}
+
+void Rigidbody::addForceAtPosition(const Vector3& force, const Vector3& worldPoint) {
+    m_force += force;
+    m_torque += Vector3::cross(worldPoint - worldCenterOfMass(), force);
 }
 #endif
 } // namespace engine
@@ -90,6 +112,44 @@ void registerStandIns() {
         registry.add<engine::Rigidbody>();
     }
 #endif
+}
+
+engine::Vector3 pointVelocity(const engine::Rigidbody& body, const engine::Vector3& worldPoint) {
+    return body.getPointVelocity(worldPoint);
+}
+
+void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
+                        const engine::Vector3& worldPoint) {
+    if (!force.isFinite() || !worldPoint.isFinite()) {
+        return;
+    }
+    body.addForceAtPosition(force, worldPoint);
+}
+
+std::optional<GroundHit> raycastDown([[maybe_unused]] const engine::Vector3& origin,
+                                     [[maybe_unused]] float maxDistance,
+                                     [[maybe_unused]] std::uint32_t layerMask) {
+#if KEX_FLIGHT_HAS_RAYCASTS
+    if (auto hit = engine::Physics::raycast(origin, engine::Vector3::down(), maxDistance, layerMask,
+                                            engine::QueryTriggerInteraction::Ignore)) {
+        return GroundHit{hit->distance, hit->point};
+    }
+#endif
+    return std::nullopt;
+}
+
+engine::Renderer* drawnRenderer(engine::GameObject& node) {
+    for (engine::Renderer* r : node.getComponents<engine::Renderer>()) {
+        if (dynamic_cast<engine::LineRenderer*>(r) != nullptr) {
+            continue;
+        }
+        return r;
+    }
+    return nullptr;
+}
+
+bool surfaceForcesSuspended() {
+    return engine::Input::getKey(engine::KeyCode::Z);
 }
 
 } // namespace kex::engine_access

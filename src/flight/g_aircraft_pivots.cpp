@@ -1,4 +1,4 @@
-#include "flight/flight_wind.hpp"
+#include "flight/g_wind_basic.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "platform/game_object.hpp"
@@ -53,7 +53,7 @@ void GAircraft::ProcessPivots() {
 
     // 3. Airspeed: the two magnitudes are added, not the vectors.
     if (gaugesAirspeedGenerate) {
-        neg_windspeed = -flight_wind::windAt(p) - vibrationGet();
+        neg_windspeed = -GWindBasic::windAt(p) - vibrationGet();
         gaugesAirspeed_output = (rigidbodyVelocity.magnitude() + neg_windspeed.magnitude()) / s;
     }
 

@@ -1,6 +1,6 @@
 #include "flight/crash_measurements.hpp"
 #include "flight/engine_access.hpp"
-#include "flight/flight_wind.hpp"
+#include "flight/g_wind_basic.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_trail.hpp"
@@ -100,8 +100,9 @@ void GAircraft::fixedUpdate() {
     // 7.
     ProcessKinetics();
     ProcessInput();
-    ProcessDrives();
-    ProcessLiftnDrag();
+    const engine::Vector3 shake = vibrationGet(); // the same for every reader within a step
+    ProcessDrives(shake);
+    ProcessLiftnDrag(shake);
     ProcessPivots();
     ProcessTrails();
     ProcessCrashMeasurements();
@@ -428,7 +429,7 @@ void GAircraft::ProcessTrails() {
     const float dt = engine::Time::fixedDeltaTime();
     const engine::Transform& self = transform();
     const engine::Vector3 aircraftPosition = self.position();
-    const engine::Vector3 drift = flight_wind::windAt(aircraftPosition) * dt;
+    const engine::Vector3 drift = GWindBasic::windAt(aircraftPosition) * dt;
     neg_windspeed = drift;
     const engine::Vector3 forward = self.forward();
     const float s = globalSimulationScale;
