@@ -1,11 +1,9 @@
 #include "platform/platform_components.hpp"
 
-#include "platform/registry.hpp"
+#include "platform/app/service_components.hpp"
 
 namespace engine {
 
-void registerPlatformComponents() {
-    [[maybe_unused]] ComponentRegistry& registry = ComponentRegistry::instance();
-}
+void registerPlatformComponents() { registerServiceComponents(); }
 
 } // namespace engine
