@@ -107,10 +107,13 @@ TEST(Texture2D, LoadsAnEncodedImageTopRowFirst) {
 }
 
 TEST(Texture2D, BadImagesAreErrorsAndLeaveTheTextureAlone) {
-    // A PNG header that claims 100000 × 100000 pixels: refused before anything is allocated.
+    // A PNG header that claims 8000 × 8000 pixels: refused before anything is allocated.
     std::string huge("\x89PNG\r\n\x1a\n", 8);
-    const unsigned char ihdr[] = {0, 0,    0,    13, 'I', 'H', 'D', 'R', 0, 1, 0x86, 0xa0, 0,
-                                  1, 0x86, 0xa0, 8,  6,   0,   0,   0,   0, 0, 0,    0};
+    // clang-format off
+    const unsigned char ihdr[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                  0, 0, 0x1f, 0x40, 0, 0, 0x1f, 0x40, // width, height
+                                  8, 6, 0, 0, 0, 0, 0, 0, 0};
+    // clang-format on
     huge.append(reinterpret_cast<const char*>(ihdr), sizeof ihdr);
     const std::string png = kextest::encodePng(1, 1, {1, 2, 3, 4});
     struct Case {
