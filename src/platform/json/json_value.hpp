@@ -40,7 +40,7 @@ class JsonValue {
     /// An object member, or null when absent or not an object.
     [[nodiscard]] JsonValue member(std::string_view name) const;
     [[nodiscard]] bool hasMember(std::string_view name) const;
-    /// Member names of an object in document order.
+    /// Member names of an object, sorted.
     [[nodiscard]] std::vector<std::string> memberNames() const;
 
     [[nodiscard]] std::string asString(std::string fallback = {}) const;
