@@ -1,9 +1,13 @@
 #include "platform/platform_components.hpp"
 
 #include "platform/app/service_components.hpp"
+#include "platform/ui/ui_components.hpp"
 
 namespace engine {
 
-void registerPlatformComponents() { registerServiceComponents(); }
+void registerPlatformComponents() {
+    registerServiceComponents();
+    registerUiComponents();
+}
 
 } // namespace engine
