@@ -43,6 +43,13 @@ Runtime* Runtime::current() {
     return g_current;
 }
 
+template <class Fn> void Runtime::forEachSystem(Fn fn) {
+    // By index: a hook may create another system (system<T>() on first use), which grows the list.
+    for (std::size_t i = 0; i < m_systems.size(); ++i) {
+        fn(*m_systems[i].second);
+    }
+}
+
 void Runtime::step(float realSeconds) {
     if (!std::isfinite(realSeconds) || realSeconds < 0.0f) {
         realSeconds = 0.0f;
@@ -58,9 +65,7 @@ void Runtime::step(float realSeconds) {
     t.time += dt;
     t.frameTime = t.time;
 
-    for (auto& [k, s] : m_systems) {
-        s->frameBegin();
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.frameBegin(); });
     // 1. Scene loads that are due.
     m_scenes->update(realSeconds);
     // 2. Starts.
@@ -76,9 +81,7 @@ void Runtime::step(float realSeconds) {
         }
     }
     // 4. Input for this frame.
-    for (auto& [k, s] : m_systems) {
-        s->inputPhase();
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.inputPhase(); });
     // 5. Update, delayed calls, step sequences.
     runPendingStarts();
     runBehaviours(&Behaviour::update);
@@ -86,17 +89,11 @@ void Runtime::step(float realSeconds) {
     runCoroutines(false);
     // 6. Late update, interface and tweens, drawing, end of frame, destruction.
     runBehaviours(&Behaviour::lateUpdate);
-    for (auto& [k, s] : m_systems) {
-        s->lateUpdatePhase();
-    }
-    for (auto& [k, s] : m_systems) {
-        s->drawPhase();
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.lateUpdatePhase(); });
+    forEachSystem([&](RuntimeSystem& s) { s.drawPhase(); });
     runCoroutines(true);
     runDestroys();
-    for (auto& [k, s] : m_systems) {
-        s->endOfFramePhase();
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.endOfFramePhase(); });
 }
 
 void Runtime::runFor(float seconds, float frameSeconds) {
@@ -121,17 +118,13 @@ void Runtime::fixedStep() {
     t.fixedTime += t.fixedDeltaTime;
     t.time = t.fixedTime;
     t.deltaTime = t.fixedDeltaTime;
-    for (auto& [k, s] : m_systems) {
-        s->beforeFixedStep();
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.beforeFixedStep(); });
     runPendingStarts();
     runBehaviours(&Behaviour::fixedUpdate);
     for (Scene* scene : m_scenes->loadedScenes()) {
         scene->stepExtensions(t.fixedDeltaTime);
     }
-    for (auto& [k, s] : m_systems) {
-        s->afterFixedStep();
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.afterFixedStep(); });
     t.time = t.frameTime;
     t.deltaTime = t.frameDeltaTime;
     t.inFixedTimeStep = false;
@@ -581,17 +574,13 @@ void Runtime::noteConstructed(GameObject& go) {
 }
 
 void Runtime::applicationPause(bool paused) {
-    for (auto& [k, s] : m_systems) {
-        s->applicationPause(paused);
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.applicationPause(paused); });
     for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
         if (Behaviour* b = m_behaviours[i]; b != nullptr && b->m_awoken) {
             b->onApplicationPause(paused);
         }
     }
-    for (auto& [k, s] : m_systems) {
-        s->afterApplicationPause(paused);
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.afterApplicationPause(paused); });
 }
 
 void Runtime::applicationQuit() {
@@ -605,9 +594,7 @@ void Runtime::applicationQuit() {
             b->onApplicationQuit();
         }
     }
-    for (auto& [k, s] : m_systems) {
-        s->applicationQuit();
-    }
+    forEachSystem([&](RuntimeSystem& s) { s.applicationQuit(); });
 }
 
 ConstructionScope::ConstructionScope() : m_runtime(Runtime::current()) {

@@ -157,6 +157,7 @@ class Runtime {
     };
 
     void fixedStep();
+    template <class Fn> void forEachSystem(Fn fn);
     void runBehaviours(void (Behaviour::*fn)());
     void runInvokes();
     void runCoroutines(bool endOfFrame);
