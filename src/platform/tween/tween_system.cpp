@@ -31,11 +31,13 @@ bool TweenSystem::targetGone(const Entry& e) {
         return true;
     }
     // Destroying an object (or one above it) takes its components at the end of the frame: stop now.
+    const GameObject* go = dynamic_cast<const GameObject*>(target);
     if (const auto* c = dynamic_cast<const Component*>(target)) {
-        for (const GameObject* g = &c->gameObject(); g != nullptr; g = g->parentObject()) {
-            if (g->isDestroying()) {
-                return true;
-            }
+        go = &c->gameObject();
+    }
+    for (const GameObject* g = go; g != nullptr; g = g->parentObject()) {
+        if (g->isDestroying()) {
+            return true;
         }
     }
     return false;
