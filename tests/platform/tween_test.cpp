@@ -1,9 +1,11 @@
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
@@ -191,6 +193,19 @@ TEST_F(TweenTest, ACompletionCallMayStartTheNextTween) {
     EXPECT_FLOAT_EQ(t.localPosition().x, 1.0f);
     runtime.runFrames(16, kFrame);
     EXPECT_EQ(seen, (std::vector<float>{0.0f}));
+}
+
+TEST_F(TweenTest, ACompletionCallMayBringUpTheFirstInterfaceElement) {
+    // The element's first appearance starts the event system from inside the tween pass.
+    engine::Image* shown = nullptr;
+    Tween::scale(t, {2, 2, 2}, 0.25f).onComplete([&] {
+        GameObject& banner = GameObject::create("Banner");
+        shown = &banner.addComponent<engine::Image>();
+    });
+    static_cast<void>(runtime.system<engine::InputSystem>()); // a system after the tweens' one
+    runtime.runFrames(20, kFrame);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(runtime.findSystem<engine::EventSystem>(), nullptr);
 }
 
 /// Starts a tween from its update, as game code does.
