@@ -36,7 +36,13 @@ std::string number(float v) {
 }
 
 std::string vector(const engine::Vector3& v) {
-    return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")";
+    return std::string("(")
+        .append(number(v.x))
+        .append(", ")
+        .append(number(v.y))
+        .append(", ")
+        .append(number(v.z))
+        .append(")");
 }
 
 /// Every setting of a record as text, in visiting order.
@@ -51,7 +57,15 @@ class Snapshot final : public engine::FieldVisitorBase {
     void field(std::string_view n, std::string& v) override { put(n, "\"" + v + "\""); }
     void field(std::string_view n, engine::Vector3& v) override { put(n, vector(v)); }
     void field(std::string_view n, engine::Color& v) override {
-        put(n, "(" + number(v.r) + ", " + number(v.g) + ", " + number(v.b) + ", " + number(v.a) + ")");
+        put(n, std::string("(")
+                   .append(number(v.r))
+                   .append(", ")
+                   .append(number(v.g))
+                   .append(", ")
+                   .append(number(v.b))
+                   .append(", ")
+                   .append(number(v.a))
+                   .append(")"));
     }
     void field(std::string_view n, engine::EnumField& v) override {
         const auto i = static_cast<std::size_t>(v.value);
