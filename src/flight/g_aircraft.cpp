@@ -8,6 +8,7 @@
 #include "flight/g_trail.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/random.hpp"
 #include "platform/registry.hpp"
 #include "platform/transform.hpp"

@@ -1,6 +1,5 @@
 #include "flight/tools/flight_assemble_tool.hpp"
 
-#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -11,6 +10,8 @@
 #include "platform/game_object.hpp"
 #include "platform/gltf/gltf_import.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics_components.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
@@ -200,6 +201,7 @@ int runFlightAssembleTool(std::span<const std::string_view> args, std::ostream& 
     resetFlightStatics();
     engine::Runtime runtime;
     engine::registerPlatformComponents();
+    engine::registerPhysicsComponents();
     registerFlightComponents();
 
     const engine::GltfImportResult model = engine::importGltfFile(file);
