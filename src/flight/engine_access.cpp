@@ -3,23 +3,12 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/prefab.hpp"
-#include "platform/registry.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shader.hpp"
 
 #include <algorithm>
-
-namespace engine {
-#if !KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
-void Rigidbody::fields(FieldVisitor& visitor) {
-    visitor.field("mass", m_mass);
-    visitor.field("centerOfMass", m_centerOfMass);
-    visitor.field("inertiaTensor", m_inertiaTensor);
-}
-#endif
-} // namespace engine
 
 namespace kex::engine_access {
 
@@ -81,15 +70,6 @@ engine::Ref<engine::AudioSource> findAudioSource(std::string_view nodeName) {
         return go->getComponent<engine::AudioSource>();
     }
     return {};
-}
-
-void registerStandIns() {
-#if !KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
-    if (!registry.has(engine::Rigidbody::kTypeName)) {
-        registry.add<engine::Rigidbody>();
-    }
-#endif
 }
 
 } // namespace kex::engine_access

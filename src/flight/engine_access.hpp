@@ -1,9 +1,7 @@
 #pragma once
 
-// The few engine services the assembly needs (rigid body, line renderers, renderers, materials, audio
-// sources), in one place. Until the physics module provides engine::Rigidbody, a stand-in with the same
-// surface (mass, local centre of mass, inertia tensor) is declared here so aircraft can be assembled and
-// tested; the engine's own is used as soon as its header is there.
+// The few engine services the assembly needs beyond the rigid body (line renderers, renderers, materials,
+// audio sources), in one place.
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
@@ -12,36 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-#if __has_include("platform/physics/rigidbody.hpp")
-#include "platform/physics/rigidbody.hpp"
-#define KEX_FLIGHT_HAS_ENGINE_RIGIDBODY 1
-#else
-#define KEX_FLIGHT_HAS_ENGINE_RIGIDBODY 0
-namespace engine {
-/// Stand-in rigid body: carries the settings the assembly reads and writes (no dynamics).
-class Rigidbody : public Component {
-  public:
-    static constexpr std::string_view kTypeName = "Rigidbody";
-    [[nodiscard]] std::string_view typeName() const override { return kTypeName; }
-    void fields(FieldVisitor& visitor) override;
-
-    [[nodiscard]] float mass() const { return m_mass; }
-    void setMass(float kg) { m_mass = kg; }
-    /// Local frame.
-    [[nodiscard]] Vector3 centerOfMass() const { return m_centerOfMass; }
-    void setCenterOfMass(const Vector3& local) { m_centerOfMass = local; }
-    /// Principal moments, kg·m².
-    [[nodiscard]] Vector3 inertiaTensor() const { return m_inertiaTensor; }
-    void setInertiaTensor(const Vector3& t) { m_inertiaTensor = t; }
-
-  private:
-    float m_mass{1};
-    Vector3 m_centerOfMass{};
-    Vector3 m_inertiaTensor{1, 1, 1};
-};
-} // namespace engine
-#endif
 
 namespace engine {
 class AudioSource;
@@ -64,7 +32,5 @@ void setUpTrailLine(engine::LineRenderer& line, const std::string& materialName,
                     const engine::Color& end, float startWidth, float endWidth);
 /// The audio source on the active scene node of that name, or empty.
 [[nodiscard]] engine::Ref<engine::AudioSource> findAudioSource(std::string_view nodeName);
-/// Adds the stand-ins this file declares to the component registry (nothing once the engine has them).
-void registerStandIns();
 
 } // namespace kex::engine_access

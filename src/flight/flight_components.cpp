@@ -1,6 +1,5 @@
 #include "flight/flight_components.hpp"
 
-#include "flight/engine_access.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_surface.hpp"
 #include "flight/g_surface_center.hpp"
@@ -32,7 +31,6 @@ void registerFlightComponents() {
     addOnce<GSurfaceCenter>(registry);
     addOnce<GTrail>(registry);
     addOnce<GSurfaceTrail>(registry);
-    engine_access::registerStandIns();
 }
 
 } // namespace kex
