@@ -1,11 +1,38 @@
 #include "flight/flight_components.hpp"
 
+#include "flight/engine_access.hpp"
+#include "flight/g_aircraft.hpp"
+#include "flight/g_surface.hpp"
+#include "flight/g_surface_center.hpp"
+#include "flight/g_surface_drive.hpp"
+#include "flight/g_surface_pivot.hpp"
+#include "flight/g_surface_trail.hpp"
 #include "platform/registry.hpp"
 
 namespace kex {
 
+namespace {
+template <class T> void addOnce(engine::ComponentRegistry& registry) {
+    if (!registry.has(T::kTypeName)) {
+        registry.add<T>();
+    }
+}
+} // namespace
+
 void registerFlightComponents() {
-    [[maybe_unused]] engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    addOnce<GAircraft>(registry);
+    addOnce<GSurfaceManager>(registry);
+    addOnce<GSurface>(registry);
+    addOnce<GPivot>(registry);
+    addOnce<GSurfacePivot>(registry);
+    addOnce<GDrive>(registry);
+    addOnce<GSurfaceDrive>(registry);
+    addOnce<GCenter>(registry);
+    addOnce<GSurfaceCenter>(registry);
+    addOnce<GTrail>(registry);
+    addOnce<GSurfaceTrail>(registry);
+    engine_access::registerStandIns();
 }
 
 } // namespace kex

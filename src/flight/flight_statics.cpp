@@ -1,0 +1,17 @@
+#include "flight/flight_statics.hpp"
+
+#include "flight/g_aircraft.hpp"
+#include "flight/g_pivot.hpp"
+
+namespace kex {
+
+void resetFlightStatics() {
+    GAircraft::singleton.reset();
+    GAircraft::globalVolume = 1.0f;
+    GAircraft::GAircraftDropPointVelocity = false;
+    GAircraft::isSimulationPaused = false;
+    GAircraft::isPhysicsPaused = false;
+    GPivot::anyPivots.reset();
+}
+
+} // namespace kex
