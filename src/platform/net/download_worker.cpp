@@ -249,6 +249,9 @@ std::unique_ptr<Transfer> startTransfer(DownloadJob job, CURLM* multi, std::stri
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     // Threads and signals do not mix; the threaded resolver needs no alarm.
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Cleaning up a transfer mid-lookup would otherwise wait for the resolver thread: shutting the
+    // game down must not hang on a slow DNS server.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBytes));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, t->job.userAgent.c_str());

@@ -76,7 +76,7 @@ void WebRequest::onComplete(Callback callback) {
     m_callback = std::move(callback);
 }
 
-void WebRequest::onComplete(const Object& owner, Callback callback) {
+void WebRequest::onComplete(Object& owner, Callback callback) {
     if (isDone()) {
         if (callback && owner.life()->object != nullptr) {
             callback(*this);
@@ -84,7 +84,7 @@ void WebRequest::onComplete(const Object& owner, Callback callback) {
         return;
     }
     m_callback = std::move(callback);
-    m_owner = Ref<Object>(const_cast<Object*>(&owner));
+    m_owner = Ref<Object>(&owner);
     m_hasOwner = true;
 }
 

@@ -78,7 +78,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     /// Called on the main thread when the result arrives (at once when it already has).
     void onComplete(Callback callback);
     /// The same, skipped when owner has been destroyed by then.
-    void onComplete(const Object& owner, Callback callback);
+    void onComplete(Object& owner, Callback callback);
     /// Awaitable in a step sequence: resumes in the update phase once the request is done.
     [[nodiscard]] WaitAwaiter done();
     /// Gives up: done at once with a connection error "Request aborted"; no callback runs.
