@@ -4,11 +4,17 @@
 #include "game/profile_store.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/registry.hpp"
 #include "platform/scene.hpp"
 
 #include <algorithm>
 
 namespace kex {
+
+void AdsManager::fields(engine::FieldVisitor& visitor) {
+    visitor.field("clearProfileAtStart", clearProfileAtStart);
+    visitor.field("_rewardValue", _rewardValue);
+}
 
 void AdsManager::awake() {
     if (!Instance) {

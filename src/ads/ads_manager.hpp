@@ -41,6 +41,7 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     /// Subscribers to rewarded-video results.
     RewardedVideoCallBack OnRewardedVideoCallBack;
 
+    void fields(engine::FieldVisitor& visitor) override;
     void awake() override;
 
     void OnLoading() override;

@@ -1,9 +1,16 @@
 #include "missions/target_locator.hpp"
 
 #include "platform/game_object.hpp"
+#include "platform/registry.hpp"
 #include "platform/transform.hpp"
 
 namespace kex {
+
+void TargetLocator::fields(engine::FieldVisitor& visitor) {
+    visitor.field("speedOfChange", speedOfChange);
+    visitor.field("canShowTarget", canShowTarget);
+    visitor.field("Offset", Offset);
+}
 
 void TargetLocator::start() {
     instance = this;

@@ -26,6 +26,7 @@ class TargetLocator : public engine::Behaviour {
     bool canShowTarget{false};
     engine::Vector3 Offset{};
 
+    void fields(engine::FieldVisitor& visitor) override;
     void start() override;
     void update() override;
 

@@ -1,5 +1,6 @@
 #include "platform/character/character_components.hpp"
 
+#include "platform/character/action_trigger.hpp"
 #include "platform/character/enemy_ai.hpp"
 #include "platform/character/melee_manager.hpp"
 #include "platform/character/shooter_manager.hpp"
@@ -16,6 +17,7 @@ void registerCharacterComponents() {
     registry.add<MeleeManager>();
     registry.add<WeaponCollector>();
     registry.add<EnemyAI>();
+    registry.add<ActionTrigger>();
 }
 
 } // namespace engine
