@@ -1,11 +1,11 @@
 // Start-up assembly of an aircraft with 300 nodes below it (goal: well under a millisecond).
 
-#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 

@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)kex::GAircraft::FindBoolIgnoreCase(s, prefix, suffix, b);
     }
     std::int32_t end = 0;
-    (void)kex::GSurface::shapeTypeFromParameterReturnEndPosition(name, kex::GSurface::TSurfaceShapeType::plane, end);
+    (void)kex::GSurface::shapeTypeFromParameterReturnEndPosition(
+        name, kex::GSurface::TSurfaceShapeType::plane, end);
     if (end < 0 || static_cast<std::size_t>(end) > size) {
         __builtin_trap();
     }

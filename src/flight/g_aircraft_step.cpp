@@ -1,19 +1,17 @@
 #include "flight/crash_measurements.hpp"
-#include "flight/engine_access.hpp"
 #include "flight/g_wind_basic.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_trail.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
 #include "platform/random.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
-#include "platform/physics/wheel_collider.hpp"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -31,29 +29,12 @@ float realTime() {
     return engine::Time::realtimeSinceStartup();
 }
 
-// The body operations the step needs beyond the assembly's (velocity, kinematic switch).
-engine::Vector3 bodyVelocity([[maybe_unused]] const engine::Rigidbody& body) {
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
-    return body.velocity();
-#else
-    return {};
-#endif
-}
-
-void setKinematic([[maybe_unused]] engine::Rigidbody& body, [[maybe_unused]] bool kinematic) {
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
-    body.setIsKinematic(kinematic);
-#endif
-}
-
-void launch([[maybe_unused]] engine::Rigidbody& body, [[maybe_unused]] const engine::Vector3& velocity) {
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
+void launch(engine::Rigidbody& body, const engine::Vector3& velocity) {
     if (body.isKinematic()) {
         body.setIsKinematic(false);
     }
     body.setVelocity(velocity);
     body.setAngularVelocity({});
-#endif
 }
 
 } // namespace
@@ -92,7 +73,7 @@ void GAircraft::fixedUpdate() {
         rigidbodyVelocity = {};
         rigidbodyVelocity_lastValue = {};
     } else {
-        rigidbodyVelocity = bodyVelocity(*rigidbody);
+        rigidbodyVelocity = rigidbody->velocity();
     }
     // 6. A crashed helicopter stops pushing altogether.
     simulationForcesActive =
@@ -130,14 +111,14 @@ bool GAircraft::checkPausedStatus() {
     engine::Rigidbody* rigidbody = body();
     if (wasPaused) {
         if (!isPhysicsPaused && rigidbody != nullptr) {
-            setKinematic(*rigidbody, false);
+            rigidbody->setIsKinematic(false);
             wasPaused = false;
         } else {
             return true;
         }
     } else {
         if (isPhysicsPaused && rigidbody != nullptr) {
-            setKinematic(*rigidbody, true);
+            rigidbody->setIsKinematic(true);
             wasPaused = true;
             ignoreCrashUntil = realTime();
         }
@@ -371,7 +352,6 @@ void GAircraft::ignore_check_simulation_broken() {
 void GAircraft::ProcessCrashMeasurements() {
     bool touching = m_touching;
     m_touching = false;
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
     if (!m_wheelsGathered) {
         m_wheelsGathered = true;
         for (engine::WheelCollider* wheel : gameObject().getComponentsInChildren<engine::WheelCollider>()) {
@@ -384,7 +364,6 @@ void GAircraft::ProcessCrashMeasurements() {
             break;
         }
     }
-#endif
     const bool measuring = crashType != TCrashType::none && !isCrashed && realTime() > ignoreCrashUntil &&
                            !m_lastVelocityFromDrop && !GAircraftDropPointVelocity;
     crash::Counters counters{crashAcceleration1HoldTime_count, crashAcceleration2HoldTime_count,

@@ -1,4 +1,5 @@
 #include "flight/engine_access.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"

@@ -1,6 +1,6 @@
 #include "flight/tools/headless_flight.hpp"
 
-#include "flight/engine_access.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
