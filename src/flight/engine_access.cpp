@@ -87,7 +87,8 @@ void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
     body.addForceAtPosition(force, worldPoint);
 }
 
-std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDistance, std::uint32_t layerMask) {
+std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDistance,
+                                     std::uint32_t layerMask) {
     if (auto hit = engine::Physics::raycast(origin, engine::Vector3::down(), maxDistance, layerMask,
                                             engine::QueryTriggerInteraction::Ignore)) {
         return GroundHit{hit->distance, hit->point};

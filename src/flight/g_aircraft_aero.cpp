@@ -4,7 +4,6 @@
 
 #include "flight/drive_step.hpp"
 #include "flight/engine_access.hpp"
-#include "platform/physics/rigidbody.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_pivot.hpp"
@@ -12,6 +11,7 @@
 #include "flight/g_wind_basic.hpp"
 #include "flight/surface_step.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"

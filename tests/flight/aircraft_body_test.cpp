@@ -1,5 +1,4 @@
 #include "flight/engine_access.hpp"
-#include "platform/physics/rigidbody.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -9,6 +8,7 @@
 #include "platform/log.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/plane_collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
