@@ -56,8 +56,12 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
         const char* error;
     };
     const Case cases[] = {
-        {"no model", {"--seconds", "3"}, "kexcity flight fly: no model file given"},
-        {"unknown option", {trainer(), "--speed", "3"}, "kexcity flight fly: unknown option '--speed'"},
+        {"no model",
+         {"--seconds", "3"},
+         "kexcity flight fly: no model file given (--help shows how to call it)"},
+        {"unknown option",
+         {trainer(), "--speed", "3"},
+         "kexcity flight fly: unknown option '--speed' (--help lists them)"},
         {"two models",
          {trainer(), trainer()},
          "kexcity flight fly: only one model file can be flown at a time"},
@@ -90,7 +94,7 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
         EXPECT_EQ(r.code, 2) << c.reason;
         EXPECT_TRUE(r.out.empty()) << c.reason;
         const auto errLines = lines(r.err);
-        ASSERT_FALSE(errLines.empty()) << c.reason;
+        ASSERT_EQ(errLines.size(), 1u) << c.reason << ": " << r.err;
         EXPECT_EQ(errLines[0].rfind("kexcity flight fly: ", 0), 0u) << c.reason;
         if (c.error != nullptr) {
             EXPECT_EQ(errLines[0], c.error) << c.reason;
@@ -99,6 +103,13 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
     EXPECT_NE(
         fly({trainer(), "--input", (dir / "bad.csv").string()}).err.find("bad.csv: line 2: throttle \"3\""),
         std::string::npos);
+}
+
+TEST(FlightFlyTool, HelpListsTheOptions) {
+    const ToolRun r = fly({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("usage: kexcity flight fly FILE"), std::string::npos);
+    EXPECT_NE(r.out.find("[--input TIMED.csv]"), std::string::npos);
 }
 
 TEST(FlightFlyTool, SummaryAndTelemetryAtTenHertz) {

@@ -163,17 +163,17 @@ int runFlightFlyTool(std::span<const std::string_view> args, std::ostream& out, 
             (a == "--input" ? inputFile : csvFile) = std::string(value);
             ++i;
         } else if (!a.empty() && a[0] == '-') {
-            err << kName << "unknown option '" << a << "'\n" << kUsage;
+            err << kName << "unknown option '" << a << "' (--help lists them)\n";
             return 2;
         } else if (file.empty()) {
             file = std::string(a);
         } else {
-            err << kName << "only one model file can be flown at a time\n" << kUsage;
+            err << kName << "only one model file can be flown at a time\n";
             return 2;
         }
     }
     if (file.empty()) {
-        err << kName << "no model file given\n" << kUsage;
+        err << kName << "no model file given (--help shows how to call it)\n";
         return 2;
     }
 
