@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,78 @@ TEST_F(ContactsTest, TriggerOnABodyFollowsIt) {
     EXPECT_EQ(count("sensor:triggerExit:zone"), 1);
     // A trigger does not stop the body.
     EXPECT_NEAR(rb.velocity().x, 5.0f, 1e-4f);
+}
+
+TEST_F(ContactsTest, ManyBodiesThroughManyTriggersGiveWellFormedSequencesInKeyOrder) {
+    /// Logs each callback a zone hears with the frame and both colliders' ids.
+    struct Entry {
+        std::uint64_t frame;
+        std::uint64_t zone;
+        std::uint64_t other;
+        char kind;
+    };
+    static std::vector<Entry>* log = nullptr;
+    struct ZoneLog : Behaviour {
+        void onTriggerEnter(Collider& o) override { add(o, 'e'); }
+        void onTriggerStay(Collider& o) override { add(o, 's'); }
+        void onTriggerExit(Collider& o) override { add(o, 'x'); }
+        void add(Collider& o, char k) {
+            log->push_back(
+                {Time::frameCount(), getComponent<BoxCollider>()->instanceId(), o.instanceId(), k});
+        }
+    };
+    std::vector<Entry> entries;
+    log = &entries;
+    for (int z = 0; z < 3; ++z) {
+        GameObject& zone = GameObject::create("zone");
+        zone.transform().setPosition({0, 0, 4.0f * static_cast<float>(z) - 4.0f});
+        auto& box = zone.addComponent<BoxCollider>();
+        box.setSize({3, 3, 3});
+        box.setIsTrigger(true);
+        zone.addComponent<ZoneLog>();
+    }
+    // Balls on crossing paths at different speeds, so pairs begin and end in a jumbled order.
+    for (int i = 0; i < 12; ++i) {
+        const float f = static_cast<float>(i);
+        GameObject& go = makeGlider("ball", 0, 0);
+        go.transform().setPosition({-6.0f - f * 0.7f, 0, -6.0f + f});
+        go.getComponent<Rigidbody>()->setVelocity({1.5f + 0.37f * f, 0, 0.9f - 0.15f * f});
+    }
+    steps(400);
+    log = nullptr;
+    ASSERT_GT(entries.size(), 100u);
+    // Each frame's callbacks in pair order.
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const Entry& a = entries[i - 1];
+        const Entry& b = entries[i];
+        if (a.frame == b.frame) {
+            EXPECT_TRUE(a.zone < b.zone || (a.zone == b.zone && a.other < b.other)) << "frame " << b.frame;
+        }
+    }
+    // Every pair: enter, stays, exit, and again.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, bool> inside;
+    int enters = 0;
+    for (const Entry& e : entries) {
+        bool& in = inside[{e.zone, e.other}];
+        switch (e.kind) {
+        case 'e':
+            EXPECT_FALSE(in);
+            in = true;
+            ++enters;
+            break;
+        case 's':
+            EXPECT_TRUE(in);
+            break;
+        default:
+            EXPECT_TRUE(in);
+            in = false;
+            break;
+        }
+    }
+    EXPECT_GE(enters, 12);
+    for (const auto& [key, in] : inside) {
+        EXPECT_FALSE(in); // everyone left in the end
+    }
 }
 
 } // namespace
