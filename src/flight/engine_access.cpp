@@ -140,7 +140,9 @@ engine::Vector3 pointVelocity(const engine::Rigidbody& body, const engine::Vecto
 
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint) {
-    if (!force.isFinite() || !worldPoint.isFinite()) {
+    // A finite force can still have a moment beyond the float range (a huge force far from the centre).
+    const engine::Vector3 moment = engine::Vector3::cross(worldPoint - body.worldCenterOfMass(), force);
+    if (!force.isFinite() || !worldPoint.isFinite() || !moment.isFinite()) {
         return;
     }
     body.addForceAtPosition(force, worldPoint);

@@ -97,8 +97,9 @@ void registerStandIns();
 
 /// The body's velocity at a world point (linear plus angular part), world units per second.
 [[nodiscard]] engine::Vector3 pointVelocity(const engine::Rigidbody& body, const engine::Vector3& worldPoint);
-/// Adds a force (continuous, for this step) at a world point. A force that is not finite is dropped: the
-/// body never receives a NaN or an infinity from the flight model.
+/// Adds a force (continuous, for this step) at a world point. A force that is not finite, or whose moment
+/// about the centre of mass is not, is dropped: the body never receives a NaN or an infinity from the
+/// flight model.
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint);
 /// A hit of the ground probe.
