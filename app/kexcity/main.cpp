@@ -1,3 +1,4 @@
+#include "flight/tools/flight_assemble_tool.hpp"
 #include "game/headless_game.hpp"
 #include "game/profile_tool.hpp"
 
@@ -73,7 +74,11 @@ int main(int argc, char** argv) {
         return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "flight") {
-        std::cerr << "kexcity: the flight tools are not built into this version\n";
+        if (args.size() >= 2 && args[1] == "assemble") {
+            return kex::runFlightAssembleTool(all.subspan(2), std::cout, std::cerr);
+        }
+        std::cerr << "kexcity: flight tools: assemble\n"
+                     "usage: kexcity flight assemble FILE [--mass KG] [--quiet]\n";
         return 2;
     }
     return runGame(all);

@@ -1,6 +1,5 @@
 #include "flight/flight_components.hpp"
 
-#include "flight/engine_access.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_surface.hpp"
 #include "flight/g_surface_center.hpp"
@@ -36,7 +35,6 @@ void registerFlightComponents() {
     addOnce<GSurfaceTrail>(registry);
     addOnce<GWindBasic>(registry);
     addOnce<GSurfaceWindZone>(registry);
-    engine_access::registerStandIns();
 }
 
 } // namespace kex

@@ -3,6 +3,7 @@
 #include "flight/flight_types.hpp"
 #include "flight/part_fields.hpp"
 #include "platform/component.hpp"
+#include "platform/input/key_code.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 
@@ -192,17 +193,17 @@ class GAircraft : public engine::Behaviour {
     engine::Vector3 rigidbodyVelocity{};
     engine::Vector3 rigidbodyVelocity_lastValue{};
 
-    // ---- Input channels (keys are key names of the platform's keyboard input).
+    // ---- Input channels.
     float inputTrimStep{0.05f};
     float inputTrimMax{0.5f};
     float inputTrimMin{-0.5f};
-    std::string inputTrimKey{"LeftShift"};
+    engine::KeyCode inputTrimKey{engine::KeyCode::LeftShift};
     float inputSensivity{1};
     float inputSensivityStep{0.05f};
     float inputSensivityMin{0.05f};
     float inputSensivityMax{1};
-    std::string inputSensivityKeyForIncrement{"KeypadPlus"};
-    std::string inputSensivityKeyForDecrement{"KeypadMinus"};
+    engine::KeyCode inputSensivityKeyForIncrement{engine::KeyCode::KeypadPlus};
+    engine::KeyCode inputSensivityKeyForDecrement{engine::KeyCode::KeypadMinus};
     float inputSensivityCoefficientSpeed{1.000002f};
     float inputSensivityCoefficientSpeedLimit{0.25f};
 
@@ -211,8 +212,8 @@ class GAircraft : public engine::Behaviour {
     TAxisSource inputElevatorSource{TAxisSource::inv_axis};
     float inputElevatorSourceExpK{1.25f};
     std::string inputElevatorSourceAxisName{"Vertical"};
-    std::string inputElevatorKeyForIncrement{"S"};
-    std::string inputElevatorKeyForDecrement{"W"};
+    engine::KeyCode inputElevatorKeyForIncrement{engine::KeyCode::S};
+    engine::KeyCode inputElevatorKeyForDecrement{engine::KeyCode::W};
     float inputElevatorKeySmoothFilter{0.05f};
     float inputElevatorGlobalSmoothFilter{1};
     float inputElevatorTrim{0};
@@ -223,8 +224,8 @@ class GAircraft : public engine::Behaviour {
     TAxisSource inputAileronsSource{TAxisSource::axis};
     float inputAileronsSourceExpK{1.25f};
     std::string inputAileronsSourceAxisName{"Horizontal"};
-    std::string inputAileronsKeyForIncrement{"D"};
-    std::string inputAileronsKeyForDecrement{"A"};
+    engine::KeyCode inputAileronsKeyForIncrement{engine::KeyCode::D};
+    engine::KeyCode inputAileronsKeyForDecrement{engine::KeyCode::A};
     float inputAileronsKeySmoothFilter{0.05f};
     float inputAileronsGlobalSmoothFilter{1};
     float inputAileronsTrim{0};
@@ -235,8 +236,8 @@ class GAircraft : public engine::Behaviour {
     TAxisSource inputRudderSource{TAxisSource::keys};
     float inputRudderSourceExpK{1.25f};
     std::string inputRudderSourceAxisName{"Write here the Rudder Axisname"};
-    std::string inputRudderKeyForIncrement{"E"};
-    std::string inputRudderKeyForDecrement{"Q"};
+    engine::KeyCode inputRudderKeyForIncrement{engine::KeyCode::E};
+    engine::KeyCode inputRudderKeyForDecrement{engine::KeyCode::Q};
     float inputRudderKeySmoothFilter{0.05f};
     float inputRudderGlobalSmoothFilter{1};
     float inputRudderTrim{0};
@@ -265,22 +266,22 @@ class GAircraft : public engine::Behaviour {
     engine::Ref<engine::AudioSource> inputThrottleNitroSoundAudioSource;
     float inputThrottleSourceExpK{1.25f};
     float inputThrottleIncrementDecrementStep{0.01f};
-    std::string inputThrottleKeyForIncrement{"R"};
-    std::string inputThrottleKeyForDecrement{"T"};
-    std::string inputThrottleKeyFor0p{"Delete"};
-    std::string inputThrottleKeyFor10p{"Digit1"};
-    std::string inputThrottleKeyFor20p{"Digit2"};
-    std::string inputThrottleKeyFor30p{"Digit3"};
-    std::string inputThrottleKeyFor40p{"Digit4"};
-    std::string inputThrottleKeyFor50p{"Digit5"};
-    std::string inputThrottleKeyFor60p{"Digit6"};
-    std::string inputThrottleKeyFor70p{"Digit7"};
-    std::string inputThrottleKeyFor80p{"Digit8"};
-    std::string inputThrottleKeyFor90p{"Digit9"};
-    std::string inputThrottleKeyFor100p{"Digit0"};
-    std::string inputThrottleKeyForAfterburner{"Space"};
-    std::string inputThrottleKeyForReverse{"LeftControl"};
-    std::string inputThrottleKeyForNitro{"Tab"};
+    engine::KeyCode inputThrottleKeyForIncrement{engine::KeyCode::R};
+    engine::KeyCode inputThrottleKeyForDecrement{engine::KeyCode::T};
+    engine::KeyCode inputThrottleKeyFor0p{engine::KeyCode::Delete};
+    engine::KeyCode inputThrottleKeyFor10p{engine::KeyCode::Alpha1};
+    engine::KeyCode inputThrottleKeyFor20p{engine::KeyCode::Alpha2};
+    engine::KeyCode inputThrottleKeyFor30p{engine::KeyCode::Alpha3};
+    engine::KeyCode inputThrottleKeyFor40p{engine::KeyCode::Alpha4};
+    engine::KeyCode inputThrottleKeyFor50p{engine::KeyCode::Alpha5};
+    engine::KeyCode inputThrottleKeyFor60p{engine::KeyCode::Alpha6};
+    engine::KeyCode inputThrottleKeyFor70p{engine::KeyCode::Alpha7};
+    engine::KeyCode inputThrottleKeyFor80p{engine::KeyCode::Alpha8};
+    engine::KeyCode inputThrottleKeyFor90p{engine::KeyCode::Alpha9};
+    engine::KeyCode inputThrottleKeyFor100p{engine::KeyCode::Alpha0};
+    engine::KeyCode inputThrottleKeyForAfterburner{engine::KeyCode::Space};
+    engine::KeyCode inputThrottleKeyForReverse{engine::KeyCode::LeftControl};
+    engine::KeyCode inputThrottleKeyForNitro{engine::KeyCode::Tab};
     float inputThrottleKeySmoothFilter{0.05f};
     float inputThrottleGlobalSmoothFilter{1};
     float kThrottle_aft{0};
@@ -295,7 +296,7 @@ class GAircraft : public engine::Behaviour {
     TAxisSource inputGearsSource{TAxisSource::keys};
     std::string inputGearsSourceAxisName{"Write here the Gears Axisname"};
     float inputGearsSourceExpK{1.25f};
-    std::string inputGearsKeyForToggle{"G"};
+    engine::KeyCode inputGearsKeyForToggle{engine::KeyCode::G};
     float inputGearsKeySmoothFilter{0.01f};
     float inputGearsGlobalSmoothFilter{1};
 
@@ -305,7 +306,7 @@ class GAircraft : public engine::Behaviour {
     TAxisSource inputFlapsSource{TAxisSource::keys};
     std::string inputFlapsSourceAxisName{"Write here the Flaps Axisname"};
     float inputFlapsSourceExpK{1.25f};
-    std::string inputFlapsKeyForToggle{"F"};
+    engine::KeyCode inputFlapsKeyForToggle{engine::KeyCode::F};
     float inputFlapsKeySmoothFilter{0.05f};
     float inputFlapsGlobalSmoothFilter{1};
 
@@ -314,7 +315,7 @@ class GAircraft : public engine::Behaviour {
     TAxisSource inputBrakesSource{TAxisSource::keys};
     std::string inputBrakesSourceAxisName{"Write here the Brakes Axisname"};
     float inputBrakesSourceExpK{1.25f};
-    std::string inputBrakesKeyForIncrement{"B"};
+    engine::KeyCode inputBrakesKeyForIncrement{engine::KeyCode::B};
     float inputBrakesKeySmoothFilter{0.05f};
     float inputBrakesGlobalSmoothFilter{1};
 
@@ -324,7 +325,7 @@ class GAircraft : public engine::Behaviour {
     TAxisSource inputTrailsSource{TAxisSource::keys};
     std::string inputTrailsSourceAxisName{"Write here the Trails Axisname"};
     float inputTrailsSourceExpK{1.25f};
-    std::string inputTrailsKeyForToggle{"Z"};
+    engine::KeyCode inputTrailsKeyForToggle{engine::KeyCode::Z};
     float inputTrailsKeySmoothFilter{0.05f};
     float inputTrailsGlobalSmoothFilter{1};
 

@@ -11,6 +11,7 @@
 #include "flight/g_wind_basic.hpp"
 #include "flight/surface_step.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"

@@ -1,11 +1,30 @@
 #include "flight/g_aircraft.hpp"
 #include "platform/registry.hpp"
 
+#include <array>
+#include <span>
+#include <string_view>
+
 // Every setting under its own name, in declared order.
 #define KEX_FIELD(name) v.field(#name, name)
 #define KEX_ENUM(name, names) v.enumeration(#name, name, names)
+#define KEX_KEY(name) v.enumeration(#name, name, keyNames())
 
 namespace kex {
+
+namespace {
+/// Key names by key code, for settings that name a key.
+std::span<const std::string_view> keyNames() {
+    static const auto names = [] {
+        std::array<std::string_view, engine::kKeyCodeCount> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = engine::toString(static_cast<engine::KeyCode>(i));
+        }
+        return out;
+    }();
+    return names;
+}
+} // namespace
 
 void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_FIELD(wPressed);
@@ -52,13 +71,13 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_FIELD(inputTrimStep);
     KEX_FIELD(inputTrimMax);
     KEX_FIELD(inputTrimMin);
-    KEX_FIELD(inputTrimKey);
+    KEX_KEY(inputTrimKey);
     KEX_FIELD(inputSensivity);
     KEX_FIELD(inputSensivityStep);
     KEX_FIELD(inputSensivityMin);
     KEX_FIELD(inputSensivityMax);
-    KEX_FIELD(inputSensivityKeyForIncrement);
-    KEX_FIELD(inputSensivityKeyForDecrement);
+    KEX_KEY(inputSensivityKeyForIncrement);
+    KEX_KEY(inputSensivityKeyForDecrement);
     KEX_FIELD(inputSensivityCoefficientSpeed);
     KEX_FIELD(inputSensivityCoefficientSpeedLimit);
     KEX_FIELD(inputElevator_internal);
@@ -66,8 +85,8 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_ENUM(inputElevatorSource, gaircraft::kAxisSourceNames);
     KEX_FIELD(inputElevatorSourceExpK);
     KEX_FIELD(inputElevatorSourceAxisName);
-    KEX_FIELD(inputElevatorKeyForIncrement);
-    KEX_FIELD(inputElevatorKeyForDecrement);
+    KEX_KEY(inputElevatorKeyForIncrement);
+    KEX_KEY(inputElevatorKeyForDecrement);
     KEX_FIELD(inputElevatorKeySmoothFilter);
     KEX_FIELD(inputElevatorGlobalSmoothFilter);
     KEX_FIELD(inputElevatorTrim);
@@ -77,8 +96,8 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_ENUM(inputAileronsSource, gaircraft::kAxisSourceNames);
     KEX_FIELD(inputAileronsSourceExpK);
     KEX_FIELD(inputAileronsSourceAxisName);
-    KEX_FIELD(inputAileronsKeyForIncrement);
-    KEX_FIELD(inputAileronsKeyForDecrement);
+    KEX_KEY(inputAileronsKeyForIncrement);
+    KEX_KEY(inputAileronsKeyForDecrement);
     KEX_FIELD(inputAileronsKeySmoothFilter);
     KEX_FIELD(inputAileronsGlobalSmoothFilter);
     KEX_FIELD(inputAileronsTrim);
@@ -88,8 +107,8 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_ENUM(inputRudderSource, gaircraft::kAxisSourceNames);
     KEX_FIELD(inputRudderSourceExpK);
     KEX_FIELD(inputRudderSourceAxisName);
-    KEX_FIELD(inputRudderKeyForIncrement);
-    KEX_FIELD(inputRudderKeyForDecrement);
+    KEX_KEY(inputRudderKeyForIncrement);
+    KEX_KEY(inputRudderKeyForDecrement);
     KEX_FIELD(inputRudderKeySmoothFilter);
     KEX_FIELD(inputRudderGlobalSmoothFilter);
     KEX_FIELD(inputRudderTrim);
@@ -115,22 +134,22 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_FIELD(inputThrottleNitroSoundNodeName);
     KEX_FIELD(inputThrottleSourceExpK);
     KEX_FIELD(inputThrottleIncrementDecrementStep);
-    KEX_FIELD(inputThrottleKeyForIncrement);
-    KEX_FIELD(inputThrottleKeyForDecrement);
-    KEX_FIELD(inputThrottleKeyFor0p);
-    KEX_FIELD(inputThrottleKeyFor10p);
-    KEX_FIELD(inputThrottleKeyFor20p);
-    KEX_FIELD(inputThrottleKeyFor30p);
-    KEX_FIELD(inputThrottleKeyFor40p);
-    KEX_FIELD(inputThrottleKeyFor50p);
-    KEX_FIELD(inputThrottleKeyFor60p);
-    KEX_FIELD(inputThrottleKeyFor70p);
-    KEX_FIELD(inputThrottleKeyFor80p);
-    KEX_FIELD(inputThrottleKeyFor90p);
-    KEX_FIELD(inputThrottleKeyFor100p);
-    KEX_FIELD(inputThrottleKeyForAfterburner);
-    KEX_FIELD(inputThrottleKeyForReverse);
-    KEX_FIELD(inputThrottleKeyForNitro);
+    KEX_KEY(inputThrottleKeyForIncrement);
+    KEX_KEY(inputThrottleKeyForDecrement);
+    KEX_KEY(inputThrottleKeyFor0p);
+    KEX_KEY(inputThrottleKeyFor10p);
+    KEX_KEY(inputThrottleKeyFor20p);
+    KEX_KEY(inputThrottleKeyFor30p);
+    KEX_KEY(inputThrottleKeyFor40p);
+    KEX_KEY(inputThrottleKeyFor50p);
+    KEX_KEY(inputThrottleKeyFor60p);
+    KEX_KEY(inputThrottleKeyFor70p);
+    KEX_KEY(inputThrottleKeyFor80p);
+    KEX_KEY(inputThrottleKeyFor90p);
+    KEX_KEY(inputThrottleKeyFor100p);
+    KEX_KEY(inputThrottleKeyForAfterburner);
+    KEX_KEY(inputThrottleKeyForReverse);
+    KEX_KEY(inputThrottleKeyForNitro);
     KEX_FIELD(inputThrottleKeySmoothFilter);
     KEX_FIELD(inputThrottleGlobalSmoothFilter);
     KEX_FIELD(kThrottle_aft);
@@ -144,7 +163,7 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_ENUM(inputGearsSource, gaircraft::kAxisSourceNames);
     KEX_FIELD(inputGearsSourceAxisName);
     KEX_FIELD(inputGearsSourceExpK);
-    KEX_FIELD(inputGearsKeyForToggle);
+    KEX_KEY(inputGearsKeyForToggle);
     KEX_FIELD(inputGearsKeySmoothFilter);
     KEX_FIELD(inputGearsGlobalSmoothFilter);
     KEX_FIELD(inputFlaps_internal);
@@ -153,7 +172,7 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_ENUM(inputFlapsSource, gaircraft::kAxisSourceNames);
     KEX_FIELD(inputFlapsSourceAxisName);
     KEX_FIELD(inputFlapsSourceExpK);
-    KEX_FIELD(inputFlapsKeyForToggle);
+    KEX_KEY(inputFlapsKeyForToggle);
     KEX_FIELD(inputFlapsKeySmoothFilter);
     KEX_FIELD(inputFlapsGlobalSmoothFilter);
     KEX_FIELD(inputBrakes_internal);
@@ -161,7 +180,7 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_ENUM(inputBrakesSource, gaircraft::kAxisSourceNames);
     KEX_FIELD(inputBrakesSourceAxisName);
     KEX_FIELD(inputBrakesSourceExpK);
-    KEX_FIELD(inputBrakesKeyForIncrement);
+    KEX_KEY(inputBrakesKeyForIncrement);
     KEX_FIELD(inputBrakesKeySmoothFilter);
     KEX_FIELD(inputBrakesGlobalSmoothFilter);
     KEX_FIELD(inputTrails_internal);
@@ -170,7 +189,7 @@ void GAircraft::fields(engine::FieldVisitor& v) {
     KEX_ENUM(inputTrailsSource, gaircraft::kAxisSourceNames);
     KEX_FIELD(inputTrailsSourceAxisName);
     KEX_FIELD(inputTrailsSourceExpK);
-    KEX_FIELD(inputTrailsKeyForToggle);
+    KEX_KEY(inputTrailsKeyForToggle);
     KEX_FIELD(inputTrailsKeySmoothFilter);
     KEX_FIELD(inputTrailsGlobalSmoothFilter);
     KEX_FIELD(center);

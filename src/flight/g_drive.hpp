@@ -16,14 +16,17 @@ class GDrive : public engine::Behaviour, public DriveFields {
     using TDriveType = gdrive::TDriveType;
     using TDrivePowerControlBy = gdrive::TDrivePowerControlBy;
 
-    GDrive() {
-        dumperForceMultiplier = 1;
-        overspeedPitchFactorAtSpeed = 350;
-        overspeedRollFactorAtSpeed = 575;
-        overspeedYawFactorAtSpeed = 700;
-        rollReductionWithRollSpeed = 0.1f;
-        rollReductionWithRollSpeedAtSpeed = 1.75f;
-        rollReductionWithMassFactor = 0.1f;
+    GDrive() { applyComponentDefaults(*this); }
+
+    /// The defaults in which a component drive differs from a labelled one (basic-rotor settings only).
+    static void applyComponentDefaults(DriveFields& d) {
+        d.dumperForceMultiplier = 1;
+        d.overspeedPitchFactorAtSpeed = 350;
+        d.overspeedRollFactorAtSpeed = 575;
+        d.overspeedYawFactorAtSpeed = 700;
+        d.rollReductionWithRollSpeed = 0.1f;
+        d.rollReductionWithRollSpeedAtSpeed = 1.75f;
+        d.rollReductionWithMassFactor = 0.1f;
     }
 
     void fields(engine::FieldVisitor& visitor) override { visitDriveFields(visitor); }

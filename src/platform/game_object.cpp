@@ -77,6 +77,19 @@ GameObject* GameObject::parentObject() const {
     return p != nullptr ? &p->gameObject() : nullptr;
 }
 
+void GameObject::wakeBehaviour(Behaviour& b) {
+    if (!b.m_awoken) {
+        b.m_awoken = true;
+        b.awake();
+    }
+    // Awake may have hidden the object again.
+    if (b.m_enabled && !b.m_enableCalled && m_activeInHierarchy) {
+        b.m_enableCalled = true;
+        b.onEnable();
+        Runtime::current()->queueStart(b);
+    }
+}
+
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_gameObject = this;
@@ -89,15 +102,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
         return;
     }
     if (b != nullptr) {
-        if (!b->m_awoken) {
-            b->m_awoken = true;
-            b->awake();
-        }
-        if (b->m_enabled && !b->m_enableCalled && m_activeInHierarchy) {
-            b->m_enableCalled = true;
-            b->onEnable();
-            Runtime::current()->queueStart(*b);
-        }
+        wakeBehaviour(*b);
     } else {
         c->onActiveChanged(true);
     }
@@ -133,15 +138,7 @@ void GameObject::refreshActiveInHierarchy(bool notify) {
                 continue;
             }
             if (now) {
-                if (!b->m_awoken) {
-                    b->m_awoken = true;
-                    b->awake();
-                }
-                if (b->m_enabled && !b->m_enableCalled && m_activeInHierarchy) {
-                    b->m_enableCalled = true;
-                    b->onEnable();
-                    rt->queueStart(*b);
-                }
+                wakeBehaviour(*b);
             } else if (b->m_enableCalled) {
                 b->m_enableCalled = false;
                 rt->stopCoroutines(*b);

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Component;
 class Transform;
 class Scene;
@@ -91,6 +92,7 @@ class GameObject : public Object {
     friend class Transform;
     GameObject(std::string name, Scene* scene);
     void attach(std::unique_ptr<Component> component);
+    void wakeBehaviour(Behaviour& b);
     void refreshActiveInHierarchy(bool notify);
 
     std::string m_name;

@@ -10,33 +10,43 @@
 
 namespace engine {
 
-GameObject* instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+namespace {
+
+/// Builds the prefab's tree inside a construction scope held by the caller.
+GameObject* buildPrefab(const Prefab& prefab) {
     if (!prefab.build) {
         Log::error("The prefab '" + prefab.name + "' you want to instantiate is empty.");
         return nullptr;
     }
-    ConstructionScope scope;
     GameObject& root = GameObject::create(prefab.name + "(Clone)");
     prefab.build(root);
-    if (parent != nullptr) {
-        root.transform().setParent(parent, false);
-    }
-    root.transform().setPosition(position);
-    root.transform().setRotation(rotation);
     return &root;
 }
 
-GameObject* instantiate(const Prefab& prefab, Transform& parent) {
-    if (!prefab.build) {
-        Log::error("The prefab '" + prefab.name + "' you want to instantiate is empty.");
+} // namespace
+
+GameObject* instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    ConstructionScope scope;
+    GameObject* root = buildPrefab(prefab);
+    if (root == nullptr) {
         return nullptr;
     }
+    if (parent != nullptr) {
+        root->transform().setParent(parent, false);
+    }
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    return root;
+}
+
+GameObject* instantiate(const Prefab& prefab, Transform& parent) {
     ConstructionScope scope;
-    GameObject& root = GameObject::create(prefab.name + "(Clone)");
-    prefab.build(root);
-    root.transform().setParent(&parent, false);
-    return &root;
+    GameObject* root = buildPrefab(prefab);
+    if (root != nullptr) {
+        root->transform().setParent(&parent, false);
+    }
+    return root;
 }
 
 namespace {

@@ -128,6 +128,14 @@ void SceneManager::clearBuild() {
 }
 
 namespace {
+void reportNotInBuild(std::string_view name) {
+    Log::error("Scene '" + std::string(name) +
+               "' couldn't be loaded because it has not been added to the build settings");
+}
+void reportNotInBuild(int index) {
+    Log::error("Scene with build index " + std::to_string(index) +
+               " couldn't be loaded because it has not been added to the build settings");
+}
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -148,8 +156,7 @@ int SceneManager::buildIndexOf(std::string_view name) const {
 void SceneManager::loadScene(std::string_view name) {
     const int index = buildIndexOf(name);
     if (index < 0) {
-        Log::error("Scene '" + std::string(name) +
-                   "' couldn't be loaded because it has not been added to the build settings");
+        reportNotInBuild(name);
         return;
     }
     m_pendingSync = index;
@@ -157,8 +164,7 @@ void SceneManager::loadScene(std::string_view name) {
 
 void SceneManager::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-        Log::error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it has not been added to the build settings");
+        reportNotInBuild(buildIndex);
         return;
     }
     m_pendingSync = buildIndex;
@@ -167,8 +173,7 @@ void SceneManager::loadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view name) {
     const int index = buildIndexOf(name);
     if (index < 0) {
-        Log::error("Scene '" + std::string(name) +
-                   "' couldn't be loaded because it has not been added to the build settings");
+        reportNotInBuild(name);
         return nullptr;
     }
     return loadSceneAsync(index);
@@ -176,8 +181,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
 
 std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-        Log::error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it has not been added to the build settings");
+        reportNotInBuild(buildIndex);
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
@@ -187,8 +191,7 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(int buildIndex) {
 
 void SceneManager::loadSceneImmediate(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-        Log::error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it has not been added to the build settings");
+        reportNotInBuild(buildIndex);
         return;
     }
     activate(build(buildIndex));

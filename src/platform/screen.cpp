@@ -13,15 +13,23 @@ State& state() {
 }
 } // namespace
 
-int width() { return state().width; }
-int height() { return state().height; }
+int width() {
+    return state().width;
+}
+int height() {
+    return state().height;
+}
 void setResolution(int w, int h) {
     if (w > 0 && h > 0) {
         state().width = w;
         state().height = h;
     }
 }
-float dpi() { return state().dpi; }
-void setDpi(float d) { state().dpi = d > 0.0f ? d : 0.0f; }
+float dpi() {
+    return state().dpi;
+}
+void setDpi(float d) {
+    state().dpi = d > 0.0f ? d : 0.0f;
+}
 
 } // namespace engine::Screen

@@ -2,13 +2,15 @@
 // values, never hand a NaN or an infinity to the rigid body or the named values; and the same flight
 // gives the same bits twice.
 
-#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "flight/g_surface.hpp"
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
@@ -21,8 +23,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#if !KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
 
 namespace {
 
@@ -123,9 +123,11 @@ bool finite(float v) {
 /// Everything the steps produce that leaves the flight model, checked for NaN and infinity.
 void expectAllFinite(const GAircraft& a, const engine::Rigidbody& body, const std::string& where) {
     SCOPED_TRACE(where);
-    EXPECT_TRUE(body.accumulatedForce().isFinite());
-    EXPECT_TRUE(body.accumulatedTorque().isFinite());
-    EXPECT_TRUE(a.transform().rotation().x == a.transform().rotation().x); // not NaN
+    EXPECT_TRUE(body.velocity().isFinite());
+    EXPECT_TRUE(body.angularVelocity().isFinite());
+    EXPECT_TRUE(body.position().isFinite());
+    const engine::Quaternion q = a.transform().rotation();
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
     for (int i = 0; i < a.labeled_surfaces_count; ++i) {
         const auto& s = *a.labeled_surfaces[static_cast<std::size_t>(i)];
         EXPECT_TRUE(s.drag.isFinite() && s.lift.isFinite()) << s.node->name();
@@ -152,10 +154,20 @@ class AeroRobustness : public ::testing::Test {
     void SetUp() override {
         kex::resetFlightStatics();
         kex::registerFlightComponents();
+        // The aircraft's own physics step stays out of the way: these tests run its parts by hand.
+        GAircraft::isSimulationPaused = true;
     }
     void TearDown() override { kex::resetFlightStatics(); }
 
+    /// The drive and surface steps, then one physics world step that integrates what they added.
+    static void fly(GAircraft& a, const Vector3& vibration) {
+        a.ProcessDrives(vibration);
+        a.ProcessLiftnDrag(vibration);
+        engine::PhysicsWorld::of(*a.gameObject().scene()).fixedStep(engine::Time::fixedDeltaTime());
+    }
+
     engine::Runtime runtime;
+    engine::LogCapture logs;
 };
 
 TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
@@ -166,6 +178,7 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
     for (int n = 0; n < 40; ++n) {
         GameObject& root = GameObject::create("aircraft");
         auto& body = root.addComponent<engine::Rigidbody>();
+        body.setUseGravity(false);
         const int parts = 1 + static_cast<int>(dice.below(8));
         for (int i = 0; i < parts; ++i) {
             GameObject& node = GameObject::create(randomName(dice, i));
@@ -195,18 +208,20 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
                                                                                dice.range(-100, 100),
                                                                                dice.range(-100, 100)});
             GAircraft::GAircraftDropPointVelocity = step == 0;
-            body.clearAccumulatedForces();
-            a.ProcessDrives({dice.range(-1, 1), 0, 0});
-            a.ProcessLiftnDrag({dice.range(-1, 1), 0, 0});
+            const Vector3 before = body.velocity();
+            fly(a, {dice.range(-1, 1), 0, 0});
             expectAllFinite(a, body, "aircraft " + std::to_string(n) + " step " + std::to_string(step));
-            pushedSteps += body.accumulatedForce() != Vector3{} ? 1 : 0;
+            pushedSteps += body.velocity() != before ? 1 : 0;
         }
         surfaces += a.labeled_surfaces_count;
         drives += a.labeled_surfacedrives_count;
         engine::Object::destroy(root);
         runtime.step(0.02f);
         kex::resetFlightStatics();
+        GAircraft::isSimulationPaused = true;
     }
+    // Nothing non-finite was offered to the body (it would have refused it with a warning).
+    EXPECT_EQ(logs.countContaining("not a finite"), 0);
     // The sweep really flew something.
     EXPECT_GT(surfaces, 40);
     EXPECT_GT(drives, 40);
@@ -214,7 +229,7 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
 }
 
 /// Bits of every force and value one flight produces, folded into one number.
-std::uint64_t flyAndHash(engine::Runtime& runtime) {
+std::uint64_t flyAndHash(engine::Runtime& runtime, void (*fly)(GAircraft&, const Vector3&)) {
     GameObject& root = GameObject::create("aircraft");
     auto& body = root.addComponent<engine::Rigidbody>();
     const auto add = [&](const char* name, Vector3 position, Vector3 scale) {
@@ -242,10 +257,8 @@ std::uint64_t flyAndHash(engine::Runtime& runtime) {
         a.inputRudder_output = 0.5f + 0.2f * std::sin(0.03f * static_cast<float>(i));
         body.setVelocity({0.1f * static_cast<float>(i), -0.05f * static_cast<float>(i), 20.0f});
         root.transform().setPosition({0, 0, 0.4f * static_cast<float>(i)});
-        body.clearAccumulatedForces();
-        a.ProcessDrives({});
-        a.ProcessLiftnDrag({});
-        for (const Vector3& v : {body.accumulatedForce(), body.accumulatedTorque()}) {
+        fly(a, {});
+        for (const Vector3& v : {body.velocity(), body.angularVelocity(), body.position()}) {
             fold(v.x);
             fold(v.y);
             fold(v.z);
@@ -259,12 +272,11 @@ std::uint64_t flyAndHash(engine::Runtime& runtime) {
 }
 
 TEST_F(AeroRobustness, TheSameFlightGivesTheSameBits) {
-    const std::uint64_t first = flyAndHash(runtime);
+    const std::uint64_t first = flyAndHash(runtime, &fly);
     kex::resetFlightStatics();
-    const std::uint64_t second = flyAndHash(runtime);
+    GAircraft::isSimulationPaused = true;
+    const std::uint64_t second = flyAndHash(runtime, &fly);
     EXPECT_EQ(first, second);
 }
 
 } // namespace
-
-#endif

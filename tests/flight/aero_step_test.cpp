@@ -1,7 +1,7 @@
 // The surface and drive steps on assembled aircraft: what reaches the rigid body, where, and what is
-// published. The rigid body here is the flight model's stand-in, which gathers forces and torques.
+// published. Each step is followed by one physics world step; the force and torque the body received are
+// read back from its change of velocity and angular velocity.
 
-#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -12,6 +12,8 @@
 #include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
@@ -22,8 +24,6 @@
 #include <cmath>
 #include <numbers>
 #include <string>
-
-#if !KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
 
 namespace {
 
@@ -43,15 +43,31 @@ void expectVectorNear(const Vector3& actual, const Vector3& expected, double rel
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-/// A runtime, clean flight statics and an aircraft root with the stand-in rigid body. Steps run the
-/// drives and then the surfaces, as the physics step does, with forces switched on.
+constexpr float kInertia = 100.0f;
+
+/// Force and torque one step gave the body.
+struct Delivered {
+    Vector3 force{};
+    Vector3 torque{};
+};
+
+/// A runtime, clean flight statics and an aircraft root with a weightless-flight rigid body (no gravity,
+/// no damping, round inertia). Steps run the drives and then the surfaces, as the physics step does, with
+/// forces switched on, then step the physics world once and put the body's velocities back, so a flight
+/// stays steady from step to step.
 class AeroScene : public ::testing::Test {
   protected:
     void SetUp() override {
         kex::resetFlightStatics();
         kex::registerFlightComponents();
+        // The aircraft's own physics step stays out of the way: these tests run its parts by hand.
+        GAircraft::isSimulationPaused = true;
         root = &GameObject::create("plane");
         body = &root->addComponent<engine::Rigidbody>();
+        body->setUseGravity(false);
+        body->setAngularDrag(0.0f);
+        body->setMaxAngularVelocity(1e6f);
+        body->setInertiaTensor({kInertia, kInertia, kInertia});
     }
     void TearDown() override { kex::resetFlightStatics(); }
 
@@ -77,10 +93,17 @@ class AeroScene : public ::testing::Test {
         return *aircraft;
     }
     void step(int n = 1, Vector3 vibration = {}) {
+        const float dt = engine::Time::fixedDeltaTime();
         for (int i = 0; i < n; ++i) {
-            body->clearAccumulatedForces();
+            const Vector3 v = body->velocity();
+            const Vector3 w = body->angularVelocity();
             aircraft->ProcessDrives(vibration);
             aircraft->ProcessLiftnDrag(vibration);
+            engine::PhysicsWorld::of(*root->scene()).fixedStep(dt);
+            delivered.force = (body->velocity() - v) * (body->mass() / dt);
+            delivered.torque = (body->angularVelocity() - w) * (kInertia / dt);
+            body->setVelocity(v);
+            body->setAngularVelocity(w);
         }
     }
     GAircraft::LabeledSurfaceDesc& surface(int i) {
@@ -95,6 +118,7 @@ class AeroScene : public ::testing::Test {
     GameObject* root{nullptr};
     engine::Rigidbody* body{nullptr};
     GAircraft* aircraft{nullptr};
+    Delivered delivered;
 };
 
 // ---- Surfaces.
@@ -107,9 +131,9 @@ TEST_F(AeroScene, AWingFlyingForwardLiftsAtItsOwnPosition) {
     const double lift = 0.1 * 900.0 * (4.0 * 0.2) * kK;
     expectVectorNear(surface(0).lift, {0, float(lift), 0});
     EXPECT_EQ(surface(0).drag, Vector3{});
-    expectVectorNear(body->accumulatedForce(), {0, float(lift), 0});
+    expectVectorNear(delivered.force, {0, float(lift), 0});
     // Applied one unit to the right of the centre of mass: it rolls the aircraft about its forward axis.
-    expectVectorNear(body->accumulatedTorque(), {0, 0, float(lift)});
+    expectVectorNear(delivered.torque, {0, 0, float(lift)});
     EXPECT_NEAR(aircraft->airdensity, 1.196f, 1e-6);
     EXPECT_NEAR(aircraft->kdrag, kK, 1e-5);
     EXPECT_NEAR(aircraft->tmp_z, 30.0f, 1e-4);
@@ -155,7 +179,7 @@ TEST_P(WingAxes, ReachTheBodyAsTheFormulasSay) {
     step();
     expectVectorNear(surface(0).drag, c.drag);
     expectVectorNear(surface(0).lift, c.lift);
-    expectVectorNear(body->accumulatedForce(), c.drag + c.lift);
+    expectVectorNear(delivered.force, c.drag + c.lift);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WingAxes, ::testing::ValuesIn(kAxisCases));
@@ -206,7 +230,7 @@ TEST_F(AeroScene, ADropPointStandsStillAndForgetsThePreviousPosition) {
     GAircraft::GAircraftDropPointVelocity = true;
     step();
     EXPECT_EQ(surface(0).lift, Vector3{});
-    EXPECT_EQ(body->accumulatedForce(), Vector3{});
+    EXPECT_EQ(delivered.force, Vector3{});
     EXPECT_EQ(aircraft->speed_lastPosition, (Vector3{0, 0, 100}));
     GAircraft::GAircraftDropPointVelocity = false;
     step();
@@ -222,11 +246,11 @@ TEST_F(AeroScene, HoldingZSuspendsTheSurfaceForcesButNotTheirComputation) {
     runtime.step(0.02f);
     step();
     EXPECT_GT(surface(0).lift.y, 0.0f);
-    EXPECT_EQ(body->accumulatedForce(), Vector3{});
+    EXPECT_EQ(delivered.force, Vector3{});
     input.releaseKey(engine::KeyCode::Z);
     runtime.step(0.02f);
     step();
-    EXPECT_GT(body->accumulatedForce().y, 0.0f);
+    EXPECT_GT(delivered.force.y, 0.0f);
 }
 
 TEST_F(AeroScene, ForcesAreComputedButNotAppliedWhileSwitchedOff) {
@@ -236,11 +260,11 @@ TEST_F(AeroScene, ForcesAreComputedButNotAppliedWhileSwitchedOff) {
     aircraft->simulationForcesActive = false;
     step();
     EXPECT_GT(surface(0).lift.y, 0.0f);
-    EXPECT_EQ(body->accumulatedForce(), Vector3{});
+    EXPECT_EQ(delivered.force, Vector3{});
     aircraft->simulationForcesActive = true;
     aircraft->globalApplyForceVectors = false;
     step();
-    EXPECT_EQ(body->accumulatedForce(), Vector3{});
+    EXPECT_EQ(delivered.force, Vector3{});
 }
 
 TEST_F(AeroScene, HugeForcesAreCappedPerUnitOfMass) {
@@ -348,7 +372,7 @@ TEST_F(AeroScene, FullThrottlePropellerConvergesThroughTheFilterAndPushesAlongIt
     step(300);
     EXPECT_NEAR(drive(0).drive_rpm, 2000.0 * (1.0 - std::pow(0.995, 300)), 0.05);
     EXPECT_NEAR(GPivot::getAnyPivot("engine.rpm"), drive(0).drive_rpm, 1e-3);
-    const Vector3 f = body->accumulatedForce();
+    const Vector3 f = delivered.force;
     EXPECT_GT(f.x, 0.0f);
     EXPECT_NEAR(f.y, 0.0f, 1e-4 * f.x);
     EXPECT_NEAR(f.z, 0.0f, 1e-4 * f.x);
@@ -380,7 +404,7 @@ TEST_P(JetThrust, PushesForwardWithItsThrottleLevel) {
     assemble();
     aircraft->inputThrottle_output = GetParam().throttle;
     step();
-    expectVectorNear(body->accumulatedForce(), {0, 0, GetParam().force});
+    expectVectorNear(delivered.force, {0, 0, GetParam().force});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JetThrust, ::testing::ValuesIn(kJetCases));
@@ -391,8 +415,8 @@ TEST_F(AeroScene, TailRotorPedalGivesASideForceAndAYawOfTheRightSense) {
     step(); // air density for the blades
     aircraft->inputRudder_output = 0.8f;
     step();
-    const Vector3 right = body->accumulatedForce();
-    const Vector3 rightTorque = body->accumulatedTorque();
+    const Vector3 right = delivered.force;
+    const Vector3 rightTorque = delivered.torque;
     EXPECT_LT(right.x, 0.0f) << "the tail is pushed to the left";
     EXPECT_NEAR(right.y, 0.0f, 1e-6);
     // A positive torque about +Y swings the nose toward +X: right pedal, nose right.
@@ -401,12 +425,12 @@ TEST_F(AeroScene, TailRotorPedalGivesASideForceAndAYawOfTheRightSense) {
 
     aircraft->inputRudder_output = 0.2f;
     step();
-    EXPECT_GT(body->accumulatedForce().x, 0.0f);
-    EXPECT_LT(body->accumulatedTorque().y, 0.0f);
+    EXPECT_GT(delivered.force.x, 0.0f);
+    EXPECT_LT(delivered.torque.y, 0.0f);
 
     aircraft->inputRudder_output = 0.5f;
     step();
-    EXPECT_NEAR(body->accumulatedForce().x, 0.0f, 1e-6);
+    EXPECT_NEAR(delivered.force.x, 0.0f, 1e-6);
 }
 
 TEST_F(AeroScene, MainRotorLiftsThroughFourQuartersAndItsCyclicPitches) {
@@ -416,15 +440,15 @@ TEST_F(AeroScene, MainRotorLiftsThroughFourQuartersAndItsCyclicPitches) {
     step();
     aircraft->inputThrottle_output = 0.5f;
     step();
-    const Vector3 level = body->accumulatedForce();
+    const Vector3 level = delivered.force;
     EXPECT_GT(level.y, 0.0f);
     EXPECT_NEAR(level.y, drive(0).drive_output, 1e-3 * level.y);
-    EXPECT_NEAR(body->accumulatedTorque().x, 0.0f, 1e-3 * level.y);
+    EXPECT_NEAR(delivered.torque.x, 0.0f, 1e-3 * level.y);
     EXPECT_GT(aircraft->kineticsGroundEffectForce, 0.0f) << "the rotor sits 1 above the ground plane y 0";
 
     aircraft->inputElevator_output = 0.8f; // pulling back lifts the front quarter more
     step();
-    EXPECT_LT(body->accumulatedTorque().x, 0.0f) << "nose up";
+    EXPECT_LT(delivered.torque.x, 0.0f) << "nose up";
 }
 
 TEST_F(AeroScene, RotorResistsTiltingItsAxisByItsShareOfTheMass) {
@@ -451,7 +475,7 @@ TEST_F(AeroScene, OscillatorsPublishTheSineOfTheShaftAndNeverPush) {
     EXPECT_FLOAT_EQ(GPivot::getAnyPivot("wave"), std::sin(shaft));
     EXPECT_FLOAT_EQ(GPivot::getAnyPivot("wave2"), std::cos(drive(1).drive_shaft));
     EXPECT_EQ(GPivot::anyPivots->count("wave.rpm"), 0u);
-    EXPECT_EQ(body->accumulatedForce(), Vector3{});
+    EXPECT_EQ(delivered.force, Vector3{});
 }
 
 TEST_F(AeroScene, ACrashedAircraftsDrivesPublishZeroAndAddNoEngineForce) {
@@ -530,10 +554,8 @@ TEST_F(AeroScene, ForcesOfDrivesWaitForTheSimulationToBeActive) {
     aircraft->simulationForcesActive = false;
     aircraft->inputThrottle_output = 1.0f;
     step();
-    EXPECT_EQ(body->accumulatedForce(), Vector3{});
+    EXPECT_EQ(delivered.force, Vector3{});
     EXPECT_EQ(drive(0).drive_output, 100.0f) << "speeds and outputs run regardless";
 }
 
 } // namespace
-
-#endif

@@ -1,4 +1,3 @@
-#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -7,6 +6,7 @@
 #include "flight/g_surface.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
@@ -297,8 +297,9 @@ TEST_F(Assembly, SettingsAreListedThroughTheRegistry) {
         bool sawThrottleKey{false};
         using FieldVisitorBase::field;
         void field(std::string_view, float&) override { ++floats; }
-        void field(std::string_view name, std::string& v) override {
-            sawThrottleKey = sawThrottleKey || (name == "inputThrottleKeyForNitro" && v == "Tab");
+        void field(std::string_view name, engine::EnumField& v) override {
+            sawThrottleKey = sawThrottleKey || (name == "inputThrottleKeyForNitro" &&
+                                                v.names[static_cast<std::size_t>(v.value)] == "Tab");
         }
     } counter;
     GAircraft& aircraft = root->addComponent<GAircraft>();

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Writes the sample aircraft models of content/aircraft/ as glTF 2.0 files with an embedded buffer.
+
+Every visible part is the same unit cube, sized by its node's scale: the flight model measures a surface
+as a unit cube scaled by its node, so the scale (not the mesh) carries each surface's size. Node names
+carry the aircraft labels; node extras carry colliders, masses and layers (see content/README.md).
+
+Parts are laid out here in the game's frame (X right, Y up, Z forward, metres) and mirrored in X into
+glTF's frame when written; the importer mirrors them back.
+
+Run: python3 content/tools/make_aircraft.py   (rewrites the three files next to this folder)
+"""
+
+import base64
+import json
+import math
+import os
+import struct
+
+OWN_LAYER = 2  # "Ignore Raycast": the ground probe must not see the aircraft itself
+
+
+def unit_cube():
+    """24 vertices (4 per face, own normals), 36 indices, counter-clockwise seen from outside (glTF)."""
+    positions, normals, indices = [], [], []
+    for axis in range(3):
+        for sign in (1.0, -1.0):
+            n = [0.0, 0.0, 0.0]
+            n[axis] = sign
+            u = [0.0, 0.0, 0.0]
+            v = [0.0, 0.0, 0.0]
+            u[(axis + 1) % 3] = 1.0
+            v[(axis + 2) % 3] = 1.0
+            if sign < 0:
+                u, v = v, u  # keep u x v = n
+            base = len(positions)
+            for cu, cv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                positions.append([0.5 * n[i] + 0.5 * (cu * u[i] + cv * v[i]) for i in range(3)])
+                normals.append(n)
+            indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return positions, normals, indices
+
+
+def quat_about(axis, degrees):
+    """Rotation about one of the game frame's axes ("x", "y", "z"), as (x, y, z, w)."""
+    h = math.radians(degrees) / 2
+    q = [0.0, 0.0, 0.0, math.cos(h)]
+    q["xyz".index(axis)] = math.sin(h)
+    return q
+
+
+def part(name, pos=(0, 0, 0), scale=None, box=False, rot=None, collider=False, extras=None, children=()):
+    node = {"name": name, "pos": list(pos), "children": list(children)}
+    if scale is not None:
+        node["scale"] = list(scale)
+    if rot is not None:
+        node["rot"] = rot
+    node["box"] = box
+    ex = {"layer": OWN_LAYER}
+    if collider:
+        ex.setdefault("components", {})["BoxCollider"] = {"center": [0, 0, 0], "size": [1, 1, 1]}
+    for key, value in (extras or {}).items():
+        if key == "components":
+            ex.setdefault("components", {}).update(value)
+        else:
+            ex[key] = value
+    node["extras"] = ex
+    return node
+
+
+def hinged(pivot_name, hinge, surface_name, size, behind=True):
+    """A control surface: a pivot at its hinge line carrying the surface box behind it."""
+    offset = (0, 0, -size[2] / 2 if behind else size[2] / 2)
+    return part(pivot_name, hinge, children=[part(surface_name, offset, size, box=True)])
+
+
+def gear(name, pos, radius, wheel_mass, strut):
+    return part(name, pos, extras={"components": {
+        "WheelCollider": {"radius": radius, "suspensionDistance": strut, "mass": wheel_mass},
+        "GLandingGear": {"brakeForce": 1000, "enabledParkAutoBrake": True},
+    }}, children=[part(name + "_wheel", (0, 0, 0), (0.15, 2 * radius, 2 * radius), box=True)])
+
+
+def trainer():
+    """Four-seat single-engine high-wing trainer: span 11 m, wing area 16.2 m2, length 8.3 m, 1111 kg."""
+    chord, flap_chord, span = 1.1, 0.37, 11.0  # 11 x (1.1 + 0.37) = 16.2 m2
+    half = span / 2
+    wing_y, wing_z = 0.95, 0.55
+    hinge_z = wing_z - chord / 2
+    parts = [
+        part("fuselage_surface_nolift_surfaceEnableThin:false_", (0, 0, 0.4), (1.15, 1.35, 5.6), box=True,
+             collider=True),
+        part("tailcone", (0, 0.25, -3.2), (0.6, 0.7, 2.2), box=True, collider=True),
+        part("wing_l_surface_id:LeftWing_", (-half / 2, wing_y, wing_z), (half, 0.15, chord), box=True,
+             collider=True),
+        part("wing_r_surface_id:RightWing_", (half / 2, wing_y, wing_z), (half, 0.15, chord), box=True,
+             collider=True),
+        hinged("flap_l_pivot_axis1:flaps_axis1max:30_", (-1.6, wing_y, hinge_z), "flap_l_surface_",
+               (2.6, 0.1, flap_chord)),
+        hinged("flap_r_pivot_axis1:flaps_axis1max:30_", (1.6, wing_y, hinge_z), "flap_r_surface_",
+               (2.6, 0.1, flap_chord)),
+        hinged("aileron_l_pivot_axis1:ailerons_axis1min:-20_axis1max:20_", (-4.2, wing_y, hinge_z),
+               "aileron_l_surface_", (2.6, 0.1, flap_chord)),
+        hinged("aileron_r_pivot_axis1:ailerons_axis1min:20_axis1max:-20_", (4.2, wing_y, hinge_z),
+               "aileron_r_surface_", (2.6, 0.1, flap_chord)),
+        part("stabilizer_surface_", (0, 0.3, -3.75), (3.4, 0.1, 0.8), box=True, collider=True),
+        hinged("elevator_pivot_axis1:elevator_axis1min:-25_axis1max:25_", (0, 0.3, -4.15), "elevator_surface_",
+               (3.4, 0.08, 0.45)),
+        part("fin_surface_", (0, 1.05, -3.7), (0.1, 1.3, 0.9), box=True, collider=True),
+        hinged("rudder_pivot_up_axis1:rudder_axis1min:-25_axis1max:25_", (0, 1.05, -4.15), "rudder_surface_",
+               (0.08, 1.3, 0.45)),
+        part("propeller_drive_type:propeller_rpms:2700_bladeNumber:2_bladeLength:0.95_bladeWidthMin:0.08_"
+             "bladeWidthMax:0.15_pivotId:prop1_", (0, 0, 3.35)),
+        part("spinner_pivotfwd_axis1:prop1_", (0, 0, 3.3), children=[
+            part("blade_enginelospeed_pivotId:prop1_", (0, 0, 0), (1.9, 0.15, 0.05), box=True),
+            part("disc_enginehispeed_pivotId:prop1_", (0, 0, 0), (1.9, 1.9, 0.02), box=True),
+        ]),
+        gear("gear_nose", (0, -1.05, 2.6), 0.2, 15, 0.25),
+        gear("gear_l", (-1.25, -1.05, -0.1), 0.25, 20, 0.2),
+        gear("gear_r", (1.25, -1.05, -0.1), 0.25, 20, 0.2),
+        part("cockpit_camera_", (0, 0.55, 1.1)),
+        part("chase_fixedcamera_", (0, 2.5, -11)),
+        part("cg_center_", (0, 0.2, 0.75)),
+    ]
+    return part("trainer", extras={"components": {"Rigidbody": {"mass": 1111}}}, children=parts)
+
+
+def jet():
+    """Single-seat jet with one afterburning turbofan: span 9.5 m, length 15 m, 12000 kg."""
+    wing_y = -0.1
+    parts = [
+        part("fuselage_surface_nolift_surfaceEnableThin:false_", (0, 0, 0), (1.4, 1.7, 14.0), box=True,
+             collider=True),
+        part("canopy", (0, 1.0, 3.6), (0.8, 0.5, 2.0), box=True, collider=True),
+        part("wing_l_surface_id:LeftWing_", (-2.45, wing_y, -1.0), (3.5, 0.2, 3.2), box=True, collider=True),
+        part("wing_r_surface_id:RightWing_", (2.45, wing_y, -1.0), (3.5, 0.2, 3.2), box=True, collider=True),
+        hinged("flaperon_l_pivot_axis1:ailerons_axis1min:-20_axis1max:20_", (-2.8, wing_y, -2.6),
+               "flaperon_l_surface_", (2.6, 0.12, 0.6)),
+        hinged("flaperon_r_pivot_axis1:ailerons_axis1min:20_axis1max:-20_", (2.8, wing_y, -2.6),
+               "flaperon_r_surface_", (2.6, 0.12, 0.6)),
+        hinged("stabilator_l_pivot_axis1:elevator_axis1min:-20_axis1max:20_", (-1.9, 0.0, -5.6),
+               "stabilator_l_surface_", (2.4, 0.12, 1.8), behind=False),
+        hinged("stabilator_r_pivot_axis1:elevator_axis1min:-20_axis1max:20_", (1.9, 0.0, -5.6),
+               "stabilator_r_surface_", (2.4, 0.12, 1.8), behind=False),
+        part("fin_surface_", (0, 2.2, -5.0), (0.15, 2.8, 2.4), box=True, collider=True),
+        hinged("rudder_pivot_up_axis1:rudder_axis1min:-30_axis1max:30_", (0, 2.0, -6.2), "rudder_surface_",
+               (0.1, 2.2, 0.8)),
+        part("turbofan_drive_type:turbofan_dryForce:76000_aftForce:127000_conversionFilter:0.02_",
+             (0, 0, -7.0)),
+        part("flame_enginehispeed_pivotId:engine_rpmThreshold:90000_", (0, 0, -7.6), (0.9, 0.9, 1.2), box=True),
+        part("exhaust_trail_mode:throttle_width:0.6_endWidth:2_", (0, 0, -7.2)),
+        gear("gear_nose", (0, -1.6, 4.5), 0.3, 30, 0.3),
+        gear("gear_l", (-1.3, -1.6, -1.2), 0.4, 60, 0.3),
+        gear("gear_r", (1.3, -1.6, -1.2), 0.4, 60, 0.3),
+        part("cockpit_camera_", (0, 1.1, 3.9)),
+        part("chase_fixedcamera_", (0, 3.5, -20)),
+        part("cg_center_", (0, 0, -0.6)),
+    ]
+    return part("jet", extras={"components": {"Rigidbody": {"mass": 12000}}}, children=parts)
+
+
+def helicopter():
+    """Two-seat attack helicopter on skids, flown by the basic rotor model ("attackHelicopter" preset).
+
+    The tail rotor is a pivot turned by the main drive's published shaft angle ("drive1", set by the
+    preset), not a second drive: the basic rotor model already applies the tail force at its tail offset.
+    """
+    hub = (0, 1.9, 0)
+    blades = [part("blade_%d" % i, (0, 0, 0), (10.0, 0.05, 0.5), box=True, rot=quat_about("y", 45 * i))
+              for i in range(2)]
+    parts = [
+        part("fuselage_surface_nolift_surfaceEnableThin:false_", (0, 0.5, 0.5), (1.2, 1.8, 6.5), box=True,
+             collider=True),
+        part("tailboom_surface_nolift_surfaceEnableThin:false_", (0, 0.9, -4.8), (0.5, 0.6, 4.8), box=True,
+             collider=True),
+        part("stabilizer_surface_", (0, 0.9, -6.4), (2.2, 0.08, 0.6), box=True, collider=True),
+        part("fin_surface_", (0, 1.8, -7.1), (0.1, 1.6, 0.9), box=True, collider=True),
+        part("rotor_drive_preset:attackHelicopter_basicRotorTailOffset.y:-0.9_basicRotorTailOffset.z:-7.3_",
+             hub),
+        part("rotorhead_pivot_up_axis1:drive1_", hub, children=blades),
+        part("tailrotor_pivot_axis1:drive1_axis1mul:4_", (0.25, 1.9, -7.3), children=[
+            part("tailrotor_blade", (0, 0, 0), (0.05, 2.2, 0.25), box=True)]),
+        part("skid_l", (-1.0, -0.7, 0.3), (0.12, 0.12, 4.0), box=True, collider=True),
+        part("skid_r", (1.0, -0.7, 0.3), (0.12, 0.12, 4.0), box=True, collider=True),
+        part("gunner_camera_", (0, 1.0, 2.9)),
+        part("chase_fixedcamera_", (0, 4.0, -16)),
+        part("cg_center_", (0, 0.6, 0.0)),
+    ]
+    settings = {"kineticsGroundEffect": "helicoptersoft", "crashType": "helicopter"}
+    return part("helicopter", extras={"components": {"Rigidbody": {"mass": 5000}, "GAircraft": settings}},
+                children=parts)
+
+
+def to_gltf(root):
+    """glTF 2.0 JSON with the cube in an embedded base64 buffer; positions and rotations mirrored in X."""
+    positions, normals, indices = unit_cube()
+    blob = b"".join(struct.pack("<3f", *p) for p in positions)
+    blob += b"".join(struct.pack("<3f", *n) for n in normals)
+    blob += b"".join(struct.pack("<H", i) for i in indices)
+    nodes = []
+
+    def add(node):
+        index = len(nodes)
+        out = {"name": node["name"]}
+        nodes.append(out)
+        x, y, z = node["pos"]
+        if (x, y, z) != (0, 0, 0):
+            out["translation"] = [-x, y, z]
+        if "rot" in node:
+            qx, qy, qz, qw = node["rot"]
+            out["rotation"] = [qx, -qy, -qz, qw]
+        if "scale" in node:
+            out["scale"] = node["scale"]
+        if node["box"]:
+            out["mesh"] = 0
+        out["extras"] = node["extras"]
+        children = [add(c) for c in node["children"]]
+        if children:
+            out["children"] = children
+        return index
+
+    add(root)
+    return {
+        "asset": {"version": "2.0", "generator": "content/tools/make_aircraft.py"},
+        "scene": 0,
+        "scenes": [{"name": root["name"], "nodes": [0]}],
+        "nodes": nodes,
+        "meshes": [{"name": "unit_cube", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1},
+                                                          "indices": 2, "mode": 4}]}],
+        "accessors": [
+            {"bufferView": 0, "componentType": 5126, "count": 24, "type": "VEC3",
+             "min": [-0.5, -0.5, -0.5], "max": [0.5, 0.5, 0.5]},
+            {"bufferView": 1, "componentType": 5126, "count": 24, "type": "VEC3"},
+            {"bufferView": 2, "componentType": 5123, "count": 36, "type": "SCALAR"},
+        ],
+        "bufferViews": [
+            {"buffer": 0, "byteOffset": 0, "byteLength": 288, "target": 34962},
+            {"buffer": 0, "byteOffset": 288, "byteLength": 288, "target": 34962},
+            {"buffer": 0, "byteOffset": 576, "byteLength": 72, "target": 34963},
+        ],
+        "buffers": [{"byteLength": len(blob),
+                     "uri": "data:application/octet-stream;base64," + base64.b64encode(blob).decode()}],
+    }
+
+
+def main():
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "aircraft")
+    os.makedirs(here, exist_ok=True)
+    for name, build in (("trainer", trainer), ("jet", jet), ("helicopter", helicopter)):
+        path = os.path.normpath(os.path.join(here, name + ".gltf"))
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(to_gltf(build()), f, indent=1)
+            f.write("\n")
+        print("wrote", path)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,652 @@
+#include "platform/gltf/gltf_import.hpp"
+
+#include "platform/game_object.hpp"
+#include "platform/gltf/node_extras.hpp"
+#include "platform/log.hpp"
+#include "platform/math.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/runtime.hpp"
+#include "platform/transform.hpp"
+
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Which files a .gltf may pull in: only files inside its own folder, none for a file read from memory.
+struct FileGuard {
+    fs::path base;
+    bool allowFiles{false};
+    std::size_t maxBytes{0};
+};
+
+bool insideBase(const FileGuard& guard, const std::string& path, fs::path& resolved) {
+    if (!guard.allowFiles) {
+        return false;
+    }
+    std::error_code ec;
+    resolved = fs::weakly_canonical(fs::path(path), ec);
+    if (ec) {
+        return false;
+    }
+    const fs::path rel = resolved.lexically_relative(guard.base);
+    return !rel.empty() && rel.native()[0] != '.' && *rel.begin() != "..";
+}
+
+bool fileExists(const std::string& path, void* user) {
+    fs::path resolved;
+    std::error_code ec;
+    return insideBase(*static_cast<FileGuard*>(user), path, resolved) && fs::is_regular_file(resolved, ec);
+}
+
+std::string expandFilePath(const std::string& path, void* /*user*/) {
+    return path;
+}
+
+bool readBytes(const fs::path& path, std::size_t maxBytes, std::vector<unsigned char>& out,
+               std::string& err) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+        err = "cannot read " + path.string();
+        return false;
+    }
+    if (size > maxBytes) {
+        err = path.string().append(" is larger than ").append(std::to_string(maxBytes)).append(" bytes");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err = "cannot open " + path.string();
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(size));
+    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
+        err = "cannot read " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
+    auto& guard = *static_cast<FileGuard*>(user);
+    fs::path resolved;
+    if (!insideBase(guard, path, resolved)) {
+        if (err != nullptr) {
+            *err += "refused to read \"" + path + "\" (outside the model's folder)\n";
+        }
+        return false;
+    }
+    std::string why;
+    if (!readBytes(resolved, guard.maxBytes, *out, why)) {
+        if (err != nullptr) {
+            *err += why + "\n";
+        }
+        return false;
+    }
+    return true;
+}
+
+bool writeWholeFile(std::string* /*err*/, const std::string& /*path*/,
+                    const std::vector<unsigned char>& /*data*/, void* /*user*/) {
+    return false;
+}
+
+/// Images are not decoded: the game draws its aircraft with materials of its own.
+bool skipImage(tinygltf::Image* /*image*/, const int /*index*/, std::string* /*err*/, std::string* /*warn*/,
+               int /*reqWidth*/, int /*reqHeight*/, const unsigned char* /*bytes*/, int /*size*/,
+               void* /*user*/) {
+    return true;
+}
+
+std::uint32_t readU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+/// The binary container's header and chunk lengths, checked in 64 bits before the parser sees them.
+bool checkGlbLayout(std::span<const std::uint8_t> bytes, std::string& err) {
+    const std::uint64_t size = bytes.size();
+    if (size < 20) {
+        err = "binary glTF is shorter than its header";
+        return false;
+    }
+    if (readU32(bytes.data() + 4) != 2) {
+        err = "binary glTF version is not 2";
+        return false;
+    }
+    const std::uint64_t length = readU32(bytes.data() + 8);
+    const std::uint64_t jsonLength = readU32(bytes.data() + 12);
+    if (length > size || length < 20) {
+        err = "binary glTF length does not match the file";
+        return false;
+    }
+    if (readU32(bytes.data() + 16) != 0x4E4F534Au || 20 + jsonLength > length || jsonLength == 0) {
+        err = "binary glTF has no valid JSON chunk";
+        return false;
+    }
+    const std::uint64_t next = 20 + jsonLength;
+    if (next < length) {
+        if (next + 8 > length) {
+            err = "binary glTF has a truncated chunk";
+            return false;
+        }
+        const std::uint64_t binLength = readU32(bytes.data() + next);
+        if (next + 8 + binLength > length) {
+            err = "binary glTF chunk runs past the end of the file";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isBinary(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+}
+
+/// A double that has a float value (finite and in range).
+bool asFloat(double d, float& out) {
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool checkedEnd(std::uint64_t start, std::uint64_t count, std::uint64_t stride, std::uint64_t elementSize,
+                std::uint64_t& end) {
+    if (count == 0) {
+        end = start;
+        return true;
+    }
+    std::uint64_t span = 0;
+    if (__builtin_mul_overflow(count - 1, stride, &span) ||
+        __builtin_add_overflow(span, elementSize, &span) || __builtin_add_overflow(start, span, &end)) {
+        return false;
+    }
+    return true;
+}
+
+/// Locates an accessor's elements inside its buffer; false with a reason when they do not fit.
+bool accessorData(const tinygltf::Model& model, int index, int type, std::size_t elementSize,
+                  const std::uint8_t*& first, std::size_t& count, std::size_t& stride, std::string& why) {
+    if (index < 0 || static_cast<std::size_t>(index) >= model.accessors.size()) {
+        why = "accessor index out of range";
+        return false;
+    }
+    const tinygltf::Accessor& acc = model.accessors[static_cast<std::size_t>(index)];
+    if (acc.sparse.isSparse) {
+        why = "sparse accessors are not read";
+        return false;
+    }
+    if (acc.type != type) {
+        why = "accessor has the wrong element type";
+        return false;
+    }
+    if (acc.bufferView < 0 || static_cast<std::size_t>(acc.bufferView) >= model.bufferViews.size()) {
+        why = "buffer view index out of range";
+        return false;
+    }
+    const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(acc.bufferView)];
+    if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size()) {
+        why = "buffer index out of range";
+        return false;
+    }
+    const tinygltf::Buffer& buffer = model.buffers[static_cast<std::size_t>(view.buffer)];
+    stride = view.byteStride != 0 ? view.byteStride : elementSize;
+    std::uint64_t viewEnd = 0;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+    if (stride < elementSize || __builtin_add_overflow(view.byteOffset, view.byteLength, &viewEnd) ||
+        viewEnd > buffer.data.size() || __builtin_add_overflow(view.byteOffset, acc.byteOffset, &start) ||
+        !checkedEnd(start, acc.count, stride, elementSize, end) || end > viewEnd) {
+        why = "accessor data lies outside its buffer";
+        return false;
+    }
+    first = buffer.data.data() + start;
+    count = acc.count;
+    return true;
+}
+
+bool readVec3(const tinygltf::Model& model, int index, std::vector<Vector3>& out, std::string& why) {
+    if (index >= 0 && static_cast<std::size_t>(index) < model.accessors.size() &&
+        model.accessors[static_cast<std::size_t>(index)].componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
+        why = "vectors must be floats";
+        return false;
+    }
+    const std::uint8_t* p = nullptr;
+    std::size_t count = 0;
+    std::size_t stride = 0;
+    if (!accessorData(model, index, TINYGLTF_TYPE_VEC3, 12, p, count, stride, why)) {
+        return false;
+    }
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        float f[3];
+        std::memcpy(f, p + i * stride, sizeof f);
+        // glTF's -X is the engine's right.
+        out[i] = {-f[0], f[1], f[2]};
+    }
+    return true;
+}
+
+bool readIndices(const tinygltf::Model& model, int index, std::vector<std::uint32_t>& out, std::string& why) {
+    if (index < 0 || static_cast<std::size_t>(index) >= model.accessors.size()) {
+        why = "index accessor out of range";
+        return false;
+    }
+    std::size_t size = 0;
+    switch (model.accessors[static_cast<std::size_t>(index)].componentType) {
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        size = 1;
+        break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+        size = 2;
+        break;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+        size = 4;
+        break;
+    default:
+        why = "indices must be unsigned integers";
+        return false;
+    }
+    const std::uint8_t* p = nullptr;
+    std::size_t count = 0;
+    std::size_t stride = 0;
+    if (!accessorData(model, index, TINYGLTF_TYPE_SCALAR, size, p, count, stride, why)) {
+        return false;
+    }
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = p + i * stride;
+        if (size == 1) {
+            out[i] = e[0];
+        } else if (size == 2) {
+            std::uint16_t v = 0;
+            std::memcpy(&v, e, 2);
+            out[i] = v;
+        } else {
+            std::memcpy(&out[i], e, 4);
+        }
+    }
+    return true;
+}
+
+class SceneBuilder {
+  public:
+    SceneBuilder(const tinygltf::Model& model, const GltfImportOptions& options, GltfImportResult& result)
+        : m_model(model), m_options(options), m_result(result), m_visited(model.nodes.size(), 0),
+          m_meshes(model.meshes.size()) {}
+
+    void build(const std::vector<int>& roots) {
+        for (int root : roots) {
+            if (GameObject* go = buildTree(root)) {
+                m_result.roots.emplace_back(go);
+            }
+        }
+    }
+
+  private:
+    struct Pending {
+        int node;
+        Transform* parent;
+        int depth;
+    };
+
+    GameObject* buildTree(int rootIndex) {
+        GameObject* rootObject = nullptr;
+        std::vector<Pending> stack{{rootIndex, m_options.parent, 0}};
+        while (!stack.empty()) {
+            const Pending item = stack.back();
+            stack.pop_back();
+            if (item.node < 0 || static_cast<std::size_t>(item.node) >= m_model.nodes.size()) {
+                warn(std::string("glTF: node index ")
+                         .append(std::to_string(item.node))
+                         .append(" is out of range; skipped"));
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(item.node);
+            if (m_visited[index] != 0) {
+                warn(std::string("glTF: node ")
+                         .append(std::to_string(item.node))
+                         .append(" has more than one parent; used once"));
+                continue;
+            }
+            if (item.depth > m_options.maxDepth) {
+                warn(std::string("glTF: nodes deeper than ")
+                         .append(std::to_string(m_options.maxDepth))
+                         .append(" levels are skipped"));
+                continue;
+            }
+            if (m_created >= m_options.maxNodes) {
+                if (!m_warnedCount) {
+                    warn(std::string("glTF: more than ")
+                             .append(std::to_string(m_options.maxNodes))
+                             .append(" nodes; the rest are skipped"));
+                    m_warnedCount = true;
+                }
+                continue;
+            }
+            m_visited[index] = 1;
+            ++m_created;
+            const tinygltf::Node& node = m_model.nodes[index];
+            GameObject& go = GameObject::create(node.name);
+            if (item.parent != nullptr) {
+                go.transform().setParent(item.parent, false);
+            }
+            setPose(node, go.transform());
+            attachMesh(node, go);
+            if (m_options.applyExtras) {
+                applyNodeExtras(go, node.extras_json_string, m_result.warnings, m_warnedTypes);
+            }
+            if (rootObject == nullptr) {
+                rootObject = &go;
+            }
+            for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
+                stack.push_back({*it, &go.transform(), item.depth + 1});
+            }
+        }
+        return rootObject;
+    }
+
+    void setPose(const tinygltf::Node& node, Transform& t) {
+        const std::string where = "glTF node \"" + node.name + "\"";
+        if (node.matrix.size() == 16) {
+            Matrix4x4 m;
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4; ++r) {
+                    float v = 0;
+                    if (!asFloat(node.matrix[static_cast<std::size_t>(c * 4 + r)], v)) {
+                        warn(where + ": matrix is not finite; identity used");
+                        return;
+                    }
+                    // S·M·S with S = diag(-1, 1, 1): flips every element in exactly one X row or column.
+                    m.m[c][r] = ((r == 0) != (c == 0)) ? -v : v;
+                }
+            }
+            Vector3 position;
+            Quaternion rotation;
+            Vector3 scale;
+            m.decompose(position, rotation, scale);
+            t.setLocalPosition(position);
+            t.setLocalRotation(rotation);
+            t.setLocalScale(scale);
+            return;
+        }
+        float v[4];
+        if (node.translation.size() == 3) {
+            if (asFloat(node.translation[0], v[0]) && asFloat(node.translation[1], v[1]) &&
+                asFloat(node.translation[2], v[2])) {
+                t.setLocalPosition({-v[0], v[1], v[2]});
+            } else {
+                warn(where + ": translation is not finite; ignored");
+            }
+        }
+        if (node.rotation.size() == 4) {
+            if (asFloat(node.rotation[0], v[0]) && asFloat(node.rotation[1], v[1]) &&
+                asFloat(node.rotation[2], v[2]) && asFloat(node.rotation[3], v[3])) {
+                const double norm =
+                    std::sqrt(static_cast<double>(v[0]) * v[0] + static_cast<double>(v[1]) * v[1] +
+                              static_cast<double>(v[2]) * v[2] + static_cast<double>(v[3]) * v[3]);
+                if (norm > 1e-6 && std::isfinite(norm)) {
+                    const auto n = static_cast<float>(norm);
+                    t.setLocalRotation({v[0] / n, -v[1] / n, -v[2] / n, v[3] / n});
+                } else {
+                    warn(where + ": rotation is not a unit quaternion; ignored");
+                }
+            } else {
+                warn(where + ": rotation is not finite; ignored");
+            }
+        }
+        if (node.scale.size() == 3) {
+            if (asFloat(node.scale[0], v[0]) && asFloat(node.scale[1], v[1]) &&
+                asFloat(node.scale[2], v[2])) {
+                t.setLocalScale({v[0], v[1], v[2]});
+            } else {
+                warn(where + ": scale is not finite; ignored");
+            }
+        }
+    }
+
+    void attachMesh(const tinygltf::Node& node, GameObject& go) {
+        if (node.mesh < 0) {
+            return;
+        }
+        if (static_cast<std::size_t>(node.mesh) >= m_model.meshes.size()) {
+            warn("glTF node \"" + node.name + "\": mesh index out of range; skipped");
+            return;
+        }
+        auto& cached = m_meshes[static_cast<std::size_t>(node.mesh)];
+        if (!cached) {
+            cached = convertMesh(m_model.meshes[static_cast<std::size_t>(node.mesh)]);
+        }
+        go.addComponent<MeshFilter>().setSharedMesh(cached);
+        go.addComponent<MeshRenderer>();
+    }
+
+    /// One engine mesh from all triangle-list primitives of a glTF mesh.
+    std::shared_ptr<Mesh> convertMesh(const tinygltf::Mesh& mesh) {
+        std::vector<Vector3> vertices;
+        std::vector<Vector3> normals;
+        std::vector<int> triangles;
+        bool allNormals = true;
+        const std::string where = "glTF mesh \"" + mesh.name + "\"";
+        for (const tinygltf::Primitive& prim : mesh.primitives) {
+            if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
+                warn(where + ": only triangle lists are kept; a primitive was skipped");
+                continue;
+            }
+            const auto pos = prim.attributes.find("POSITION");
+            if (pos == prim.attributes.end()) {
+                warn(where + ": a primitive without positions was skipped");
+                continue;
+            }
+            std::vector<Vector3> positions;
+            std::vector<Vector3> primNormals;
+            std::vector<std::uint32_t> indices;
+            std::string why;
+            if (!readVec3(m_model, pos->second, positions, why)) {
+                warn(where + ": " + why + "; a primitive was skipped");
+                continue;
+            }
+            if (const auto normal = prim.attributes.find("NORMAL"); normal != prim.attributes.end()) {
+                if (!readVec3(m_model, normal->second, primNormals, why) ||
+                    primNormals.size() != positions.size()) {
+                    warn(where + ": normals do not match the positions; dropped");
+                    primNormals.clear();
+                }
+            }
+            if (prim.indices >= 0) {
+                if (!readIndices(m_model, prim.indices, indices, why)) {
+                    warn(where + ": " + why + "; a primitive was skipped");
+                    continue;
+                }
+            } else {
+                indices.resize(positions.size());
+                for (std::size_t i = 0; i < indices.size(); ++i) {
+                    indices[i] = static_cast<std::uint32_t>(i);
+                }
+            }
+            bool inRange = indices.size() % 3 == 0 &&
+                           vertices.size() + positions.size() <= static_cast<std::size_t>(INT32_MAX);
+            for (std::uint32_t i : indices) {
+                inRange = inRange && i < positions.size();
+            }
+            if (!inRange) {
+                warn(where +
+                     ": indices do not make whole triangles of its vertices; a primitive was skipped");
+                continue;
+            }
+            const auto base = static_cast<int>(vertices.size());
+            // Mirroring one axis turns every triangle over; swapping two corners turns it back.
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                triangles.push_back(base + static_cast<int>(indices[i]));
+                triangles.push_back(base + static_cast<int>(indices[i + 2]));
+                triangles.push_back(base + static_cast<int>(indices[i + 1]));
+            }
+            allNormals = allNormals && !primNormals.empty();
+            vertices.insert(vertices.end(), positions.begin(), positions.end());
+            normals.insert(normals.end(), primNormals.begin(), primNormals.end());
+        }
+        auto out = std::make_shared<Mesh>();
+        out->setName(mesh.name);
+        out->setVertices(std::move(vertices));
+        out->setTriangles(std::move(triangles));
+        if (allNormals) {
+            out->setNormals(std::move(normals));
+        } else {
+            out->recalculateNormals();
+        }
+        return out;
+    }
+
+    void warn(std::string text) { m_result.warnings.push_back(std::move(text)); }
+
+    const tinygltf::Model& m_model;
+    const GltfImportOptions& m_options;
+    GltfImportResult& m_result;
+    std::vector<char> m_visited;
+    std::vector<std::shared_ptr<Mesh>> m_meshes;
+    std::set<std::string, std::less<>> m_warnedTypes;
+    std::size_t m_created{0};
+    bool m_warnedCount{false};
+};
+
+GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guard,
+                             const GltfImportOptions& options) {
+    GltfImportResult result;
+    if (Runtime::current() == nullptr) {
+        result.error = "glTF import needs a running engine";
+        return result;
+    }
+    if (bytes.size() > options.maxFileBytes) {
+        result.error = std::string("glTF data is larger than ")
+                           .append(std::to_string(options.maxFileBytes))
+                           .append(" bytes");
+        return result;
+    }
+    const bool binary = isBinary(bytes);
+    if (binary && !checkGlbLayout(bytes, result.error)) {
+        return result;
+    }
+    guard.maxBytes = options.maxFileBytes;
+
+    tinygltf::Model model;
+    std::string err;
+    std::string warn;
+    bool loaded = false;
+    try {
+        tinygltf::TinyGLTF loader;
+        loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
+        loader.SetImageLoader(skipImage, nullptr);
+        loader.SetFsCallbacks(
+            tinygltf::FsCallbacks{fileExists, expandFilePath, readWholeFile, writeWholeFile, &guard});
+        const std::string baseDir = guard.allowFiles ? guard.base.string() : std::string();
+        const auto size = static_cast<unsigned int>(bytes.size());
+        loaded = binary
+                     ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), size, baseDir)
+                     : loader.LoadASCIIFromString(&model, &err, &warn,
+                                                  reinterpret_cast<const char*>(bytes.data()), size, baseDir);
+    } catch (const std::exception& e) {
+        err = e.what();
+        loaded = false;
+    } catch (...) {
+        err = "unreadable glTF data";
+        loaded = false;
+    }
+    if (!loaded) {
+        while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) {
+            err.pop_back();
+        }
+        result.error = "glTF: " + (err.empty() ? std::string("not a glTF 2.0 file") : err);
+        return result;
+    }
+    if (model.asset.version.size() < 2 || model.asset.version.compare(0, 2, "2.") != 0) {
+        result.error = "glTF: only version 2 files are read (this one says \"" + model.asset.version + "\")";
+        return result;
+    }
+    if (!warn.empty()) {
+        result.warnings.push_back("glTF: " + warn);
+    }
+
+    std::vector<int> roots;
+    if (!model.scenes.empty()) {
+        const std::size_t sceneIndex =
+            model.defaultScene >= 0 && static_cast<std::size_t>(model.defaultScene) < model.scenes.size()
+                ? static_cast<std::size_t>(model.defaultScene)
+                : 0;
+        roots = model.scenes[sceneIndex].nodes;
+    } else {
+        // Without scenes, every node that is nobody's child is a root.
+        std::vector<char> isChild(model.nodes.size(), 0);
+        for (const tinygltf::Node& n : model.nodes) {
+            for (int c : n.children) {
+                if (c >= 0 && static_cast<std::size_t>(c) < isChild.size()) {
+                    isChild[static_cast<std::size_t>(c)] = 1;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+            if (isChild[i] == 0) {
+                roots.push_back(static_cast<int>(i));
+            }
+        }
+    }
+    {
+        ConstructionScope scope;
+        SceneBuilder builder(model, options, result);
+        builder.build(roots);
+    }
+    for (const std::string& w : result.warnings) {
+        Log::warning(w);
+    }
+    return result;
+}
+
+} // namespace
+
+GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions& options) {
+    GltfImportResult result;
+    std::error_code ec;
+    if (!fs::exists(fs::path(path), ec)) {
+        result.error = "\"" + path + "\": no such file";
+        return result;
+    }
+    if (!fs::is_regular_file(fs::path(path), ec)) {
+        result.error = "\"" + path + "\": not a file";
+        return result;
+    }
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (!readBytes(fs::path(path), options.maxFileBytes, bytes, why)) {
+        result.error = why;
+        return result;
+    }
+    FileGuard guard;
+    guard.base = fs::weakly_canonical(fs::absolute(fs::path(path), ec).parent_path(), ec);
+    guard.allowFiles = !ec;
+    result = importBytes(bytes, guard, options);
+    if (!result.ok()) {
+        result.error = "\"" + path + "\": " + result.error;
+    }
+    return result;
+}
+
+GltfImportResult importGltfMemory(std::span<const std::uint8_t> bytes, const GltfImportOptions& options) {
+    return importBytes(bytes, FileGuard{}, options);
+}
+
+} // namespace engine

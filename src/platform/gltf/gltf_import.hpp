@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/object.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+/// What an import built, or why it built nothing.
+struct GltfImportResult {
+    /// The root nodes of the file's default scene, in order (empty on error).
+    std::vector<Ref<GameObject>> roots;
+    /// Everything skipped or repaired (also written to the log as warnings).
+    std::vector<std::string> warnings;
+    /// Empty on success.
+    std::string error;
+
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+struct GltfImportOptions {
+    /// New roots become its children (keeping their file pose as local pose); nullptr: scene roots.
+    Transform* parent{nullptr};
+    /// Read node extras (active flag, tag, layer, components).
+    bool applyExtras{true};
+    /// Limits that keep a hostile file bounded in time and memory.
+    std::size_t maxNodes{65536};
+    int maxDepth{256};
+    std::size_t maxFileBytes{256u * 1024u * 1024u};
+};
+
+/// Builds the default scene of a glTF 2.0 file (.gltf with embedded or neighbouring buffers, or .glb) as
+/// game objects in the active scene: node names, children order, poses, meshes (a MeshFilter and a
+/// MeshRenderer per node with a mesh; nodes that share a mesh share it), and the node extras
+///   {"active": false, "tag": "Player", "layer": 3, "components": {"Rigidbody": {"mass": 1111}, ...}}
+/// applied through the component registry. glTF's right-handed frame (+Y up, +Z forward, -X right) is
+/// mirrored in X into the engine's. Objects are built inside one construction scope, so awake runs once the
+/// whole tree exists. Needs a live Runtime. Never throws.
+[[nodiscard]] GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions& options = {});
+/// The same from bytes in memory (either form, told apart by the binary header); external files are not
+/// read.
+[[nodiscard]] GltfImportResult importGltfMemory(std::span<const std::uint8_t> bytes,
+                                                const GltfImportOptions& options = {});
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+/// Applies a node's extras object (JSON text) to its game object: "active", "tag", "layer" and
+/// "components" (each added through the component registry and set through its fields()). Problems become
+/// warnings; an unknown component type is reported once per import (warnedTypes).
+void applyNodeExtras(GameObject& go, std::string_view extrasJson, std::vector<std::string>& warnings,
+                     std::set<std::string, std::less<>>& warnedTypes);
+
+} // namespace engine
