@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math.hpp"
+#include "platform/render/bounds.hpp"
 
 #include <array>
 #include <cstdint>
@@ -58,37 +59,6 @@ enum class QueryTriggerInteraction : std::uint8_t {
     UseGlobal, ///< as Physics::queriesHitTriggers() says (false unless changed)
     Ignore,
     Collide,
-};
-
-/// Axis-aligned box in world space.
-struct Bounds {
-    Vector3 center{};
-    Vector3 extents{}; ///< half the size on each axis
-
-    [[nodiscard]] Vector3 min() const { return center - extents; }
-    [[nodiscard]] Vector3 max() const { return center + extents; }
-    [[nodiscard]] Vector3 size() const { return extents * 2.0f; }
-    [[nodiscard]] bool contains(const Vector3& p) const {
-        const Vector3 lo = min();
-        const Vector3 hi = max();
-        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-    }
-    [[nodiscard]] bool intersects(const Bounds& o) const {
-        const Vector3 a0 = min();
-        const Vector3 a1 = max();
-        const Vector3 b0 = o.min();
-        const Vector3 b1 = o.max();
-        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
-    }
-    /// Nearest point of the box to p (p itself when inside).
-    [[nodiscard]] Vector3 closestPoint(const Vector3& p) const {
-        const Vector3 lo = min();
-        const Vector3 hi = max();
-        return {Mathf::clamp(p.x, lo.x, hi.x), Mathf::clamp(p.y, lo.y, hi.y), Mathf::clamp(p.z, lo.z, hi.z)};
-    }
-    [[nodiscard]] static Bounds fromMinMax(const Vector3& lo, const Vector3& hi) {
-        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-    }
 };
 
 /// First (or one of all) collider hit by a ray.
