@@ -12,7 +12,9 @@
 #include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/plane_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -53,8 +55,8 @@ struct Delivered {
 
 /// A runtime, clean flight statics and an aircraft root with a weightless-flight rigid body (no gravity,
 /// no damping, round inertia). Steps run the drives and then the surfaces, as the physics step does, with
-/// forces switched on, then step the physics world once and put the body's velocities back, so a flight
-/// stays steady from step to step.
+/// forces switched on, then step the physics world once and put the body's pose and velocities back, so
+/// a flight stays steady from step to step.
 class AeroScene : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -99,11 +101,15 @@ class AeroScene : public ::testing::Test {
             const Vector3 w = body->angularVelocity();
             aircraft->ProcessDrives(vibration);
             aircraft->ProcessLiftnDrag(vibration);
+            const Vector3 position = root->transform().position();
+            const engine::Quaternion rotation = root->transform().rotation();
             engine::PhysicsWorld::of(*root->scene()).fixedStep(dt);
             delivered.force = (body->velocity() - v) * (body->mass() / dt);
             delivered.torque = (body->angularVelocity() - w) * (kInertia / dt);
             body->setVelocity(v);
             body->setAngularVelocity(w);
+            root->transform().setPosition(position);
+            root->transform().setRotation(rotation);
         }
     }
     GAircraft::LabeledSurfaceDesc& surface(int i) {
@@ -343,6 +349,55 @@ TEST_F(AeroScene, DebugLineAndLogDescribeTheSurface) {
     aircraft->globalDebugMore = false;
     step();
     EXPECT_EQ(logs.countContaining("surf name("), 1);
+}
+
+TEST_F(AeroScene, TheGroundProbeFindsTheGroundBelowButNotTriggersOrIgnoredLayers) {
+    GameObject& ground = GameObject::create("ground");
+    ground.setLayer(8);
+    ground.transform().setPosition({0, -2, 0});
+    ground.addComponent<engine::PlaneCollider>();
+    GameObject& zone = GameObject::create("checkpoint"); // a trigger volume is not ground
+    zone.setLayer(8);
+    zone.transform().setPosition({0, -1, 0});
+    zone.addComponent<engine::BoxCollider>().setIsTrigger(true);
+    GameObject& glass = GameObject::create("glass"); // the default layer is not probed
+    glass.transform().setPosition({0, -0.5f, 0});
+    glass.addComponent<engine::BoxCollider>();
+    wing("wing_surface_", {0, 3, 0});
+    root->transform().setPosition({0, 10, 0});
+    assemble();
+    step();
+    EXPECT_NEAR(aircraft->distanceToGround, 12.0f - 0.01f, 1e-3);
+    EXPECT_NEAR(aircraft->yPositionOfGround, -2.0f, 1e-4);
+}
+
+TEST_F(AeroScene, GroundEffectRisesAsTheGroundComesCloser) {
+    GameObject& ground = GameObject::create("ground");
+    ground.setLayer(8);
+    ground.addComponent<engine::PlaneCollider>();
+    wing("wing_surface_");
+    assemble();
+    aircraft->kineticsGroundEffect = kex::gaircraft::TGroundEffectType::airplane;
+    body->setMass(100.0f);
+    body->setVelocity({0, 0, 30});
+    float previous = 0.0f;
+    for (const float h : {30.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.0f}) {
+        root->transform().setPosition({0, h, 0});
+        step();
+        EXPECT_NEAR(aircraft->distanceToGround, h - 0.01f, 1e-3);
+        const double k = kK * std::pow(0.00055, h / 60000.0); // the air thins with height
+        const double lift = 0.1 * 900.0 * 0.8 * k;
+        if (h < aircraft->kineticsGroundEffectProbeMaxDistance) {
+            // The flow is bent down toward the wing: its lower face drags it upward, more the lower it is.
+            const double sink = 30.0 * 10.0 / std::pow(100.0, h / 10.0);
+            const double expected = sink * sink * 4.0 * k + lift;
+            EXPECT_NEAR(delivered.force.y, expected, 1e-3 * expected) << "at height " << h;
+            EXPECT_GT(delivered.force.y, previous) << "at height " << h;
+        } else {
+            EXPECT_NEAR(delivered.force.y, lift, 1e-3 * lift) << "out of the probe's reach";
+        }
+        previous = delivered.force.y;
+    }
 }
 
 // ---- Wash.
