@@ -2,6 +2,9 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/prefab.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/material.hpp"
@@ -70,6 +73,42 @@ engine::Ref<engine::AudioSource> findAudioSource(std::string_view nodeName) {
         return go->getComponent<engine::AudioSource>();
     }
     return {};
+}
+
+engine::Vector3 pointVelocity(const engine::Rigidbody& body, const engine::Vector3& worldPoint) {
+    return body.getPointVelocity(worldPoint);
+}
+
+void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
+                        const engine::Vector3& worldPoint) {
+    // A finite force can still have a moment beyond the float range (a huge force far from the centre).
+    const engine::Vector3 moment = engine::Vector3::cross(worldPoint - body.worldCenterOfMass(), force);
+    if (!force.isFinite() || !worldPoint.isFinite() || !moment.isFinite()) {
+        return;
+    }
+    body.addForceAtPosition(force, worldPoint, engine::ForceMode::Force);
+}
+
+std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDistance,
+                                     std::uint32_t layerMask) {
+    if (auto hit = engine::Physics::raycast(origin, engine::Vector3::down(), maxDistance, layerMask,
+                                            engine::QueryTriggerInteraction::Ignore)) {
+        return GroundHit{hit->distance, hit->point};
+    }
+    return std::nullopt;
+}
+
+engine::Renderer* drawnRenderer(engine::GameObject& node) {
+    for (engine::Renderer* r : node.getComponents<engine::Renderer>()) {
+        if (dynamic_cast<engine::LineRenderer*>(r) == nullptr) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+bool surfaceForcesSuspended() {
+    return engine::Input::getKey(engine::KeyCode::Z);
 }
 
 } // namespace kex::engine_access

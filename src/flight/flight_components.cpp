@@ -6,6 +6,8 @@
 #include "flight/g_surface_drive.hpp"
 #include "flight/g_surface_pivot.hpp"
 #include "flight/g_surface_trail.hpp"
+#include "flight/g_surface_wind_zone.hpp"
+#include "flight/g_wind_basic.hpp"
 #include "platform/registry.hpp"
 
 namespace kex {
@@ -31,6 +33,8 @@ void registerFlightComponents() {
     addOnce<GSurfaceCenter>(registry);
     addOnce<GTrail>(registry);
     addOnce<GSurfaceTrail>(registry);
+    addOnce<GWindBasic>(registry);
+    addOnce<GSurfaceWindZone>(registry);
 }
 
 } // namespace kex

@@ -2,6 +2,7 @@
 
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
+#include "flight/g_wind_basic.hpp"
 
 namespace kex {
 
@@ -12,6 +13,7 @@ void resetFlightStatics() {
     GAircraft::isSimulationPaused = false;
     GAircraft::isPhysicsPaused = false;
     GPivot::anyPivots.reset();
+    GWindBasic::resetStatics();
 }
 
 } // namespace kex

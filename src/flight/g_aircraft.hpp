@@ -592,6 +592,29 @@ class GAircraft : public engine::Behaviour {
     /// The rigid body found at start (empty before start or when the node has none).
     [[nodiscard]] engine::Rigidbody* body() const;
 
+    // ---- Surface and drive steps, run once per physics step (g_aircraft_aero.cpp). `vibration` is the
+    // step's shake offset, vibrationGet(), which both steps take out of the air velocity.
+
+    /// The drive step: every drive's control values, revolution speed, thrust (applied to the body at
+    /// the drive), shaft angle and published named values, then the engine-speed nodes. Runs after
+    /// ProcessInput and before ProcessLiftnDrag.
+    void ProcessDrives(const engine::Vector3& vibration);
+    /// The surface step: air velocity and density, the ground probe, every surface's forces (component
+    /// surfaces first, then labelled ones), then a second pass that applies them. Runs after ProcessDrives
+    /// and before ProcessPivots.
+    void ProcessLiftnDrag(const engine::Vector3& vibration);
+    /// Computes one surface's forces into its drag and lift; exactly one of the two is given.
+    void ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
+    /// Adds one surface's drag and lift to the rigid body at the surface (unless forces are off or the
+    /// key Z is held).
+    void ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
+    /// Sets every drive's speed to throttleRpmConversionRatio × engine_throttle and its shaft to 0, and
+    /// ends any nitro burst (placing an aircraft with a throttle).
+    void SetDrives(float engine_throttle);
+    /// The basic rotor model of a labelled `rotor_basic` drive, called by the drive step with the drive's
+    /// air velocity in tmp_v and its cyclic values f and c. Not modelled yet: changes nothing.
+    void ProcessDriveRotorBasic(LabeledSurfaceDriveDesc& drive, float f, float c);
+
     // ---- Node-name grammar. Prefix and suffix searches; a hit at position 0 counts as absent and the
     // suffix must follow the prefix. The IgnoreCase forms lower-case the name and the key first.
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flight/part_fields.hpp"
+#include "flight/surface_step.hpp"
 #include "platform/component.hpp"
 
 #include <cstdint>
@@ -35,6 +36,41 @@ class GSurface : public engine::Behaviour, public SurfaceFields {
     }
     [[nodiscard]] static TSurfaceShapeType toTSurfaceShapeType(std::string_view s) {
         return shapeTypeFromParameter(s, TSurfaceShapeType::unknown);
+    }
+
+    // Shape tables and behaviour resolution of the surface step (surface_step.hpp).
+    [[nodiscard]] static float dragFromTSurfaceShapeTypeV(TSurfaceShapeType shape,
+                                                          std::string_view shape_parameter,
+                                                          TSurfaceShapeType parent_shape,
+                                                          std::string_view parent_shape_parameter,
+                                                          float custom_value, float default_value) {
+        return gsurface::dragFromTSurfaceShapeTypeV(shape, shape_parameter, parent_shape,
+                                                    parent_shape_parameter, custom_value, default_value);
+    }
+    [[nodiscard]] static float liftFromTSurfaceShapeTypeH(TSurfaceShapeType shape,
+                                                          std::string_view shape_parameter,
+                                                          TSurfaceShapeType parent_shape,
+                                                          std::string_view parent_shape_parameter,
+                                                          float custom_value, float default_value) {
+        return gsurface::liftFromTSurfaceShapeTypeH(shape, shape_parameter, parent_shape,
+                                                    parent_shape_parameter, custom_value, default_value);
+    }
+    [[nodiscard]] static float liftFromTSurfaceShapeTypeV(TSurfaceShapeType shape,
+                                                          std::string_view shape_parameter,
+                                                          TSurfaceShapeType parent_shape,
+                                                          std::string_view parent_shape_parameter,
+                                                          float custom_value, float default_value) {
+        return gsurface::liftFromTSurfaceShapeTypeV(shape, shape_parameter, parent_shape,
+                                                    parent_shape_parameter, custom_value, default_value);
+    }
+    [[nodiscard]] static TSurfaceBehaviourType
+    behaviourFromTSurfaceBehaviourType(TSurfaceBehaviourType behaviour,
+                                       TSurfaceBehaviourType parent_behaviour,
+                                       TSurfaceBehaviourType default_behaviour) {
+        return gsurface::behaviourFromTSurfaceBehaviourType(behaviour, parent_behaviour, default_behaviour);
+    }
+    [[nodiscard]] static bool laminarFromTSurfaceBehaviourType(TSurfaceBehaviourType behaviour) {
+        return gsurface::laminarFromTSurfaceBehaviourType(behaviour);
     }
 };
 

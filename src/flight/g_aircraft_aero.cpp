@@ -1,0 +1,794 @@
+// The aircraft's surface step and drive step: they read the scene (node poses, the body's point
+// velocities, the ground probe, the wind), hand plain numbers to surface_step and drive_step, and apply
+// the resulting forces to the rigid body.
+
+#include "flight/drive_step.hpp"
+#include "flight/engine_access.hpp"
+#include "flight/g_aircraft.hpp"
+#include "flight/g_drive.hpp"
+#include "flight/g_pivot.hpp"
+#include "flight/g_surface.hpp"
+#include "flight/g_wind_basic.hpp"
+#include "flight/surface_step.hpp"
+#include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/runtime.hpp"
+#include "platform/transform.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace kex {
+
+namespace {
+
+using engine::Vector3;
+using gdrive::TDriveType;
+using gsurface::TSurfaceBehaviourType;
+
+constexpr float kNoGround = 1000000000.0f;
+constexpr std::size_t kXPositive = static_cast<std::size_t>(aero::Face::XPositive);
+constexpr std::size_t kXNegative = static_cast<std::size_t>(aero::Face::XNegative);
+constexpr std::size_t kYPositive = static_cast<std::size_t>(aero::Face::YPositive);
+constexpr std::size_t kYNegative = static_cast<std::size_t>(aero::Face::YNegative);
+constexpr std::size_t kZPositive = static_cast<std::size_t>(aero::Face::ZPositive);
+constexpr std::size_t kZNegative = static_cast<std::size_t>(aero::Face::ZNegative);
+
+Vector3 finiteOr(const Vector3& v, const Vector3& fallback) {
+    return v.isFinite() ? v : fallback;
+}
+
+/// A world vector projected on the right, up and forward axes of a frame turned by rotation (one
+/// rotation by the inverse instead of three dot products).
+Vector3 toAxes(const engine::Quaternion& rotation, const Vector3& world) {
+    return rotation.inverse() * world;
+}
+
+/// The part's node and parameter fields, whichever of the two forms it has.
+struct SurfacePart {
+    engine::GameObject* node{nullptr};
+    SurfaceFields* fields{nullptr};
+};
+
+SurfacePart resolveSurface(GSurface* gsurf, GAircraft::LabeledSurfaceDesc* gsurfdesc) {
+    if (gsurf != nullptr) {
+        return {&gsurf->gameObject(), gsurf};
+    }
+    if (gsurfdesc != nullptr && gsurfdesc->node) {
+        return {gsurfdesc->node.get(), gsurfdesc};
+    }
+    return {};
+}
+
+void appendNumber(std::string& out, float v) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out.append(buffer, result.ptr);
+}
+
+void appendVector(std::string& out, const Vector3& v) {
+    out += '(';
+    appendNumber(out, v.x);
+    out += ", ";
+    appendNumber(out, v.y);
+    out += ", ";
+    appendNumber(out, v.z);
+    out += ')';
+}
+
+void drawLine(engine::LineRenderer& line, const std::shared_ptr<engine::Material>& material,
+              const Vector3& from, const Vector3& to, float startWidth, float endWidth) {
+    if (material && line.sharedMaterial() != material) {
+        line.setSharedMaterial(material);
+    }
+    line.setPositionCount(2);
+    line.setPosition(0, from);
+    line.setPosition(1, finiteOr(to, from));
+    line.startWidth = startWidth;
+    line.endWidth = endWidth;
+}
+
+void colourLine(engine::LineRenderer& line, const engine::Color& start, const engine::Color& end) {
+    line.startColor = start;
+    line.endColor = end;
+}
+
+/// Fills the aircraft's working copy from one surface's fields (one layout for both kinds of surface).
+void fillWorkingCopy(GAircraft& a, engine::GameObject& node, const SurfaceFields& s) {
+    using gsurface::dragFromTSurfaceShapeTypeV;
+    using gsurface::liftFromTSurfaceShapeTypeH;
+    using gsurface::liftFromTSurfaceShapeTypeV;
+    const auto parentShape = a.globalShapeDefaultSurface;
+    const std::string& parentParameter = a.globalShapeDefaultSurfaceParameter;
+
+    a.tmp_transform = &node.transform();
+    a.ProcessLiftnDragOfElement_kname.assign(node.name());
+    a.lastPosition = s.lastPosition;
+    a.surfaceEnableThin = s.surfaceEnableThin;
+    a.surfaceEnablePositive = s.surfaceEnablePositive;
+    a.surfaceEnableNegative = s.surfaceEnableNegative;
+    a.surfaceEnableXPositive = s.surfaceEnableXPositive;
+    a.surfaceEnableYPositive = s.surfaceEnableYPositive;
+    a.surfaceEnableZPositive = s.surfaceEnableZPositive;
+    a.surfaceEnableXNegative = s.surfaceEnableXNegative;
+    a.surfaceEnableYNegative = s.surfaceEnableYNegative;
+    a.surfaceEnableZNegative = s.surfaceEnableZNegative;
+    const auto resolve = [&](TSurfaceBehaviourType b) {
+        return gsurface::behaviourFromTSurfaceBehaviourType(b, a.globalDefaultBehaviour,
+                                                            TSurfaceBehaviourType::default_behaviour);
+    };
+    a.behaviourXPositive = resolve(s.behaviourXPositive);
+    a.behaviourYPositive = resolve(s.behaviourYPositive);
+    a.behaviourZPositive = resolve(s.behaviourZPositive);
+    a.behaviourXNegative = resolve(s.behaviourXNegative);
+    a.behaviourYNegative = resolve(s.behaviourYNegative);
+    a.behaviourZNegative = resolve(s.behaviourZNegative);
+    a.surfaceDebug = s.surfaceDebug;
+    a.cachedXScale = s.cachedXScale;
+    a.cachedYScale = s.cachedYScale;
+    a.cachedZScale = s.cachedZScale;
+    a.cachedXSurface = s.cachedXSurface;
+    a.cachedYSurface = s.cachedYSurface;
+    a.cachedZSurface = s.cachedZSurface;
+
+    a.coefficientXDragWhenXPositiveFlow =
+        dragFromTSurfaceShapeTypeV(s.shapeXPositive, s.shapeXPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientXDragWhenXPositiveFlow, 1.0f);
+    a.coefficientYDragWhenYPositiveFlow =
+        dragFromTSurfaceShapeTypeV(s.shapeYPositive, s.shapeYPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientYDragWhenYPositiveFlow, 1.0f);
+    a.coefficientZDragWhenZPositiveFlow =
+        dragFromTSurfaceShapeTypeV(s.shapeZPositive, s.shapeZPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientZDragWhenZPositiveFlow, 1.0f);
+    a.coefficientXDragWhenXNegativeFlow =
+        dragFromTSurfaceShapeTypeV(s.shapeXNegative, s.shapeXNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientXDragWhenXNegativeFlow, 1.0f);
+    a.coefficientYDragWhenYNegativeFlow =
+        dragFromTSurfaceShapeTypeV(s.shapeYNegative, s.shapeYNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientYDragWhenYNegativeFlow, 1.0f);
+    a.coefficientZDragWhenZNegativeFlow =
+        dragFromTSurfaceShapeTypeV(s.shapeZNegative, s.shapeZNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientZDragWhenZNegativeFlow, 1.0f);
+
+    // Lift across X comes from the Y and Z faces' shapes, and so on.
+    a.coefficientXLiftWhenYPositiveFlow =
+        liftFromTSurfaceShapeTypeH(s.shapeYPositive, s.shapeYPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientXLiftWhenYPositiveFlow, 0.0f);
+    a.coefficientXLiftWhenYNegativeFlow =
+        liftFromTSurfaceShapeTypeH(s.shapeYNegative, s.shapeYNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientXLiftWhenYNegativeFlow, 0.0f);
+    a.coefficientXLiftWhenZPositiveFlow =
+        liftFromTSurfaceShapeTypeH(s.shapeZPositive, s.shapeZPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientXLiftWhenZPositiveFlow, 0.0f);
+    a.coefficientXLiftWhenZNegativeFlow =
+        liftFromTSurfaceShapeTypeH(s.shapeZNegative, s.shapeZNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientXLiftWhenZNegativeFlow, 0.0f);
+    a.coefficientYLiftWhenXPositiveFlow =
+        liftFromTSurfaceShapeTypeV(s.shapeXPositive, s.shapeXPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientYLiftWhenXPositiveFlow, 0.0f);
+    a.coefficientYLiftWhenXNegativeFlow =
+        liftFromTSurfaceShapeTypeV(s.shapeXNegative, s.shapeXNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientYLiftWhenXNegativeFlow, 0.0f);
+    a.coefficientYLiftWhenZPositiveFlow =
+        liftFromTSurfaceShapeTypeV(s.shapeZPositive, s.shapeZPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientYLiftWhenZPositiveFlow, 0.0f);
+    a.coefficientYLiftWhenZNegativeFlow =
+        liftFromTSurfaceShapeTypeV(s.shapeZNegative, s.shapeZNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientYLiftWhenZNegativeFlow, 0.1f);
+    a.coefficientZLiftWhenXPositiveFlow =
+        liftFromTSurfaceShapeTypeH(s.shapeXPositive, s.shapeXPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientZLiftWhenXPositiveFlow, 0.0f);
+    a.coefficientZLiftWhenXNegativeFlow =
+        liftFromTSurfaceShapeTypeH(s.shapeXNegative, s.shapeXNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientZLiftWhenXNegativeFlow, 0.0f);
+    a.coefficientZLiftWhenYPositiveFlow =
+        liftFromTSurfaceShapeTypeH(s.shapeYPositive, s.shapeYPositiveParameter, parentShape, parentParameter,
+                                   s.coefficientZLiftWhenYPositiveFlow, 0.0f);
+    a.coefficientZLiftWhenYNegativeFlow =
+        liftFromTSurfaceShapeTypeH(s.shapeYNegative, s.shapeYNegativeParameter, parentShape, parentParameter,
+                                   s.coefficientZLiftWhenYNegativeFlow, 0.0f);
+
+    a.tmp_lineRenderer = s.lineRenderer;
+    a.tmp_propWashFactor = s.propWashFactor;
+    a.tmp_coefficientExponent = s.coefficientExponent;
+}
+
+/// The plain inputs of the force computation, read from the working copy.
+aero::SurfaceFlowInputs flowInputs(const GAircraft& a, const Vector3& localVelocity) {
+    using gsurface::laminarFromTSurfaceBehaviourType;
+    aero::SurfaceFlowInputs in;
+    in.velocity = localVelocity;
+    in.exponent = a.tmp_coefficientExponent;
+    in.size = {a.cachedXScale, a.cachedYScale, a.cachedZScale};
+    in.area = {a.cachedXSurface, a.cachedYSurface, a.cachedZSurface};
+    in.enableThin = a.surfaceEnableThin;
+    in.enablePositive = a.surfaceEnablePositive;
+    in.enableNegative = a.surfaceEnableNegative;
+    in.faceEnabled[kXPositive] = a.surfaceEnableXPositive;
+    in.faceEnabled[kXNegative] = a.surfaceEnableXNegative;
+    in.faceEnabled[kYPositive] = a.surfaceEnableYPositive;
+    in.faceEnabled[kYNegative] = a.surfaceEnableYNegative;
+    in.faceEnabled[kZPositive] = a.surfaceEnableZPositive;
+    in.faceEnabled[kZNegative] = a.surfaceEnableZNegative;
+    in.faceLaminar[kXPositive] = laminarFromTSurfaceBehaviourType(a.behaviourXPositive);
+    in.faceLaminar[kXNegative] = laminarFromTSurfaceBehaviourType(a.behaviourXNegative);
+    in.faceLaminar[kYPositive] = laminarFromTSurfaceBehaviourType(a.behaviourYPositive);
+    in.faceLaminar[kYNegative] = laminarFromTSurfaceBehaviourType(a.behaviourYNegative);
+    in.faceLaminar[kZPositive] = laminarFromTSurfaceBehaviourType(a.behaviourZPositive);
+    in.faceLaminar[kZNegative] = laminarFromTSurfaceBehaviourType(a.behaviourZNegative);
+    in.dragCoefficient[kXPositive] = a.coefficientXDragWhenXPositiveFlow;
+    in.dragCoefficient[kXNegative] = a.coefficientXDragWhenXNegativeFlow;
+    in.dragCoefficient[kYPositive] = a.coefficientYDragWhenYPositiveFlow;
+    in.dragCoefficient[kYNegative] = a.coefficientYDragWhenYNegativeFlow;
+    in.dragCoefficient[kZPositive] = a.coefficientZDragWhenZPositiveFlow;
+    in.dragCoefficient[kZNegative] = a.coefficientZDragWhenZNegativeFlow;
+    in.liftCoefficient = {a.coefficientXLiftWhenYNegativeFlow, a.coefficientXLiftWhenYPositiveFlow,
+                          a.coefficientXLiftWhenZNegativeFlow, a.coefficientXLiftWhenZPositiveFlow,
+                          a.coefficientYLiftWhenXNegativeFlow, a.coefficientYLiftWhenXPositiveFlow,
+                          a.coefficientYLiftWhenZNegativeFlow, a.coefficientYLiftWhenZPositiveFlow,
+                          a.coefficientZLiftWhenXNegativeFlow, a.coefficientZLiftWhenXPositiveFlow,
+                          a.coefficientZLiftWhenYNegativeFlow, a.coefficientZLiftWhenYPositiveFlow};
+    in.kdrag = a.kdrag;
+    in.klift = a.klift;
+    in.groundLift = a.ProcessLiftnDragOfElement_klift;
+    in.laminar.enabled = a.globalAnalysisLaminarEnabled;
+    in.laminar.laminarLimitAngle = a.globalDefaultLaminarLimitAngle;
+    in.laminar.turbulentLimitAngle = a.globalDefaultTurbulentLimitAngle;
+    in.laminar.stallLimitAngle = a.globalDefaultStallLimitAngle;
+    in.laminar.stallExponent = a.globalAnalysisLaminarStallExponent;
+    in.laminar.stallMultiplier = a.globalAnalysisLaminarStallMultiplier;
+    return in;
+}
+
+aero::GroundEffectInputs groundEffectInputs(const GAircraft& a, float heightAboveGround) {
+    aero::GroundEffectInputs ge;
+    ge.type = a.kineticsGroundEffect;
+    ge.method = a.kineticsSurfaceMethod;
+    ge.height = heightAboveGround;
+    ge.maxValue = a.kineticsGroundEffectMaxValue;
+    ge.coefficient = a.kineticsGroundEffectCoeficient;
+    ge.coefficientDistance = a.kineticsGroundEffectCoeficientDistance;
+    ge.rotorForce = a.kineticsGroundEffectForce;
+    return ge;
+}
+
+bool usesPointVelocity(gaircraft::TSurfaceMethod m) {
+    return m == gaircraft::TSurfaceMethod::rigidbodyGetPointVelocity ||
+           m == gaircraft::TSurfaceMethod::rigidbodyGetPointVelocityWithPropwash;
+}
+
+bool usesPropwash(gaircraft::TSurfaceMethod m) {
+    return m == gaircraft::TSurfaceMethod::rigidbodyGetPointVelocityWithPropwash ||
+           m == gaircraft::TSurfaceMethod::deltaFilteredWithPropwash;
+}
+
+/// Velocity from the change of position over one fixed step; zero for a zero-length step.
+Vector3 deltaVelocity(const Vector3& position, const Vector3& previous) {
+    const float dt = engine::Time::fixedDeltaTime();
+    return dt > 0.0f ? (position - previous) / dt : Vector3{};
+}
+
+bool isThrottleType(TDriveType t) {
+    return t == TDriveType::basic || t == TDriveType::propeller || t == TDriveType::turbofan ||
+           t == TDriveType::sin || t == TDriveType::cos;
+}
+
+/// Scratch for named-value keys, so publishing does not allocate every step.
+std::string& rpmKey(const std::string& name) {
+    static std::string key;
+    key.assign(name);
+    key += ".rpm";
+    return key;
+}
+
+} // namespace
+
+// ---- Surfaces.
+
+void GAircraft::ProcessLiftnDrag(const engine::Vector3& vibration) {
+    const Vector3 here = transform().position();
+
+    // 1. to 3. Air, density and the ground below the centre of mass.
+    neg_windspeed = -GWindBasic::windAt(here) - vibration;
+    airdensity = aero::airDensityAt(height + here.y);
+    kdrag = 0.5f * airdensity * globalDragMultiplier;
+    klift = 0.5f * airdensity * globalLiftMultiplier;
+    Vector3 probe = transform().transformPoint(center);
+    probe.y -= kineticsGroundEffectProbeMinDistance;
+    if (auto hit = engine_access::raycastDown(probe, kNoGround, kineticsGroundEffectLayermask)) {
+        distanceToGround = hit->distance;
+        yPositionOfGround = hit->point.y;
+    } else {
+        distanceToGround = kNoGround;
+    }
+    // 4. and 5.
+    if (GAircraftDropPointVelocity) {
+        speed_lastPosition = here;
+    }
+    stalled_surfaces = 0.0f;
+    laminar_surfaces = 0.0f;
+    analysis_surfaces = 0.0f;
+    total_surfaces = 0.0f;
+
+    // 6. and 7. Every force first, then every application.
+    const auto components = static_cast<std::size_t>(std::max(surfaces_count, 0));
+    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfaces_count, 0));
+    for (std::size_t i = 0; i < components && i < surfaces.size(); ++i) {
+        if (GSurface* gs = surfaces[i].get()) {
+            ProcessLiftnDragOfElement(gs, nullptr);
+        }
+    }
+    for (std::size_t i = 0; i < labelled && i < labeled_surfaces.size(); ++i) {
+        if (LabeledSurfaceDesc* desc = labeled_surfaces[i].get()) {
+            ProcessLiftnDragOfElement(nullptr, desc);
+        }
+    }
+    for (std::size_t i = 0; i < components && i < surfaces.size(); ++i) {
+        if (GSurface* gs = surfaces[i].get()) {
+            ProcessLiftnDragOfElement2ndPass(gs, nullptr);
+        }
+    }
+    for (std::size_t i = 0; i < labelled && i < labeled_surfaces.size(); ++i) {
+        if (LabeledSurfaceDesc* desc = labeled_surfaces[i].get()) {
+            ProcessLiftnDragOfElement2ndPass(nullptr, desc);
+        }
+    }
+
+    // 8. and 9.
+    stall = analysis_surfaces > 0.0f ? stalled_surfaces / analysis_surfaces : 0.0f;
+    if (!std::isfinite(stall)) {
+        stall = 0.0f;
+    }
+    max_magnitude = std::max(0.1f, 0.999f * max_magnitude + 0.001f * max_magnitude_now);
+}
+
+void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
+    const SurfacePart part = resolveSurface(gsurf, gsurfdesc);
+    if (part.node == nullptr) {
+        return;
+    }
+    SurfaceFields& surface = *part.fields;
+    engine::Transform& node = part.node->transform();
+    const Vector3 position = node.position();
+    const float s = globalSimulationScale;
+    engine::Rigidbody* rb = body();
+
+    // 1. Scratch and the working copy; a drop point forgets where the surface was.
+    drag = {};
+    lift = {};
+    ProcessLiftnDragOfElement_klift = 1.0f;
+    ProcessLiftnDragOfElement_kname.clear();
+    if (GAircraftDropPointVelocity) {
+        surface.lastPosition = position;
+    }
+    fillWorkingCopy(*this, *part.node, surface);
+
+    // 2. Wash of the labelled drives on this surface.
+    float wash = 0.0f;
+    const auto drives = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
+    for (std::size_t i = 0; i < drives && i < labeled_surfacedrives.size(); ++i) {
+        const LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get();
+        if (d == nullptr || !d->bladeWashEnabled || !d->node) {
+            continue;
+        }
+        const engine::Transform& dt = d->node->transform();
+        const Vector3 along = toAxes(dt.rotation(), (position - dt.position()) * s);
+        const float strength = aero::propWashStrength(along, kineticsPropwashLimit * s);
+        wash += aero::propWashTerm(strength, d->bladeWashSpeed, kineticsPropwashMultiplier,
+                                   kineticsPropwashLimit);
+    }
+    kineticsPropwash_internal = std::isfinite(wash * s) ? wash * s : 0.0f;
+
+    // 3. and 4. Velocity through the air.
+    lastPosition =
+        lastPosition * (1.0f - s * kineticsSurfaceDeltaFilter) + position * kineticsSurfaceDeltaFilter * s;
+    if (usesPointVelocity(kineticsSurfaceMethod)) {
+        tmp_v = (rb != nullptr ? engine_access::pointVelocity(*rb, position) : Vector3{}) + neg_windspeed;
+    } else {
+        tmp_v = deltaVelocity(position, lastPosition) + neg_windspeed;
+    }
+    if (usesPropwash(kineticsSurfaceMethod) && kineticsPropwash_internal > 0.0f) {
+        tmp_v += transform().forward() * kineticsPropwash_internal * tmp_propWashFactor;
+    }
+
+    // 5. Ground effect.
+    if (distanceToGround < kineticsGroundEffectProbeMaxDistance) {
+        aero::applySurfaceGroundEffect(groundEffectInputs(*this, position.y - yPositionOfGround), tmp_v,
+                                       ProcessLiftnDragOfElement_klift);
+    }
+
+    // 6. and 7. Standing still at a drop point; otherwise back to the model's scale, in the surface's axes.
+    // A zero scale would divide by zero; it also makes every applied force zero, so the air reads as still.
+    if (GAircraftDropPointVelocity || s == 0.0f) {
+        tmp_v = {};
+    } else {
+        tmp_v = finiteOr(tmp_v / s, Vector3{});
+    }
+    const engine::Quaternion rotation = node.rotation();
+    const Vector3 local = toAxes(rotation, tmp_v);
+    tmp_x = local.x;
+    tmp_y = local.y;
+    tmp_z = local.z;
+
+    // 8. to 12.
+    const aero::SurfaceFlowResult r = aero::computeSurfaceFlow(flowInputs(*this, {tmp_x, tmp_y, tmp_z}));
+    if (r.analysed[0]) {
+        ProcessLiftnDragOfElement_turbulencex = r.turbulence.x;
+    }
+    if (r.analysed[1]) {
+        ProcessLiftnDragOfElement_turbulencey = r.turbulence.y;
+    }
+    if (r.analysed[2]) {
+        ProcessLiftnDragOfElement_turbulencez = r.turbulence.z;
+    }
+    ProcessLiftnDragOfElement_kturbulencex = r.kturbulence.x;
+    ProcessLiftnDragOfElement_kturbulencey = r.kturbulence.y;
+    ProcessLiftnDragOfElement_kturbulencez = r.kturbulence.z;
+    engine::LineRenderer* line = tmp_lineRenderer.get();
+    if (r.thinAxis >= 0 && globalRenderForceVectors && line != nullptr) {
+        const engine::Color axisColour =
+            r.thinAxis == 0 ? kColorRed : (r.thinAxis == 1 ? kColorGreen : kColorBlue);
+        const engine::Color c = r.kturbulence[r.thinAxis] < 0.9f ? kColorStall : axisColour;
+        colourLine(*line, c, c);
+    }
+    drag = finiteOr(rotation * r.drag, Vector3{});
+    lift = finiteOr(rotation * Vector3{0, r.lift, 0}, Vector3{});
+    total_surfaces += r.totalArea;
+    stalled_surfaces += r.stalledArea;
+    laminar_surfaces += r.laminarArea;
+    analysis_surfaces += r.analysisArea;
+
+    // 13. The largest force seen so far scales the debug lines.
+    for (const float m : {drag.magnitude(), lift.magnitude()}) {
+        if (std::isfinite(m)) {
+            max_magnitude_now = std::max(max_magnitude_now, m);
+        }
+    }
+
+    // 14. Per-mass limits (after a teleport, for instance).
+    if (simulationForcesActive && globalApplyForceVectors && kineticsFiltersEnabled && rb != nullptr &&
+        s != 0.0f) {
+        const float dragLimit = rb->mass() * kineticsDragForceByMassUnitLimit / s;
+        const float liftLimit = rb->mass() * kineticsLiftForceByMassUnitLimit / s;
+        const float dragLength = drag.magnitude();
+        const float liftLength = lift.magnitude();
+        if (dragLength > dragLimit) {
+            drag = finiteOr(drag * (dragLimit / dragLength), Vector3{});
+        }
+        if (liftLength > liftLimit) {
+            lift = finiteOr(lift * (liftLimit / liftLength), Vector3{});
+        }
+    }
+
+    // 15. Debug line from the surface along its force.
+    if (globalRenderForceVectors && line != nullptr) {
+        const Vector3 tip =
+            max_magnitude != 0.0f ? position + (drag + lift) / max_magnitude * 3.0f : position;
+        drawLine(*line, tmp_lineRenderer_material, position, tip, 0.1f * s, 0.0f);
+    }
+
+    // 16. Remember the position and smooth the forces into the surface.
+    surface.lastPosition = position;
+    surface.drag =
+        finiteOr(surface.drag * (1.0f - kineticsDragFilter * s) + drag * kineticsDragFilter * s, drag);
+    surface.lift =
+        finiteOr(surface.lift * (1.0f - kineticsLiftFilter * s) + lift * kineticsLiftFilter * s, lift);
+
+    // 17.
+    if (surfaceDebug && globalDebugMore && globalDebugNodes) {
+        std::string text = "surf name(" + part.node->name() + ") flags(";
+        for (const bool applies : r.dragApplies) {
+            text += applies ? '1' : '0';
+        }
+        text += '-';
+        for (const bool applies : r.liftApplies) {
+            text += applies ? '1' : '0';
+        }
+        text += ") speed(";
+        appendNumber(text, tmp_x);
+        text += ", ";
+        appendNumber(text, tmp_y);
+        text += ", ";
+        appendNumber(text, tmp_z);
+        text += ") turbulence(";
+        appendNumber(text, r.kturbulence.x);
+        text += ", ";
+        appendNumber(text, r.kturbulence.y);
+        text += ", ";
+        appendNumber(text, r.kturbulence.z);
+        text += ") drag-n-lift";
+        appendVector(text, drag);
+        text += " shape-lift";
+        appendVector(text, lift);
+        log(text);
+    }
+}
+
+void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
+    const SurfacePart part = resolveSurface(gsurf, gsurfdesc);
+    engine::Rigidbody* rb = body();
+    if (part.node == nullptr || rb == nullptr || !simulationForcesActive || !globalApplyForceVectors) {
+        return;
+    }
+    // Holding Z suspends the surface forces (they are still computed and drawn).
+    if (engine_access::surfaceForcesSuspended()) {
+        return;
+    }
+    const SurfaceFields& surface = *part.fields;
+    engine_access::addForceAtPosition(*rb, (surface.drag + surface.lift) * globalSimulationScale,
+                                      part.node->transform().position());
+}
+
+// ---- Drives.
+
+namespace {
+
+/// One drive through the drive step; labelled is the record when the drive is a labelled one.
+void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
+                  GAircraft::LabeledSurfaceDriveDesc* labelled) {
+    engine::Transform& t = node.transform();
+    a.tmp_transform = &t;
+    const Vector3 p = t.position();
+    const float s = a.globalSimulationScale;
+    const float dt = engine::Time::fixedDeltaTime();
+    engine::Rigidbody* rb = a.body();
+
+    // 2. to 5. Air velocity (only the basic rotor model reads it).
+    d.lastPosition =
+        d.lastPosition * (1.0f - s * a.kineticsSurfaceDeltaFilter) + p * a.kineticsSurfaceDeltaFilter * s;
+    if (usesPointVelocity(a.kineticsSurfaceMethod)) {
+        a.tmp_v = (rb != nullptr ? engine_access::pointVelocity(*rb, p) : Vector3{}) - a.neg_windspeed;
+    } else {
+        a.tmp_v = deltaVelocity(p, d.lastPosition) - a.neg_windspeed;
+    }
+    if (usesPropwash(a.kineticsSurfaceMethod) && a.kineticsPropwash_internal > 0.0f) {
+        a.tmp_v += a.transform().forward() * a.kineticsPropwash_internal * a.tmp_propWashFactor;
+    }
+    if (a.distanceToGround < a.kineticsGroundEffectProbeMaxDistance) {
+        aero::applyDriveGroundEffect(groundEffectInputs(a, p.y - a.yPositionOfGround), a.tmp_v);
+    }
+    if (GAircraft::GAircraftDropPointVelocity || s == 0.0f) {
+        a.tmp_v = {};
+    } else {
+        a.tmp_v = finiteOr(a.tmp_v / s, Vector3{});
+    }
+
+    // 6. Control values.
+    const aero::ChannelOutputs channels{a.inputThrottle_output, a.inputElevator_output,
+                                        a.inputAilerons_output, a.inputRudder_output};
+    using By = gdrive::TDrivePowerControlBy;
+    const auto pick = [&](By selector, aero::DriveControl control, const std::string& pivotName) {
+        const float pivot = selector == By::pivot ? GPivot::getAnyPivot(pivotName) : 0.0f;
+        return aero::selectControl(selector, control, d.type, channels, pivot);
+    };
+    const float th = pick(d.powerControlBy, aero::DriveControl::power, d.powerControlByPivot);
+    const float f = pick(d.powerCyclicForwardControlBy, aero::DriveControl::cyclicForward,
+                         d.powerCyclicForwardControlByPivot);
+    const float c =
+        pick(d.powerCyclicSideControlBy, aero::DriveControl::cyclicSide, d.powerCyclicSideControlByPivot);
+
+    // 7. Revolution speed.
+    if (d.type == TDriveType::rotor_basic) {
+        if (labelled != nullptr) {
+            a.ProcessDriveRotorBasic(*labelled, f, c);
+        }
+    } else {
+        d.drive_rpm = aero::stepDriveRpm(d.type, d.drive_rpm, th, d.throttleIdle, d.throttleMax,
+                                         d.throttleAfterburner, d.throttleRpmConversionRatio,
+                                         d.throttleRpmConversionFilter, a.kThrottle_ntr_multiplier);
+    }
+    engine::LineRenderer* line = d.lineRenderer.get();
+    if (a.globalRenderForceVectors && line != nullptr) {
+        if (isThrottleType(d.type)) {
+            colourLine(*line, engine::Color::blue(),
+                       th <= 1.0f ? engine::Color::red() : engine::Color::yellow());
+        } else if (d.type == TDriveType::rotor || d.type == TDriveType::tailrotor) {
+            colourLine(*line, engine::Color::blue(), engine::Color::yellow());
+        }
+    }
+
+    // 8. Thrust.
+    if (d.type == TDriveType::rotor && labelled == nullptr && a.globalDebugNodes) {
+        std::string text = "rotor control: engine_throttle = ";
+        appendNumber(text, th);
+        text += "; engine_forward_throttle = ";
+        appendNumber(text, f);
+        text += "; engine_side_throttle = ";
+        appendNumber(text, c);
+        text += ";";
+        a.log(text);
+    }
+    aero::DriveThrustInputs in;
+    in.type = d.type;
+    in.driveRpm = d.drive_rpm;
+    in.driveOutput = d.drive_output;
+    in.bladeWashSpeed = d.bladeWashSpeed;
+    in.t = th;
+    in.f = f;
+    in.c = c;
+    in.bladeNumber = d.bladeNumber;
+    in.bladeLength = d.bladeLength;
+    in.bladeWidthMin = d.bladeWidthMin;
+    in.bladeWidthMax = d.bladeWidthMax;
+    in.bladeAngleYaw = d.bladeAngleYaw;
+    in.bladeAnglePitch = d.bladeAnglePitch;
+    in.bladeShapeCoefficient = d.bladeShapeCoefficient;
+    in.rotorCollectiveBias = d.rotorCollectiveBias;
+    in.rotorCollectiveCoefficient = d.rotorCollectiveCoefficient;
+    in.rotorCyclicForwardCoefficient = d.rotorCyclicForwardCoefficient;
+    in.rotorCyclicSideCoefficient = d.rotorCyclicSideCoefficient;
+    in.rotorAutorotationCoefficient = d.rotorAutorotationCoefficient;
+    in.throttleMax = d.throttleMax;
+    in.throttleRpmConversionRatio = d.throttleRpmConversionRatio;
+    in.throttleRpmConversionFilter = d.throttleRpmConversionFilter;
+    in.kdrag = a.kdrag;
+    in.inflow = Vector3::dot(a.rigidbodyVelocity - a.neg_windspeed, a.transform().forward());
+    in.heightAboveGround = p.y - a.yPositionOfGround;
+    const aero::DriveThrust out = aero::computeDriveThrust(in);
+    a.prop_v = out.prop_v;
+    a.prop_s = out.prop_s;
+    a.prop_o = out.prop_o;
+    switch (d.type) {
+    case TDriveType::rotor:
+        a.prop_a_b = out.prop_a_b;
+        a.prop_a_l = out.prop_a_l;
+        a.prop_a_r = out.prop_a_r;
+        [[fallthrough]];
+    case TDriveType::propeller:
+    case TDriveType::tailrotor:
+        a.prop_a = out.prop_a;
+        a.prop_vn = out.prop_vn;
+        a.prop_vnd = out.prop_vnd;
+        break;
+    default:
+        break;
+    }
+    // Settings beyond the float range give no thrust rather than an infinite one.
+    d.drive_output = std::isfinite(out.driveOutput) ? out.driveOutput : 0.0f;
+    d.bladeWashSpeed = std::isfinite(out.bladeWashSpeed) ? out.bladeWashSpeed : 0.0f;
+    if (d.type == TDriveType::rotor) {
+        const float sum = a.kineticsGroundEffectForce + out.groundEffectTerm;
+        if (std::isfinite(sum)) {
+            a.kineticsGroundEffectForce = sum;
+        }
+        d.drive_rpm = out.driveRpm;
+    }
+
+    // 9. to 12. Shaft, crash, named values and the engine total.
+    d.drive_shaft = aero::advanceShaft(d.drive_shaft, d.drive_rpm, dt);
+    if (a.isCrashed) {
+        d.drive_rpm = 0.0f;
+        d.drive_shaft = 0.0f;
+    }
+    if (!d.shaftOutputPivotId.empty()) {
+        if (d.type == TDriveType::cos) {
+            GPivot::setAnyPivot(d.shaftOutputPivotId, std::cos(d.drive_shaft));
+        } else if (d.type == TDriveType::sin) {
+            GPivot::setAnyPivot(d.shaftOutputPivotId, std::sin(d.drive_shaft));
+        } else {
+            GPivot::setAnyPivot(d.shaftOutputPivotId, d.drive_shaft);
+            GPivot::setAnyPivot(rpmKey(d.shaftOutputPivotId), d.drive_rpm);
+        }
+    }
+    if (a.isCrashed) {
+        a.total_engine_force = 0.0f;
+    } else if (std::isfinite(a.total_engine_force + d.drive_output)) {
+        a.total_engine_force += d.drive_output;
+    }
+
+    // 13. Forces.
+    const bool active = a.simulationForcesActive && rb != nullptr;
+    switch (d.type) {
+    case TDriveType::rotor: {
+        const float half = d.bladeLength * 0.5f;
+        const std::array<Vector3, 4> points{p + t.forward() * half, p - t.forward() * half,
+                                            p - t.right() * half, p + t.right() * half};
+        for (std::size_t i = 0; i < 4; ++i) {
+            a.prop_vnd = out.quarterSpeed[i];
+            if (active) {
+                engine_access::addForceAtPosition(*rb, t.up() * out.quarterLift[i] * s, points[i]);
+            }
+        }
+        // The rotor resists a change of its axis in proportion to its share of the mass.
+        if (rb != nullptr) {
+            d.rotorGyroscopicCoefficient =
+                aero::gyroscopicCoefficient(rb->mass(), d.bladeMass, d.bladeNumber);
+            const Vector3 up = t.up();
+            const Vector3 target = d.rotorGyroscopicLastUp * d.rotorGyroscopicCoefficient +
+                                   up * (1.0f - d.rotorGyroscopicCoefficient);
+            if (target.isFinite()) {
+                a.tmp_q = engine::Quaternion::fromToRotation(up, target);
+                a.transform().setRotation(a.transform().rotation() * a.tmp_q);
+            }
+            d.rotorGyroscopicLastUp = t.up();
+        }
+        break;
+    }
+    case TDriveType::tailrotor:
+        if (active) {
+            engine_access::addForceAtPosition(*rb, t.right() * d.drive_output * s, p);
+        }
+        break;
+    default:
+        if (active && isThrottleType(d.type)) {
+            engine_access::addForceAtPosition(*rb, t.forward() * d.drive_output * s, p);
+        }
+        break;
+    }
+
+    // 14. and 15.
+    if (a.globalRenderForceVectors && line != nullptr) {
+        drawLine(*line, a.tmp_lineRenderer_material, p, p, 0.5f * s, 0.0f);
+    }
+    d.lastPosition = p;
+}
+
+} // namespace
+
+void GAircraft::ProcessDrives(const engine::Vector3& vibration) {
+    // 1. to 3. The drive step keeps the wind's own sign in neg_windspeed.
+    total_engine_force = 0.0f;
+    neg_windspeed = GWindBasic::windAt(transform().position()) + vibration;
+    kineticsGroundEffectForce = 0.0f;
+
+    // 4. Component drives, then labelled drives.
+    const auto components = static_cast<std::size_t>(std::max(surfacedrives_count, 0));
+    for (std::size_t i = 0; i < components && i < surfacedrives.size(); ++i) {
+        if (GDrive* d = surfacedrives[i].get()) {
+            iGDrive = d;
+            iLabeledSurfaceDriveDesc = nullptr;
+            processDrive(*this, d->gameObject(), *d, nullptr);
+        }
+    }
+    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
+    for (std::size_t i = 0; i < labelled && i < labeled_surfacedrives.size(); ++i) {
+        LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get();
+        if (d != nullptr && d->node) {
+            iGDrive.reset();
+            iLabeledSurfaceDriveDesc = d;
+            processDrive(*this, *d->node, *d, d);
+        }
+    }
+
+    // 5. Low-speed and high-speed engine models take turns at their threshold.
+    const auto misc = static_cast<std::size_t>(std::max(labeled_surfacemisc_count, 0));
+    for (std::size_t i = 0; i < misc && i < labeled_surfacemisc.size(); ++i) {
+        const LabeledSurfaceMiscDesc* m = labeled_surfacemisc[i].get();
+        if (m == nullptr || !m->node) {
+            continue;
+        }
+        engine::Renderer* renderer = engine_access::drawnRenderer(*m->node);
+        engine_renderer = renderer;
+        if (renderer == nullptr || (!m->lospeed && !m->hispeed)) {
+            continue;
+        }
+        const float rpm = GPivot::getAnyPivot(rpmKey(m->pivotId));
+        renderer->setEnabled(m->lospeed ? rpm < m->rpmThreshold : rpm >= m->rpmThreshold);
+    }
+}
+
+void GAircraft::SetDrives(float engine_throttle) {
+    kThrottle_ntr_multiplier = 1.0f;
+    kThrottle_ntr_time = 0.0f;
+    const auto reset = [engine_throttle](DriveFields& d) {
+        d.drive_shaft = 0.0f;
+        d.drive_rpm = d.throttleRpmConversionRatio * engine_throttle;
+    };
+    const auto components = static_cast<std::size_t>(std::max(surfacedrives_count, 0));
+    for (std::size_t i = 0; i < components && i < surfacedrives.size(); ++i) {
+        if (GDrive* d = surfacedrives[i].get()) {
+            reset(*d);
+        }
+    }
+    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
+    for (std::size_t i = 0; i < labelled && i < labeled_surfacedrives.size(); ++i) {
+        if (LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get()) {
+            reset(*d);
+        }
+    }
+}
+
+} // namespace kex
