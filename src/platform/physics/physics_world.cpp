@@ -1060,11 +1060,9 @@ void PhysicsWorld::updateContacts() {
     }
     m_contacts = std::move(next);
 
-    m_dispatching = true;
     for (const Event& e : events) {
         dispatch(e, touches);
     }
-    m_dispatching = false;
 }
 
 void PhysicsWorld::dispatch(const Event& e, const std::vector<Touch>& touches) {

@@ -21,6 +21,8 @@ namespace {
 
 /// Rounds of the friction solve over a body's wheels (they share the body, so they are solved together).
 constexpr int kIterations = 8;
+/// A round that changes no impulse by more than this (N·s) ends the solve early.
+constexpr float kConverged = 1e-5f;
 /// Slip is measured against at least this speed, m/s: below it the ratio means nothing.
 constexpr float kMinSlipSpeed = 0.5f;
 /// Below the first contact speed (m/s) a tyre holds like static friction, above the second it is the
@@ -415,6 +417,7 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     if (!kinematic) {
         // Tyre and brake impulses, solved together over the body's wheels with limits from the grip.
         for (int round = 0; round < kIterations; ++round) {
+            float largest = 0.0f; // biggest change this round: once nothing moves, stop
             for (Contact& c : contacts) {
                 WheelCollider& wheel = *c.wheel;
                 if (c.massForward > 0.0f && std::isfinite(c.softForward)) {
@@ -426,6 +429,7 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
                     const float step = (slip - c.softForward * c.forward0) / (k + c.softForward);
                     const float total = Mathf::clamp(c.forward0 + step, -c.maxForward, c.maxForward);
                     const float delta = total - c.forward0;
+                    largest = std::max(largest, std::fabs(delta));
                     c.forward0 = total;
                     state.applyImpulse(c.forward * delta, c.r);
                     wheel.m_spin -= delta * c.radius / c.inertia;
@@ -435,6 +439,7 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
                     const float total =
                         Mathf::clamp(c.brake0 - wheel.m_spin * c.inertia, -c.maxBrake, c.maxBrake);
                     wheel.m_spin += (total - c.brake0) / c.inertia;
+                    largest = std::max(largest, std::fabs(total - c.brake0));
                     c.brake0 = total;
                 }
                 if (c.massSideways > 0.0f && std::isfinite(c.softSideways)) {
@@ -443,8 +448,12 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
                         (-vLat - c.softSideways * c.sideways0) / (1.0f / c.massSideways + c.softSideways);
                     const float total = Mathf::clamp(c.sideways0 + step, -c.maxSideways, c.maxSideways);
                     state.applyImpulse(c.sideways * (total - c.sideways0), c.r);
+                    largest = std::max(largest, std::fabs(total - c.sideways0));
                     c.sideways0 = total;
                 }
+            }
+            if (largest < kConverged) {
+                break;
             }
         }
     }
