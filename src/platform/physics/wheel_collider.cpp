@@ -73,6 +73,7 @@ struct Contact {
     WheelCollider* wheel{nullptr};
     btVector3 r;        ///< force point from the centre of mass
     btVector3 up;       ///< suspension axis
+    btVector3 normal;   ///< ground normal, along which the suspension load acts
     btVector3 forward;  ///< rolling direction on the ground
     btVector3 sideways; ///< across, to the right
     btVector3 groundVelocity{0, 0, 0};
@@ -331,34 +332,39 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         }
 
         // Suspension: spring about the target compression plus damper on the compression speed as it
-        // is now (this step's gravity is not motion yet); it pushes, never pulls.
-        // The compression changes as the ray's length to the ground does: velocity along the ground's
-        // normal over the strut's share of it (sliding over flat ground compresses nothing).
+        // is now (this step's gravity is not motion yet); it pushes, never pulls. The compression changes
+        // as the ray's length to the ground does: velocity along the ground's normal over the strut's
+        // share of it (sliding over flat ground compresses nothing).
         const btVector3 relative =
             rb.getLinearVelocity() + rb.getAngularVelocity().cross(c.r) - c.groundVelocity;
         const btVector3 normal = toBt(hit->normal);
+        c.normal = normal;
         const float alongNormal = std::max(c.up.dot(normal), 0.1f);
         const float vn = relative.dot(normal) / alongNormal;
-        const float massUp = state.effectiveMass(c.r, c.up);
+        // The ground pushes along its normal only (the tyre's grip is the friction below): a strut
+        // tilted with the body must not drive it.
+        const float massUp = state.effectiveMass(c.r, normal);
+        // Explicit springs and dampers are stable while the body's share of mass can follow them in a
+        // step: stiffer ones (a light body on heavy springs) are softened to that limit.
+        const float share = massUp / static_cast<float>(std::max<std::size_t>(1, body.m_wheels.size()));
         const JointSpring& spring = wheel->m_suspensionSpring;
-        // A damper stronger than the body can take in one step would throw it back: cap it there.
-        const float damper = massUp > 0.0f ? std::min(spring.damper, massUp / dt) : spring.damper;
-        float force = spring.spring * (compression - spring.targetPosition * travel) - damper * vn;
+        const float stiffness = share > 0.0f ? std::min(spring.spring, share / (dt * dt)) : spring.spring;
+        const float damper = share > 0.0f ? std::min(spring.damper, share / dt) : spring.damper;
+        float force = stiffness * (compression - spring.targetPosition * travel) - damper * vn;
         force = std::max(0.0f, force);
         float impulse = force * dt;
         // Past full compression the wheel is a hard stop: no further approach, and out by a share.
         const float overshoot = radius - hit->distance;
         if (overshoot > 0.0f && massUp > 0.0f) {
-            const float after =
-                (state.velocityAt(c.r) - c.groundVelocity).dot(normal) / alongNormal + impulse / massUp;
+            const float after = (state.velocityAt(c.r) - c.groundVelocity).dot(normal) + impulse / massUp;
             if (after < 0.0f) {
                 impulse += -after * massUp;
             }
-            impulse += massUp * kBumpStopBias * overshoot / dt;
+            impulse += massUp * kBumpStopBias * overshoot * alongNormal / dt;
         }
         c.suspension = impulse;
         if (!kinematic) {
-            state.applyImpulse(c.up * impulse, c.r);
+            state.applyImpulse(normal * impulse, c.r);
         }
         const float load = impulse / dt;
 
@@ -461,7 +467,8 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     for (Contact& c : contacts) {
         WheelCollider& wheel = *c.wheel;
         if (!kinematic) {
-            const btVector3 impulse = c.up * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
+            const btVector3 impulse =
+                c.normal * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
             body.m_impulse += fromBt(impulse);
             body.m_angularImpulse += fromBt(c.r.cross(impulse));
             if (c.groundBody != nullptr) {
