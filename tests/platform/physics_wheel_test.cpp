@@ -367,4 +367,40 @@ TEST(WheelLoadTest, AnyLoadSettlesStillOnThreeWheelsEvenPastTheSpringsRange) {
     }
 }
 
+TEST(WheelSlopeTest, BrakesHoldABodyOnASlopeAndFreeWheelsRollDown) {
+    struct Case {
+        const char* name;
+        Vector3 tilt; ///< of the ground and the body, degrees
+        float brake;
+        bool rolls;
+    };
+    const Case cases[] = {
+        {"parked uphill, 10°", {10, 0, 0}, 2000.0f, false},
+        {"parked uphill, 25°", {25, 0, 0}, 2000.0f, false},
+        {"across a 10° slope, unbraked", {0, 0, 10}, 0.0f, false},
+        {"free wheels on 10°", {10, 0, 0}, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime runtime;
+        const Quaternion tilt = Quaternion::euler(c.tilt);
+        const Car car = Car::build();
+        // Tilt the ground Car::build made, and the car with it.
+        GameObject::find("ground")->transform().setRotation(tilt);
+        car.body->transform().setRotation(tilt);
+        car.body->transform().setPosition(tilt * Vector3{0, 0.8f, 0});
+        car.setBrake(c.brake);
+        runtime.runFor(3.0f, 0.02f);
+        const Vector3 start = car.body->transform().position();
+        runtime.runFor(3.0f, 0.02f);
+        const float moved = Vector3::distance(car.body->transform().position(), start);
+        if (c.rolls) {
+            // Rolling down at about g·sin θ (the wheels' spin takes a little).
+            EXPECT_GT(moved, 0.5f * 9.81f * std::sin(10.0f * math::kDeg2Rad) * 9.0f * 0.8f);
+        } else {
+            EXPECT_LT(moved, 1e-3f);
+        }
+    }
+}
+
 } // namespace

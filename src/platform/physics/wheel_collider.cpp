@@ -428,17 +428,27 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
                 WheelCollider& wheel = *c.wheel;
                 if (c.massForward > 0.0f && std::isfinite(c.softForward)) {
                     // Along the rolling direction the tyre couples the body and the wheel's spin: a soft
-                    // constraint on the slip speed (spin · r − ground speed), capped by the grip.
+                    // constraint on the slip speed (spin · r − ground speed), capped by the grip. While the
+                    // brake holds, the wheel counts as locked (the brake takes the tyre's reaction), so a
+                    // parked body is held in one round instead of the light wheel soaking the push up.
                     const float vLong = (state.velocityAt(c.r) - c.groundVelocity).dot(c.forward);
                     const float slip = wheel.m_spin * c.radius - vLong;
-                    const float k = c.radius * c.radius / c.inertia + 1.0f / c.massForward;
+                    const bool held = c.maxBrake > 0.0f && std::fabs(c.brake0) < c.maxBrake;
+                    const float k = (held ? 0.0f : c.radius * c.radius / c.inertia) + 1.0f / c.massForward;
                     const float step = (slip - c.softForward * c.forward0) / (k + c.softForward);
                     const float total = Mathf::clamp(c.forward0 + step, -c.maxForward, c.maxForward);
                     const float delta = total - c.forward0;
                     largest = std::max(largest, std::fabs(delta));
                     c.forward0 = total;
                     state.applyImpulse(c.forward * delta, c.r);
-                    wheel.m_spin -= delta * c.radius / c.inertia;
+                    const float reaction = -delta * c.radius; // angular impulse on the wheel
+                    float braking = 0.0f;
+                    if (c.maxBrake > 0.0f) {
+                        const float b = Mathf::clamp(c.brake0 - reaction, -c.maxBrake, c.maxBrake);
+                        braking = b - c.brake0;
+                        c.brake0 = b;
+                    }
+                    wheel.m_spin += (reaction + braking) / c.inertia;
                 }
                 if (c.maxBrake > 0.0f) {
                     // The brake holds the spin (a hard limit on the wheel alone).
