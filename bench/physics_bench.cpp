@@ -2,7 +2,9 @@
 // Bullet's own raycast vehicle for comparison (measured in the same run).
 
 #include "platform/game_object.hpp"
+#include "platform/layers.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/runtime.hpp"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -182,5 +185,49 @@ void BM_BulletRaycastVehicles(benchmark::State& state) {
     counters(state, count);
 }
 BENCHMARK(BM_BulletRaycastVehicles)->Arg(1)->Arg(100);
+
+/// A city block grid: static boxes of various heights on a ground box.
+void addCity(int buildings) {
+    addGround();
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(buildings)));
+    for (int i = 0; i < buildings; ++i) {
+        GameObject& b = GameObject::create("building");
+        const float h = 4.0f + static_cast<float>((i * 7919) % 23);
+        b.transform().setPosition({-150.0f + 4.0f * static_cast<float>(i % side), h / 2,
+                                   -150.0f + 4.0f * static_cast<float>(i / side)});
+        b.addComponent<BoxCollider>().setSize({3, h, 3});
+    }
+}
+
+/// The step's own cost of a big static world: one wheeled body among 5000 static colliders.
+void BM_WheeledBodyInACity(benchmark::State& state) {
+    Runtime runtime;
+    addCity(5000);
+    addWheeledBody(0);
+    GameObject::find("car")->transform().setPosition({200, 0.9f, 200}); // in the open, past the blocks
+    runtime.runFor(2.0f, kStep);
+    for (auto _ : state) {
+        runtime.step(kStep);
+    }
+    counters(state, 1);
+}
+BENCHMARK(BM_WheeledBodyInACity);
+
+/// Ground probes into the same city: straight down from above, 10⁹ m long, as the flight model casts.
+void BM_RaycastDownInACity(benchmark::State& state) {
+    Runtime runtime;
+    addCity(5000);
+    runtime.step(kStep);
+    int i = 0;
+    for (auto _ : state) {
+        const float x = -150.0f + static_cast<float>((i * 37) % 300);
+        const float z = -150.0f + static_cast<float>((i * 53) % 300);
+        benchmark::DoNotOptimize(Physics::raycast({x, 500, z}, {0, -1, 0}, 1.0e9f, ~LayerMask::bit(2)));
+        ++i;
+    }
+    state.counters["ray"] =
+        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RaycastDownInACity);
 
 } // namespace

@@ -647,11 +647,13 @@ void PhysicsWorld::syncPoses() {
         if (c == nullptr) {
             continue;
         }
-        if (c->gameObject().scene() != &m_scene) {
+        // Every collider is looked at every step (moves by game code, scene changes): keep it to two reads.
+        const GameObject& go = c->gameObject();
+        if (go.scene() != &m_scene) {
             migrating.push_back(c);
             continue;
         }
-        const std::uint64_t version = c->transform().worldVersion();
+        const std::uint64_t version = go.transform().worldVersion();
         if (version == c->m_syncedVersion) {
             continue;
         }
@@ -896,10 +898,11 @@ void PhysicsWorld::postStep() {
         for (Collider* c : b->m_attached) {
             c->m_syncedVersion = c->transform().worldVersion();
         }
+        // Queries between steps test against where the bodies are now (Bullet's own boxes date from
+        // before the step's motion). Static objects never need it.
+        m_impl->world.updateSingleAabb(b->m_body.get());
         placeBodyTriggers(*b);
     }
-    // Queries between steps test against where the bodies are now.
-    m_impl->world.updateAabbs();
 }
 
 // ---- contacts ---------------------------------------------------------------------------------
