@@ -396,4 +396,31 @@ TEST_F(WorldTest, KinematicPusherTouchesWithCollisionCallbacks) {
     EXPECT_NEAR(counter.relative.x, 2.0f, 0.1f);     // the pusher's speed against the resting crate
 }
 
+TEST_F(WorldTest, ObjectsSavedFromAnUnloadedSceneKeepTheirPhysicsEvenWhilePaused) {
+    runtime.scenes().addToBuild("a", [](Scene&) {});
+    runtime.scenes().addToBuild("b", [](Scene&) {});
+    runtime.scenes().loadSceneImmediate(0);
+    GameObject& ball = GameObject::create("ball");
+    ball.addComponent<SphereCollider>();
+    auto& rb = ball.addComponent<Rigidbody>();
+    GameObject& post = GameObject::create("post");
+    post.transform().setPosition({5, 0, 0});
+    auto& box = post.addComponent<BoxCollider>();
+    run(0.1f);
+    // Paused: no physics step notices the move before the old scene goes.
+    Time::setTimeScale(0.0f);
+    dontDestroyOnLoad(ball);
+    dontDestroyOnLoad(post);
+    runtime.scenes().loadScene("b");
+    run(0.1f);
+    EXPECT_TRUE(rb.isInWorld());
+    EXPECT_TRUE(box.isInWorld());
+    EXPECT_EQ(PhysicsWorld::of(runtime.scenes().survivingScene()).bodyCount(), 1);
+    Time::setTimeScale(1.0f);
+    const float vy = rb.velocity().y;
+    run(0.2f);
+    EXPECT_LT(rb.velocity().y, vy - 1.0f);
+    EXPECT_TRUE(Physics::raycast({5, 10, 0}, {0, -1, 0}).has_value());
+}
+
 } // namespace

@@ -142,26 +142,35 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_uniq
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Normally empty: a scene's objects go before its extensions. Let go of what is left.
+    // A scene's objects go before its extensions, so whatever is still here lives in another scene now
+    // (moved there while no step ran to notice, as during a pause): it leaves, then joins that scene's world.
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
     for (Collider* c : m_colliders) {
         if (c != nullptr) {
-            detachCollider(*c);
-            c->m_world = nullptr;
+            colliders.push_back(c);
         }
     }
     for (Rigidbody* b : m_bodies) {
-        if (b == nullptr) {
-            continue;
+        if (b != nullptr) {
+            bodies.push_back(b);
         }
-        if (b->m_body) {
-            b->m_velocity = fromBt(b->m_body->getLinearVelocity());
-            b->m_angularVelocity = fromBt(b->m_body->getAngularVelocity());
-            m_impl->world.removeRigidBody(b->m_body.get());
+    }
+    for (Collider* c : colliders) {
+        removeCollider(*c);
+    }
+    for (Rigidbody* b : bodies) {
+        removeBody(*b);
+    }
+    for (Rigidbody* b : bodies) {
+        if (b->gameObject().scene() != &m_scene) {
+            b->updateRegistration();
         }
-        b->m_body.reset();
-        b->m_shape.reset();
-        b->m_world = nullptr;
-        b->m_dirty = true;
+    }
+    for (Collider* c : colliders) {
+        if (c->gameObject().scene() != &m_scene) {
+            c->updateRegistration();
+        }
     }
 }
 
