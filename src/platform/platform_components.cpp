@@ -1,11 +1,13 @@
 #include "platform/platform_components.hpp"
 
-#include "platform/registry.hpp"
+#include "platform/app/service_components.hpp"
+#include "platform/ui/ui_components.hpp"
 
 namespace engine {
 
 void registerPlatformComponents() {
-    [[maybe_unused]] ComponentRegistry& registry = ComponentRegistry::instance();
+    registerServiceComponents();
+    registerUiComponents();
 }
 
 } // namespace engine

@@ -622,9 +622,7 @@ void Runtime::applicationPause(bool paused) {
             b->onApplicationPause(paused);
         }
     }
-    for (auto& [k, s] : m_systems) {
-        s->afterApplicationPause(paused);
-    }
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.afterApplicationPause(paused); });
 }
 
 void Runtime::applicationQuit() {

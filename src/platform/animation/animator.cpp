@@ -231,6 +231,13 @@ void Animator::setBool(std::string_view name, bool value) {
     }
 }
 bool Animator::getBool(std::string_view name) {
+    // A trigger reads as a bool: set until a transition uses it.
+    resolveController();
+    for (const Parameter& p : m_parameters) {
+        if (p.name == name && p.type == AnimatorParameterType::Trigger) {
+            return p.b;
+        }
+    }
     const Parameter* p = findParameter(name, AnimatorParameterType::Bool, "getBool");
     return p != nullptr && p->b;
 }

@@ -59,6 +59,7 @@ class Animator final : public Behaviour {
     void setInteger(std::string_view name, int value);
     [[nodiscard]] int getInteger(std::string_view name);
     void setBool(std::string_view name, bool value);
+    /// Also reads a trigger (set until a transition uses it).
     [[nodiscard]] bool getBool(std::string_view name);
     /// Sets a trigger; it stays set until a transition that tests it fires (or resetTrigger).
     void setTrigger(std::string_view name);

@@ -12,7 +12,7 @@ enum class AnimatorParameterType : std::uint8_t { Float = 0, Int = 1, Bool = 2, 
 
 /// A named parameter of an animation graph with its starting value.
 struct AnimatorParameter {
-    std::string name;
+    std::string name{};
     AnimatorParameterType type{AnimatorParameterType::Float};
     float defaultFloat{0.0f};
     int defaultInt{0};
@@ -31,17 +31,17 @@ enum class AnimatorConditionMode : std::uint8_t {
 
 struct AnimatorCondition {
     AnimatorConditionMode mode{AnimatorConditionMode::If};
-    std::string parameter;
+    std::string parameter{};
     float threshold{0.0f};
 };
 
 /// One state of a layer: a clip of a given length.
 struct AnimatorState {
-    std::string name;
+    std::string name{};
     float length{1.0f}; ///< clip length in seconds; 0 or less counts as 1 s
     bool loop{false};
     float speed{1.0f};
-    std::string tag;
+    std::string tag{};
 };
 
 /// An edge of the graph. All conditions must hold; with hasExitTime the source state must also have
@@ -49,9 +49,9 @@ struct AnimatorState {
 struct AnimatorTransition {
     static constexpr std::string_view kAnyState = "Any State";
 
-    std::string from; ///< source state name, or kAnyState
-    std::string to;
-    std::vector<AnimatorCondition> conditions;
+    std::string from{}; ///< source state name, or kAnyState
+    std::string to{};
+    std::vector<AnimatorCondition> conditions{};
     bool hasExitTime{false};
     float exitTime{1.0f}; ///< normalized time of the source state
     float duration{0.0f}; ///< seconds of blending (not simulated)
@@ -64,17 +64,17 @@ struct AnimatorTransition {
 /// A layer: states, a default state and the transitions between them.
 struct AnimatorLayer {
     std::string name{"Base Layer"};
-    std::vector<AnimatorState> states;
-    std::string defaultState; ///< empty: the first state
-    std::vector<AnimatorTransition> transitions;
+    std::vector<AnimatorState> states{};
+    std::string defaultState{}; ///< empty: the first state
+    std::vector<AnimatorTransition> transitions{};
     float defaultWeight{1.0f};
 };
 
 /// An animation graph shared by every animator that uses it (a resource: Resources::add/load).
 struct AnimatorController {
-    std::string name;
-    std::vector<AnimatorParameter> parameters;
-    std::vector<AnimatorLayer> layers;
+    std::string name{};
+    std::vector<AnimatorParameter> parameters{};
+    std::vector<AnimatorLayer> layers{};
 };
 
 } // namespace engine

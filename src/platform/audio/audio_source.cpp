@@ -103,6 +103,10 @@ void AudioSource::play() {
     if (!m_clip) {
         return;
     }
+    if (!isActiveAndEnabled()) {
+        Log::warning("Can not play a disabled audio source");
+        return;
+    }
     m_playing = true;
     m_time = m_pitch < 0.0f ? clipSeconds(m_clip) : 0.0;
     enlist();
