@@ -136,10 +136,11 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
     // A 0/0 exponent (no speed and a zero speed scale) is read as no reduction.
     const float horizontalExp = finiteOr(std::fabs(xz) / st.climbReductionWithSpeedAtSpeed, 0.0f);
     const float speedReduction = std::pow(st.climbReductionWithSpeed, horizontalExp);
-    r.climb = std::min(0.005f, std::pow(st.climbReductionWithVerticalSpeed, std::isnan(e) ? 0.0f : e) *
-                                   speedReduction);
-    // No lift for the one undefined product (no lift at extreme speed times unbounded vertical gain).
-    r.climb = finiteOr(r.climb, 0.0f);
+    // The one undefined product (no lift at extreme horizontal speed times an unbounded vertical gain)
+    // gives no lift.
+    const float reduction =
+        std::pow(st.climbReductionWithVerticalSpeed, std::isnan(e) ? 0.0f : e) * speedReduction;
+    r.climb = std::isnan(reduction) ? 0.0f : std::min(0.005f, reduction);
 
     // 12. Control authority.
     r.authority = finiteOr(std::min(0.1f, speedReduction), 0.1f);
