@@ -15,6 +15,7 @@
 
 #if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY && __has_include("platform/physics/physics.hpp")
 #include "platform/physics/physics.hpp"
+#include "platform/physics/physics_components.hpp"
 #define KEX_FLIGHT_HAS_RAYCASTS 1
 #else
 #define KEX_FLIGHT_HAS_RAYCASTS 0
@@ -106,7 +107,10 @@ engine::Ref<engine::AudioSource> findAudioSource(std::string_view nodeName) {
 }
 
 void registerStandIns() {
-#if !KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
+#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
+    // Aircraft models name the physics components (bodies, colliders, wheels) in their node extras.
+    engine::registerPhysicsComponents();
+#else
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     if (!registry.has(engine::Rigidbody::kTypeName)) {
         registry.add<engine::Rigidbody>();

@@ -2,6 +2,7 @@
 
 #include "flight/engine_access.hpp"
 #include "flight/g_aircraft.hpp"
+#include "flight/g_landing_gear.hpp"
 #include "flight/g_surface.hpp"
 #include "flight/g_surface_center.hpp"
 #include "flight/g_surface_drive.hpp"
@@ -34,6 +35,7 @@ void registerFlightComponents() {
     addOnce<GSurfaceCenter>(registry);
     addOnce<GTrail>(registry);
     addOnce<GSurfaceTrail>(registry);
+    addOnce<GLandingGear>(registry);
     addOnce<GWindBasic>(registry);
     addOnce<GSurfaceWindZone>(registry);
     engine_access::registerStandIns();

@@ -40,7 +40,8 @@ class Pivots : public ::testing::Test {
         kex::resetFlightStatics();
         kex::registerFlightComponents();
         root = &GameObject::create("plane");
-        root->addComponent<engine::Rigidbody>();
+        // Held in place: these tests move the aircraft themselves.
+        root->addComponent<engine::Rigidbody>().setIsKinematic(true);
     }
     void TearDown() override { kex::resetFlightStatics(); }
 

@@ -262,6 +262,7 @@ class Trails : public Step {
   protected:
     void SetUp() override {
         Step::SetUp();
+        root->getComponent<engine::Rigidbody>()->setIsKinematic(true); // the points stay where they were made
         node = &child(*root, "smoke_trail_", {0, 0, -3});
         child(*root, "prop_drive_", {0, 0, -3});
         assemble();

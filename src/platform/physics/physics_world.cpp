@@ -1,0 +1,1262 @@
+#include "platform/physics/physics_world.hpp"
+
+#include "platform/component.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/bullet_convert.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/collision.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/transform.hpp"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+using bt::fromBt;
+using bt::toBt;
+
+namespace {
+
+/// Colliders this close count as touching (the engine's usual contact offset). Bullet keeps points in
+/// its manifolds up to a larger, size-dependent distance.
+constexpr float kContactOffset = 0.01f;
+/// Beyond this speed a body is slowed down (absurd input would otherwise overflow the world), m/s.
+constexpr float kMaxLinearSpeed = 1.0e4f;
+/// Bullet multiplies the two sides' friction values: √0.6 on every object gives every pair 0.6.
+constexpr float kFriction = 0.7745967f;
+/// Rays are cut at this length (metres) so their far end stays a finite number.
+constexpr float kLongestRay = 1.0e9f;
+
+constexpr std::uint32_t kWarnDiverged = 1u << 10;
+constexpr std::uint32_t kWarnSpeed = 1u << 11;
+
+bool destroyingUp(const GameObject& go) {
+    for (const GameObject* g = &go; g != nullptr; g = g->parentObject()) {
+        if (g->isDestroying()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Still worth a callback: not destroyed (or about to be), not hidden.
+bool liveObject(const GameObject& go) {
+    return go.activeInHierarchy() && !destroyingUp(go);
+}
+
+bool usable(const Collider& c) {
+    return !c.isDestroying() && !destroyingUp(c.gameObject());
+}
+
+template <class T> void eraseValue(std::vector<T*>& v, const void* p) {
+    const auto it =
+        std::find_if(v.begin(), v.end(), [p](const T* x) { return static_cast<const void*>(x) == p; });
+    if (it != v.end()) {
+        v.erase(it);
+    }
+}
+
+bool samePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+} // namespace
+
+struct PhysicsWorld::ContactPair {
+    std::uint64_t idA{0};
+    std::uint64_t idB{0};
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::uint64_t genA{0};
+    std::uint64_t genB{0};
+    bool trigger{false};
+};
+
+struct PhysicsWorld::Touch {
+    std::uint64_t idA{0};
+    std::uint64_t idB{0};
+    Collider* a{nullptr};
+    Collider* b{nullptr};
+    bool trigger{false};
+    std::vector<ContactPoint> points; ///< as A sees them
+    Vector3 impulseOnA{};
+};
+
+struct PhysicsWorld::Event {
+    enum class Kind : std::uint8_t { Enter, Stay, Exit };
+    Kind kind{Kind::Enter};
+    bool trigger{false};
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::uint64_t genA{0};
+    std::uint64_t genB{0};
+    int touch{-1}; ///< index into the step's touches; -1 for an exit
+};
+
+struct PhysicsWorld::RayQuery {
+    Vector3 origin{};
+    Vector3 direction{};
+    float maxDistance{0};
+    std::uint32_t layerMask{LayerMask::kAll};
+    bool hitTriggers{false};
+    bool all{false};
+    const Rigidbody* ignoreBody{nullptr};
+};
+
+struct PhysicsWorld::Impl {
+    class Filter final : public btOverlapFilterCallback {
+      public:
+        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+            return PhysicsWorld::pairAllowed(static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                             static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        }
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    Filter filter;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<Touch> touches;
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) {
+    btDiscreteDynamicsWorld& w = m_impl->world;
+    // Gravity is added per body as a force (bodies may opt out); Bullet's own stays zero.
+    w.setGravity(btVector3(0, 0, 0));
+    // Static colliders are never touched by the step: their boxes move only when they do.
+    w.setForceUpdateAllAabbs(false);
+    w.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally empty: a scene's objects go before its extensions. Let go of what is left.
+    for (Collider* c : m_colliders) {
+        if (c != nullptr) {
+            detachCollider(*c);
+            c->m_world = nullptr;
+        }
+    }
+    for (Rigidbody* b : m_bodies) {
+        if (b == nullptr) {
+            continue;
+        }
+        if (b->m_body) {
+            b->m_velocity = fromBt(b->m_body->getLinearVelocity());
+            b->m_angularVelocity = fromBt(b->m_body->getAngularVelocity());
+            m_impl->world.removeRigidBody(b->m_body.get());
+        }
+        b->m_body.reset();
+        b->m_shape.reset();
+        b->m_world = nullptr;
+        b->m_dirty = true;
+    }
+}
+
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(
+        std::count_if(m_bodies.begin(), m_bodies.end(), [](const Rigidbody* b) { return b != nullptr; }));
+}
+
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(std::count_if(m_colliders.begin(), m_colliders.end(),
+                                          [](const Collider* c) { return c != nullptr; }));
+}
+
+int PhysicsWorld::contactPairCount() const {
+    return static_cast<int>(m_contacts.size());
+}
+
+// ---- membership -------------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    c.m_world = this;
+    c.m_worldSlot = m_colliders.size();
+    m_colliders.push_back(&c);
+    c.m_generation = ++m_generation;
+    c.m_attach = Collider::Attach::Pending;
+    c.m_body = nullptr;
+    c.m_partIndex = -1;
+    c.m_syncedVersion = ~0ull;
+    m_structureDirty = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    detachCollider(c);
+    if (c.m_worldSlot < m_colliders.size() && m_colliders[c.m_worldSlot] == &c) {
+        m_colliders[c.m_worldSlot] = nullptr;
+        ++m_holes;
+    }
+    c.m_world = nullptr;
+    // Its contacts end silently: the next comparison finds it gone.
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    c.m_shapeDirty = true;
+    if (c.m_body != nullptr) {
+        c.m_body->m_dirty = true;
+    } else if (c.m_attach != Collider::Attach::Pending) {
+        detachCollider(c); // placed again, with its new shape, before the world is next used
+    }
+    m_structureDirty = true;
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    b.m_world = this;
+    b.m_worldSlot = m_bodies.size();
+    m_bodies.push_back(&b);
+    b.m_dirty = true;
+    b.m_syncedVersion = ~0ull;
+    m_structureDirty = true;
+    m_writeOrderDirty = true;
+    // Colliders below it that are static or belong to a body further up now belong to it.
+    for (Collider* c : b.gameObject().getComponentsInChildren<Collider>(true)) {
+        if (c->m_world == this && c->m_attach != Collider::Attach::Pending) {
+            detachCollider(*c);
+        }
+    }
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    if (b.m_body) {
+        b.m_velocity = fromBt(b.m_body->getLinearVelocity());
+        b.m_angularVelocity = fromBt(b.m_body->getAngularVelocity());
+    }
+    const std::vector<Collider*> attached = b.m_attached;
+    for (Collider* c : attached) {
+        detachCollider(*c);
+    }
+    if (b.m_body) {
+        m_impl->world.removeRigidBody(b.m_body.get());
+    }
+    b.m_body.reset();
+    b.m_shape.reset();
+    if (b.m_worldSlot < m_bodies.size() && m_bodies[b.m_worldSlot] == &b) {
+        m_bodies[b.m_worldSlot] = nullptr;
+        ++m_holes;
+    }
+    eraseValue(m_writeOrder, &b);
+    b.m_world = nullptr;
+    b.m_dirty = true;
+    m_structureDirty = true;
+    m_writeOrderDirty = true;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& b) {
+    b.m_dirty = true;
+    m_structureDirty = true;
+}
+
+void PhysicsWorld::detachCollider(Collider& c) {
+    btDiscreteDynamicsWorld& w = m_impl->world;
+    Rigidbody* body = c.m_body;
+    switch (c.m_attach) {
+    case Collider::Attach::Static:
+    case Collider::Attach::Trigger:
+        if (c.m_object) {
+            w.removeCollisionObject(c.m_object.get());
+            c.m_object.reset();
+        }
+        eraseValue(m_planes, &c);
+        if (body != nullptr) {
+            eraseValue(body->m_triggers, &c);
+        }
+        break;
+    case Collider::Attach::Part:
+        if (body != nullptr) {
+            if (body->m_shape && body->m_shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && c.m_shape) {
+                // Out of the compound at once: the shape may be freed before the body is rebuilt.
+                static_cast<btCompoundShape*>(body->m_shape.get())->removeChildShape(c.m_shape.get());
+            }
+            eraseValue(body->m_parts, &c);
+        }
+        break;
+    case Collider::Attach::Wheel:
+        if (body != nullptr) {
+            eraseValue(body->m_wheels, &c);
+        }
+        break;
+    case Collider::Attach::Pending:
+    case Collider::Attach::Idle:
+        break;
+    }
+    if (body != nullptr) {
+        eraseValue(body->m_attached, &c);
+        body->m_dirty = true;
+    }
+    c.m_body = nullptr;
+    c.m_attach = Collider::Attach::Pending;
+    c.m_partIndex = -1;
+    m_structureDirty = true;
+}
+
+Rigidbody* PhysicsWorld::resolveBody(const Collider& c) const {
+    for (const GameObject* g = &c.gameObject(); g != nullptr; g = g->parentObject()) {
+        Rigidbody* rb = g->getComponent<Rigidbody>();
+        if (rb != nullptr && rb->m_world == this && !rb->isDestroying()) {
+            return rb;
+        }
+    }
+    return nullptr;
+}
+
+// ---- bringing the world up to date ------------------------------------------------------------
+
+void PhysicsWorld::ensureShape(Collider& c) {
+    const Vector3 scale = c.transform().lossyScale();
+    if (c.m_shape && !c.m_shapeDirty && scale == c.m_builtScale) {
+        return;
+    }
+    c.m_shape.reset();
+    c.m_shape = c.buildShape(scale);
+    c.m_builtScale = scale;
+    c.m_shapeDirty = false;
+}
+
+void PhysicsWorld::placeCollider(Collider& c) {
+    c.m_syncedVersion = c.transform().worldVersion();
+    if (Rigidbody* body = resolveBody(c)) {
+        // The body decides its role (part, trigger, wheel) when it is rebuilt, just after.
+        c.m_body = body;
+        c.m_attach = Collider::Attach::Idle;
+        body->m_attached.push_back(&c);
+        body->m_dirty = true;
+        return;
+    }
+    const Collider::Kind kind = c.kind();
+    if (kind == Collider::Kind::Wheel) {
+        c.m_attach = Collider::Attach::Idle;
+        c.warnOnce(Collider::kWarnNoBody,
+                   "a wheel needs a Rigidbody on its object or a parent; it does nothing");
+        return;
+    }
+    ensureShape(c);
+    if (!c.m_shape) {
+        c.m_attach = Collider::Attach::Idle;
+        return;
+    }
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c.m_shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.m_isTrigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    object->setCollisionFlags(flags);
+    Vector3 p;
+    Quaternion q;
+    c.framePose(p, q);
+    object->setWorldTransform(toBt(p, q));
+    object->setUserPointer(&c);
+    object->setUserIndex(bt::kTagCollider);
+    object->setFriction(kFriction);
+    object->setRestitution(0.0f);
+    m_impl->world.addCollisionObject(object.get());
+    object->forceActivationState(ISLAND_SLEEPING);
+    c.m_object = std::move(object);
+    c.m_attach = Collider::Attach::Static;
+    if (kind == Collider::Kind::Plane) {
+        m_planes.push_back(&c);
+    }
+}
+
+void PhysicsWorld::compact() {
+    if (m_holes == 0) {
+        return;
+    }
+    m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), nullptr), m_colliders.end());
+    for (std::size_t i = 0; i < m_colliders.size(); ++i) {
+        m_colliders[i]->m_worldSlot = i;
+    }
+    m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), nullptr), m_bodies.end());
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+        m_bodies[i]->m_worldSlot = i;
+    }
+    m_holes = 0;
+}
+
+void PhysicsWorld::syncStructure() {
+    if (!m_structureDirty) {
+        return;
+    }
+    m_structureDirty = false;
+    for (std::size_t i = 0; i < m_colliders.size(); ++i) {
+        if (Collider* c = m_colliders[i]; c != nullptr && c->m_attach == Collider::Attach::Pending) {
+            placeCollider(*c);
+        }
+    }
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->m_dirty) {
+            rebuildBody(*b);
+        }
+    }
+    if (m_writeOrderDirty) {
+        refreshWriteOrder();
+    }
+}
+
+void PhysicsWorld::refreshWriteOrder() {
+    m_writeOrderDirty = false;
+    m_writeOrder.clear();
+    for (Rigidbody* b : m_bodies) {
+        if (b == nullptr) {
+            continue;
+        }
+        int depth = 0;
+        for (const Transform* t = b->transform().parent(); t != nullptr; t = t->parent()) {
+            ++depth;
+        }
+        b->m_depth = depth;
+        m_writeOrder.push_back(b);
+    }
+    // Parents first: writing a parent's pose moves its children's transforms.
+    std::stable_sort(m_writeOrder.begin(), m_writeOrder.end(),
+                     [](const Rigidbody* x, const Rigidbody* y) { return x->m_depth < y->m_depth; });
+}
+
+void PhysicsWorld::rebuildBody(Rigidbody& b) {
+    btDiscreteDynamicsWorld& w = m_impl->world;
+    Transform& tf = b.transform();
+    const bool had = static_cast<bool>(b.m_body);
+    // The object's pose: the simulation's while it runs, unless game code moved the object since.
+    const bool moved = !had || b.m_syncedVersion != tf.worldVersion();
+    const btTransform oldFrame = toBt(b.m_builtCenter, b.m_builtRotation);
+    btTransform oldActor = btTransform::getIdentity();
+    btVector3 oldCenter(0, 0, 0);
+    if (had) {
+        oldActor = b.m_body->getWorldTransform() * oldFrame.inverse();
+        oldCenter = b.m_body->getCenterOfMassPosition();
+        w.removeRigidBody(b.m_body.get());
+    }
+    const btTransform actor = moved ? toBt(tf.position(), tf.rotation()) : oldActor;
+    for (Collider* t : b.m_triggers) {
+        if (t->m_object) {
+            w.removeCollisionObject(t->m_object.get());
+            t->m_object.reset();
+        }
+    }
+    // The old compound points at the parts' shapes: it goes before any shape is rebuilt.
+    b.m_shape.reset();
+    b.m_parts.clear();
+    b.m_triggers.clear();
+    b.m_wheels.clear();
+
+    const Vector3 bodyPosition = tf.position();
+    const Quaternion bodyInverse = tf.rotation().inverse();
+    for (Collider* c : b.m_attached) {
+        c->m_partIndex = -1;
+        const Collider::Kind kind = c->kind();
+        if (kind == Collider::Kind::Wheel) {
+            c->m_attach = Collider::Attach::Wheel;
+            b.m_wheels.push_back(static_cast<WheelCollider*>(c));
+            continue;
+        }
+        if (kind == Collider::Kind::Plane) {
+            c->m_attach = Collider::Attach::Idle;
+            c->warnOnce(Collider::kWarnMovingMesh,
+                        "an infinite plane cannot move with a body; it does nothing here");
+            continue;
+        }
+        if (kind == Collider::Kind::Mesh && !b.m_isKinematic && !c->m_isTrigger) {
+            c->m_attach = Collider::Attach::Idle;
+            c->warnOnce(Collider::kWarnMovingMesh,
+                        "a triangle mesh cannot be part of a dynamic body (make the body kinematic or use "
+                        "boxes); it does nothing here");
+            continue;
+        }
+        ensureShape(*c);
+        if (!c->m_shape) {
+            c->m_attach = Collider::Attach::Idle;
+            continue;
+        }
+        Vector3 p;
+        Quaternion q;
+        c->framePose(p, q);
+        c->m_bodyLocalPosition = bodyInverse * (p - bodyPosition);
+        c->m_bodyLocalRotation = (bodyInverse * q).normalized();
+        c->m_syncedVersion = c->transform().worldVersion();
+        if (c->m_isTrigger) {
+            c->m_attach = Collider::Attach::Trigger;
+            b.m_triggers.push_back(c);
+        } else {
+            c->m_attach = Collider::Attach::Part;
+            b.m_parts.push_back(c);
+        }
+    }
+
+    b.computeMassProperties(b.m_parts);
+    b.m_massStale = false;
+    const btTransform frame = b.centerOfMassFrame();
+    const btTransform toFrame = frame.inverse();
+    if (b.m_parts.empty()) {
+        b.m_shape = std::make_unique<btEmptyShape>();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.m_parts.size()));
+        for (std::size_t i = 0; i < b.m_parts.size(); ++i) {
+            Collider* part = b.m_parts[i];
+            compound->addChildShape(toFrame * toBt(part->m_bodyLocalPosition, part->m_bodyLocalRotation),
+                                    part->m_shape.get());
+            part->m_partIndex = static_cast<int>(i);
+        }
+        b.m_shape = std::move(compound);
+    }
+
+    const bool kinematic = b.m_isKinematic;
+    const float mass = kinematic ? 0.0f : b.m_mass;
+    const btVector3 inertia = kinematic ? btVector3(0, 0, 0) : toBt(b.m_inertia);
+    if (!had) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.m_shape.get(), inertia);
+        info.m_friction = kFriction;
+        info.m_restitution = 0.0f;
+        info.m_linearDamping = 0.0f;
+        info.m_angularDamping = 0.0f;
+        info.m_linearSleepingThreshold = 0.0f;
+        info.m_angularSleepingThreshold = 0.0f;
+        b.m_body = std::make_unique<btRigidBody>(info);
+        b.m_body->setUserPointer(&b);
+        b.m_body->setUserIndex(bt::kTagBody);
+    } else {
+        b.m_body->setCollisionShape(b.m_shape.get());
+        b.m_body->setMassProps(mass, inertia);
+    }
+    btRigidBody& rb = *b.m_body;
+    int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    rb.setCollisionFlags(flags);
+    // Keep Bullet's implicit gyroscopic term: without it, bodies lose their cross-axis coupling.
+    rb.setFlags(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    rb.setGravity(btVector3(0, 0, 0));
+    rb.setDamping(0.0f, 0.0f);
+    rb.setSleepingThresholds(0.0f, 0.0f);
+
+    const btTransform simulated = actor * frame;
+    if (kinematic) {
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    } else if (had) {
+        // Velocities belong to the centre of mass: carry them to the new one (measured before any move).
+        const btVector3 spin = rb.getAngularVelocity();
+        const btVector3 newCenter = (oldActor * frame).getOrigin();
+        rb.setLinearVelocity(rb.getLinearVelocity() + spin.cross(newCenter - oldCenter));
+    } else {
+        rb.setLinearVelocity(toBt(b.m_velocity));
+        rb.setAngularVelocity(toBt(b.m_angularVelocity));
+    }
+    rb.setWorldTransform(simulated);
+    rb.setInterpolationWorldTransform(simulated);
+    rb.updateInertiaTensor();
+    w.addRigidBody(&rb);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+    b.m_builtCenter = b.m_centerOfMass;
+    b.m_builtRotation = b.m_inertiaRotation;
+    b.applyFactors();
+    if (moved) {
+        b.m_syncedVersion = tf.worldVersion();
+    }
+
+    for (Collider* t : b.m_triggers) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(t->m_shape.get());
+        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object->setWorldTransform(actor * toBt(t->m_bodyLocalPosition, t->m_bodyLocalRotation));
+        object->setUserPointer(t);
+        object->setUserIndex(bt::kTagCollider);
+        w.addCollisionObject(object.get());
+        object->forceActivationState(DISABLE_DEACTIVATION);
+        t->m_object = std::move(object);
+    }
+    b.m_dirty = false;
+    m_writeOrderDirty = true;
+}
+
+void PhysicsWorld::refreshMassProperties(Rigidbody& b) {
+    b.m_massStale = false;
+    if (b.m_dirty || !b.m_body || (!b.m_autoCenterOfMass && !b.m_autoInertia)) {
+        return;
+    }
+    const Vector3 inertia = b.m_inertia;
+    b.computeMassProperties(b.m_parts);
+    if (b.m_centerOfMass != b.m_builtCenter || !(b.m_inertiaRotation == b.m_builtRotation)) {
+        // The simulated frame itself moves: rebuild.
+        bodyChanged(b);
+    } else if (b.m_inertia != inertia && !b.m_isKinematic) {
+        b.m_body->setMassProps(b.m_mass, toBt(b.m_inertia));
+        b.m_body->updateInertiaTensor();
+    }
+}
+
+void PhysicsWorld::placeBodyTriggers(Rigidbody& b) {
+    if (!b.m_body || b.m_triggers.empty()) {
+        return;
+    }
+    const btTransform actor =
+        b.m_body->getWorldTransform() * toBt(b.m_builtCenter, b.m_builtRotation).inverse();
+    for (Collider* t : b.m_triggers) {
+        if (t->m_object) {
+            t->m_object->setWorldTransform(actor * toBt(t->m_bodyLocalPosition, t->m_bodyLocalRotation));
+            m_impl->world.updateSingleAabb(t->m_object.get());
+        }
+    }
+}
+
+void PhysicsWorld::teleportBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation) {
+    if (!b.m_body) {
+        return;
+    }
+    const btTransform t = toBt(position, rotation) * toBt(b.m_builtCenter, b.m_builtRotation);
+    b.m_body->setWorldTransform(t);
+    // A teleport is no motion: a kinematic body gets no velocity from it.
+    b.m_body->setInterpolationWorldTransform(t);
+    m_impl->world.updateSingleAabb(b.m_body.get());
+    placeBodyTriggers(b);
+}
+
+void PhysicsWorld::syncPoses() {
+    btDiscreteDynamicsWorld& w = m_impl->world;
+    std::vector<Collider*> migrating;
+    for (std::size_t i = 0; i < m_colliders.size(); ++i) {
+        Collider* c = m_colliders[i];
+        if (c == nullptr) {
+            continue;
+        }
+        if (c->gameObject().scene() != &m_scene) {
+            migrating.push_back(c);
+            continue;
+        }
+        const std::uint64_t version = c->transform().worldVersion();
+        if (version == c->m_syncedVersion) {
+            continue;
+        }
+        c->m_syncedVersion = version;
+        if (c->m_attach == Collider::Attach::Pending) {
+            continue;
+        }
+        // Reparenting also changes the version: the collider may belong to another body now.
+        if (resolveBody(*c) != c->m_body) {
+            detachCollider(*c);
+            continue;
+        }
+        if (c->hasShape() && c->transform().lossyScale() != c->m_builtScale) {
+            colliderChanged(*c);
+            continue;
+        }
+        switch (c->m_attach) {
+        case Collider::Attach::Static: {
+            Vector3 p;
+            Quaternion q;
+            c->framePose(p, q);
+            c->m_object->setWorldTransform(toBt(p, q));
+            w.updateSingleAabb(c->m_object.get());
+            break;
+        }
+        case Collider::Attach::Part:
+        case Collider::Attach::Trigger: {
+            Rigidbody& b = *c->m_body;
+            Vector3 p;
+            Quaternion q;
+            c->framePose(p, q);
+            const Quaternion inverse = b.transform().rotation().inverse();
+            const Vector3 localPosition = inverse * (p - b.transform().position());
+            const Quaternion localRotation = (inverse * q).normalized();
+            if (localPosition == c->m_bodyLocalPosition && localRotation == c->m_bodyLocalRotation) {
+                break;
+            }
+            c->m_bodyLocalPosition = localPosition;
+            c->m_bodyLocalRotation = localRotation;
+            if (c->m_attach == Collider::Attach::Part && !b.m_dirty && c->m_partIndex >= 0) {
+                auto* compound = static_cast<btCompoundShape*>(b.m_shape.get());
+                const btTransform toFrame = toBt(b.m_builtCenter, b.m_builtRotation).inverse();
+                compound->updateChildTransform(c->m_partIndex, toFrame * toBt(localPosition, localRotation),
+                                               true);
+                b.m_massStale = true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    std::vector<Rigidbody*> migratingBodies;
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+        Rigidbody* b = m_bodies[i];
+        if (b == nullptr) {
+            continue;
+        }
+        if (b->gameObject().scene() != &m_scene) {
+            migratingBodies.push_back(b);
+            continue;
+        }
+        if (b->m_massStale) {
+            refreshMassProperties(*b);
+        }
+        const Transform& tf = b->transform();
+        const std::uint64_t version = tf.worldVersion();
+        if (version == b->m_syncedVersion || b->m_dirty || !b->m_body) {
+            continue; // a pending rebuild takes the transform's pose itself
+        }
+        b->m_syncedVersion = version;
+        m_writeOrderDirty = true;
+        const Vector3 p = tf.position();
+        const Quaternion q = tf.rotation();
+        const btTransform wanted = toBt(p, q) * toBt(b->m_builtCenter, b->m_builtRotation);
+        if (!samePose(wanted, b->m_body->getWorldTransform())) {
+            if (p.isFinite() && q.isFinite()) {
+                teleportBody(*b, p, q);
+            } else {
+                b->warnOnce(kWarnDiverged,
+                            "its transform was given a non-finite pose; the body stays where it was");
+            }
+        }
+    }
+
+    // Objects now in another scene take their colliders and bodies to that scene's world.
+    for (Collider* c : migrating) {
+        removeCollider(*c);
+        c->updateRegistration();
+    }
+    for (Rigidbody* b : migratingBodies) {
+        removeBody(*b);
+        b->updateRegistration();
+    }
+}
+
+void PhysicsWorld::syncTransforms() {
+    syncPoses();
+    syncStructure();
+}
+
+// ---- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::fixedStep(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        return;
+    }
+    compact();
+    syncPoses();
+    syncStructure();
+    ++m_stepCount;
+    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
+        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->m_body && !b->m_wheels.empty()) {
+            WheelCollider::stepWheels(*this, *b, dt);
+        }
+    }
+    preStep(dt);
+    m_impl->world.stepSimulation(dt, 0, dt);
+    postStep();
+    updateContacts();
+}
+
+void PhysicsWorld::preStep(float dt) {
+    const Vector3 gravity = Physics::gravity();
+    for (Rigidbody* b : m_bodies) {
+        if (b == nullptr || !b->m_body) {
+            continue;
+        }
+        btRigidBody& rb = *b->m_body;
+        b->m_kinematicMoved = false;
+        if (b->m_isKinematic) {
+            if (b->m_hasMovePosition || b->m_hasMoveRotation) {
+                const Vector3 p = b->m_hasMovePosition ? b->m_movePosition : b->position();
+                const Quaternion q = b->m_hasMoveRotation ? b->m_moveRotation : b->rotation();
+                // Only the target: Bullet derives the body's velocity from the way there.
+                rb.setWorldTransform(toBt(p, q) * toBt(b->m_builtCenter, b->m_builtRotation));
+                b->m_hasMovePosition = b->m_hasMoveRotation = false;
+                b->m_kinematicMoved = true;
+            }
+            b->m_stepStartVelocity = fromBt(rb.getLinearVelocity());
+            b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
+            continue;
+        }
+        if (b->m_drag > 0.0f) {
+            rb.setLinearVelocity(rb.getLinearVelocity() * std::max(0.0f, 1.0f - b->m_drag * dt));
+        }
+        if (b->m_angularDrag > 0.0f) {
+            rb.setAngularVelocity(rb.getAngularVelocity() * std::max(0.0f, 1.0f - b->m_angularDrag * dt));
+        }
+        if (b->m_impulse != Vector3::zero()) {
+            rb.applyCentralImpulse(toBt(b->m_impulse));
+        }
+        if (b->m_angularImpulse != Vector3::zero()) {
+            rb.applyTorqueImpulse(toBt(b->m_angularImpulse));
+        }
+        const btVector3 spin = rb.getAngularVelocity();
+        const float speed = spin.length();
+        if (speed > b->m_maxAngularVelocity) {
+            rb.setAngularVelocity(spin * (b->m_maxAngularVelocity / speed));
+        }
+        const Vector3 force = b->m_useGravity ? b->m_force + gravity * b->m_mass : b->m_force;
+        rb.applyCentralForce(toBt(force));
+        rb.applyTorque(toBt(b->m_torque));
+        const RigidbodyConstraints rotationFreezes = b->m_constraints & RigidbodyConstraints::FreezeRotation;
+        if (rotationFreezes != RigidbodyConstraints::None &&
+            rotationFreezes != RigidbodyConstraints::FreezeRotation) {
+            b->applyFactors(); // freezes about single axes follow the body's turn
+        }
+        b->m_stepStartVelocity = fromBt(rb.getLinearVelocity());
+        b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
+    }
+}
+
+void PhysicsWorld::postStep() {
+    for (Rigidbody* b : m_writeOrder) {
+        if (!b->m_body) {
+            continue;
+        }
+        btRigidBody& rb = *b->m_body;
+        const btTransform frame = toBt(b->m_builtCenter, b->m_builtRotation);
+        btTransform t = rb.getWorldTransform();
+        btVector3 v = rb.getLinearVelocity();
+        btVector3 spin = rb.getAngularVelocity();
+        Transform& tf = b->transform();
+        if (!bt::isFinite(t) || !bt::isFinite(v) || !bt::isFinite(spin)) {
+            b->warnOnce(kWarnDiverged,
+                        "the simulation gave a non-finite state; the body was stopped where it last was");
+            t = toBt(tf.position(), tf.rotation()) * frame;
+            rb.setWorldTransform(t);
+            rb.setInterpolationWorldTransform(t);
+            v = spin = btVector3(0, 0, 0);
+            rb.setLinearVelocity(v);
+            rb.setAngularVelocity(spin);
+        }
+        if (!b->m_isKinematic) {
+            const float speed = v.length();
+            if (speed > kMaxLinearSpeed) {
+                b->warnOnce(kWarnSpeed, "the body went faster than 10 km/s; it was slowed down");
+                rb.setLinearVelocity(v * (kMaxLinearSpeed / speed));
+            }
+            const float turn = spin.length();
+            if (turn > b->m_maxAngularVelocity) {
+                spin *= b->m_maxAngularVelocity / turn;
+            }
+            // Freezes about single body axes: remove what turning the solver left about them.
+            const auto freezes = [b](RigidbodyConstraints c) { return hasAll(b->m_constraints, c); };
+            const btMatrix3x3 axes((t * frame.inverse()).getBasis());
+            const RigidbodyConstraints axisFlags[3] = {RigidbodyConstraints::FreezeRotationX,
+                                                       RigidbodyConstraints::FreezeRotationY,
+                                                       RigidbodyConstraints::FreezeRotationZ};
+            for (int i = 0; i < 3; ++i) {
+                if (freezes(axisFlags[i])) {
+                    const btVector3 axis = axes.getColumn(i);
+                    spin -= axis * spin.dot(axis);
+                }
+            }
+            rb.setAngularVelocity(spin);
+        }
+        if (!b->m_isKinematic || b->m_kinematicMoved) {
+            const btTransform actor = t * frame.inverse();
+            const Vector3 p = fromBt(actor.getOrigin());
+            const Quaternion q = fromBt(actor.getRotation()).normalized();
+            if (!(tf.position() == p) || !(tf.rotation() == q)) {
+                tf.setPositionAndRotation(p, q);
+            }
+        }
+    }
+    // Record the poses just written, so the next step tells them from moves made by game code.
+    for (Rigidbody* b : m_writeOrder) {
+        if (!b->m_body) {
+            continue;
+        }
+        b->m_syncedVersion = b->transform().worldVersion();
+        for (Collider* c : b->m_attached) {
+            c->m_syncedVersion = c->transform().worldVersion();
+        }
+        placeBodyTriggers(*b);
+    }
+    // Queries between steps test against where the bodies are now.
+    m_impl->world.updateAabbs();
+}
+
+// ---- contacts ---------------------------------------------------------------------------------
+
+bool PhysicsWorld::pairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
+    struct Side {
+        const Rigidbody* body{nullptr};
+        bool trigger{false};
+        bool dynamic{false};
+        bool solid{false};
+    };
+    const auto describe = [](const btCollisionObject* o) {
+        Side s;
+        if (o->getUserIndex() == bt::kTagBody) {
+            const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
+            s.body = body;
+            s.dynamic = !body->m_isKinematic;
+            s.solid = !body->m_parts.empty();
+        } else if (o->getUserIndex() == bt::kTagCollider) {
+            const auto* c = static_cast<const Collider*>(o->getUserPointer());
+            s.body = c->m_attach == Collider::Attach::Trigger ? c->m_body : nullptr;
+            s.trigger = c->m_isTrigger;
+            s.dynamic = s.body != nullptr && !s.body->m_isKinematic;
+            s.solid = true;
+        }
+        return s;
+    };
+    const Side x = describe(a);
+    const Side y = describe(b);
+    if (!x.solid || !y.solid || (x.body != nullptr && x.body == y.body)) {
+        return false;
+    }
+    if (!x.trigger && !y.trigger) {
+        return x.dynamic || y.dynamic; // solid contacts need something that moves under forces
+    }
+    return x.body != nullptr || y.body != nullptr; // a trigger needs a body on one side
+}
+
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == bt::kTagCollider) {
+        return static_cast<Collider*>(object->getUserPointer());
+    }
+    if (object->getUserIndex() == bt::kTagBody) {
+        const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body->m_parts.size()) {
+            return body->m_parts[static_cast<std::size_t>(childIndex)];
+        }
+        if (body->m_parts.size() == 1) {
+            return body->m_parts.front();
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::updateContacts() {
+    std::vector<Touch>& touches = m_impl->touches;
+    touches.clear();
+
+    struct Point {
+        std::uint64_t idA;
+        std::uint64_t idB;
+        Collider* a;
+        Collider* b;
+        ContactPoint contact; ///< as A sees it
+        Vector3 impulseOnA;
+    };
+    std::vector<Point> points;
+    btCollisionDispatcher& dispatcher = m_impl->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kContactOffset) {
+                continue;
+            }
+            Collider* a = colliderOf(m->getBody0(), pt.m_index0);
+            Collider* b = colliderOf(m->getBody1(), pt.m_index1);
+            if (a == nullptr || b == nullptr || a == b || !usable(*a) || !usable(*b)) {
+                continue;
+            }
+            // Bullet's normal points from body 1 to body 0.
+            Vector3 normal = fromBt(pt.m_normalWorldOnB);
+            Vector3 impulse = normal * pt.getAppliedImpulse();
+            if (a->instanceId() > b->instanceId()) {
+                std::swap(a, b);
+                normal = -normal;
+                impulse = -impulse;
+            }
+            ContactPoint c;
+            c.point = fromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
+            c.normal = normal;
+            c.thisCollider = a;
+            c.otherCollider = b;
+            c.separation = pt.getDistance();
+            points.push_back({a->instanceId(), b->instanceId(), a, b, c, impulse});
+        }
+    }
+    std::stable_sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
+        return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
+    });
+    for (const Point& p : points) {
+        if (touches.empty() || touches.back().idA != p.idA || touches.back().idB != p.idB) {
+            Touch t;
+            t.idA = p.idA;
+            t.idB = p.idB;
+            t.a = p.a;
+            t.b = p.b;
+            t.trigger = p.a->m_isTrigger || p.b->m_isTrigger;
+            touches.push_back(std::move(t));
+        }
+        touches.back().points.push_back(p.contact);
+        touches.back().impulseOnA += p.impulseOnA;
+    }
+
+    // Compare with the previous step, in key order.
+    const auto live = [this](const ContactPair& p) {
+        const Collider* a = p.a.get();
+        const Collider* b = p.b.get();
+        return a != nullptr && b != nullptr && a->m_world == this && b->m_world == this &&
+               a->m_generation == p.genA && b->m_generation == p.genB && usable(*a) && usable(*b);
+    };
+    const auto less = [](std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) {
+        return a0 != a1 ? a0 < a1 : b0 < b1;
+    };
+    std::vector<ContactPair> next;
+    next.reserve(touches.size());
+    std::vector<Event> events;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < m_contacts.size() || j < touches.size()) {
+        const bool takeOld = j >= touches.size() ||
+                             (i < m_contacts.size() &&
+                              less(m_contacts[i].idA, m_contacts[i].idB, touches[j].idA, touches[j].idB));
+        if (takeOld) {
+            const ContactPair& p = m_contacts[i++];
+            // Gone colliders (switched off, hidden, destroyed, changed) end silently.
+            if (live(p)) {
+                events.push_back({Event::Kind::Exit, p.trigger, p.a, p.b, p.genA, p.genB, -1});
+            }
+            continue;
+        }
+        const Touch& t = touches[j];
+        ContactPair pair{
+            t.idA,    t.idB, Ref<Collider>(t.a), Ref<Collider>(t.b), t.a->m_generation, t.b->m_generation,
+            t.trigger};
+        Event::Kind kind = Event::Kind::Enter;
+        if (i < m_contacts.size() && m_contacts[i].idA == t.idA && m_contacts[i].idB == t.idB) {
+            const ContactPair& p = m_contacts[i++];
+            if (p.genA == pair.genA && p.genB == pair.genB && p.trigger == pair.trigger) {
+                kind = Event::Kind::Stay;
+            }
+        }
+        events.push_back({kind, pair.trigger, pair.a, pair.b, pair.genA, pair.genB, static_cast<int>(j)});
+        next.push_back(std::move(pair));
+        ++j;
+    }
+    m_contacts = std::move(next);
+
+    m_dispatching = true;
+    for (const Event& e : events) {
+        dispatch(e, touches);
+    }
+    m_dispatching = false;
+}
+
+void PhysicsWorld::dispatch(const Event& e, const std::vector<Touch>& touches) {
+    const auto pairLive = [this, &e]() {
+        const Collider* a = e.a.get();
+        const Collider* b = e.b.get();
+        return a != nullptr && b != nullptr && a->m_world == this && b->m_world == this &&
+               a->m_generation == e.genA && b->m_generation == e.genB && usable(*a) && usable(*b);
+    };
+    const Touch* touch = e.touch >= 0 ? &touches[static_cast<std::size_t>(e.touch)] : nullptr;
+
+    // One side: every behaviour on the collider's object, then on its body's object if that is another.
+    const auto deliver = [&](bool sideA) {
+        if (!pairLive()) {
+            return;
+        }
+        Collider& self = sideA ? *e.a.get() : *e.b.get();
+        Collider& other = sideA ? *e.b.get() : *e.a.get();
+        Ref<GameObject> receivers[2] = {Ref<GameObject>(&self.gameObject()), {}};
+        if (self.m_body != nullptr && &self.m_body->gameObject() != &self.gameObject()) {
+            receivers[1] = Ref<GameObject>(&self.m_body->gameObject());
+        }
+        Collision collision;
+        if (!e.trigger) {
+            Rigidbody* otherBody = other.m_body;
+            collision.collider = &other;
+            collision.gameObject = &other.gameObject();
+            collision.rigidbody = otherBody;
+            collision.transform = otherBody != nullptr ? &otherBody->transform() : &other.transform();
+            const Vector3 vSelf = self.m_body != nullptr ? self.m_body->m_stepStartVelocity : Vector3{};
+            const Vector3 vOther = otherBody != nullptr ? otherBody->m_stepStartVelocity : Vector3{};
+            collision.relativeVelocity = vOther - vSelf;
+            if (touch != nullptr) {
+                collision.contacts = touch->points;
+                collision.impulse = sideA ? touch->impulseOnA : -touch->impulseOnA;
+                if (!sideA) {
+                    for (ContactPoint& c : collision.contacts) {
+                        c.normal = -c.normal;
+                        std::swap(c.thisCollider, c.otherCollider);
+                    }
+                }
+            }
+        }
+        for (const Ref<GameObject>& ref : receivers) {
+            GameObject* receiver = ref.get();
+            if (receiver == nullptr) {
+                continue;
+            }
+            for (std::size_t k = 0; k < receiver->components().size(); ++k) {
+                // A callback may have hidden, destroyed or switched off either side.
+                if (!pairLive() || !liveObject(*receiver)) {
+                    break;
+                }
+                auto* behaviour = dynamic_cast<Behaviour*>(receiver->components()[k].get());
+                if (behaviour == nullptr || behaviour->isDestroying()) {
+                    continue;
+                }
+                if (e.trigger) {
+                    switch (e.kind) {
+                    case Event::Kind::Enter:
+                        behaviour->onTriggerEnter(other);
+                        break;
+                    case Event::Kind::Stay:
+                        behaviour->onTriggerStay(other);
+                        break;
+                    case Event::Kind::Exit:
+                        behaviour->onTriggerExit(other);
+                        break;
+                    }
+                } else {
+                    switch (e.kind) {
+                    case Event::Kind::Enter:
+                        behaviour->onCollisionEnter(collision);
+                        break;
+                    case Event::Kind::Stay:
+                        behaviour->onCollisionStay(collision);
+                        break;
+                    case Event::Kind::Exit:
+                        behaviour->onCollisionExit(collision);
+                        break;
+                    }
+                }
+            }
+        }
+    };
+    deliver(true);
+    deliver(false);
+}
+
+// ---- ray casts --------------------------------------------------------------------------------
+
+namespace {
+
+/// Walks the broadphase along a ray and hands each object it meets to a test.
+template <class Test> class RayWalk final : public btBroadphaseRayCallback {
+  public:
+    RayWalk(const btVector3& from, const btVector3& to, Test test) : m_test(std::move(test)) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        m_test(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+  private:
+    Test m_test;
+};
+
+} // namespace
+
+void PhysicsWorld::castRay(const RayQuery& q, std::vector<RaycastHit>& hits) {
+    syncStructure();
+    const Vector3 dir = q.direction.normalized();
+    if (!q.origin.isFinite() || !dir.isFinite() || dir.sqrMagnitude() == 0.0f || std::isnan(q.maxDistance) ||
+        !(q.maxDistance > 0.0f)) {
+        return;
+    }
+    const float reach = std::min(q.maxDistance, kLongestRay);
+    float best = reach;
+    std::uint64_t bestId = 0;
+    const std::size_t first = hits.size();
+
+    const auto test = [&](const Collider* c) {
+        if (!c->hasShape() || (c->m_isTrigger && !q.hitTriggers) ||
+            (q.ignoreBody != nullptr && c->m_body == q.ignoreBody) ||
+            (q.layerMask & LayerMask::bit(c->gameObject().layer())) == 0) {
+            return;
+        }
+        const btTransform t = c->shapeWorldTransform();
+        const Vector3 o = fromBt(t.invXform(toBt(q.origin)));
+        const Vector3 d = fromBt(t.getBasis().transpose() * toBt(dir));
+        float dist = 0.0f;
+        Vector3 n;
+        int triangle = -1;
+        if (!c->raycastShape(o, d, q.all ? reach : best, dist, n, triangle)) {
+            return;
+        }
+        if (!q.all) {
+            // Ties go to the older collider, so the answer never depends on the walk's order.
+            if (hits.size() > first && (dist > best || (dist == best && c->instanceId() > bestId))) {
+                return;
+            }
+            best = dist;
+            bestId = c->instanceId();
+            hits.resize(first);
+        }
+        RaycastHit h;
+        h.distance = dist;
+        h.point = q.origin + dir * dist;
+        h.normal = fromBt(t.getBasis() * toBt(n)).normalized();
+        h.collider = const_cast<Collider*>(c);
+        h.rigidbody = c->m_attach == Collider::Attach::Static ? nullptr : c->m_body;
+        h.transform = h.rigidbody != nullptr ? &h.rigidbody->transform() : &h.collider->transform();
+        h.triangleIndex = triangle;
+        hits.push_back(h);
+    };
+
+    for (const Collider* plane : m_planes) {
+        test(plane);
+    }
+    const btVector3 from = toBt(q.origin);
+    const btVector3 to = toBt(q.origin + dir * reach);
+    auto visit = [&](const btCollisionObject* object) {
+        if (object->getUserIndex() == bt::kTagCollider) {
+            const auto* c = static_cast<const Collider*>(object->getUserPointer());
+            if (c->kind() != Collider::Kind::Plane) {
+                test(c);
+            }
+        } else if (object->getUserIndex() == bt::kTagBody) {
+            for (const Collider* part : static_cast<const Rigidbody*>(object->getUserPointer())->m_parts) {
+                test(part);
+            }
+        }
+    };
+    RayWalk<decltype(visit)> walk(from, to, visit);
+    m_impl->broadphase.rayTest(from, to, walk);
+
+    if (q.all) {
+        std::stable_sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+                         [](const RaycastHit& a, const RaycastHit& b) {
+                             return a.distance != b.distance
+                                        ? a.distance < b.distance
+                                        : a.collider->instanceId() < b.collider->instanceId();
+                         });
+    }
+}
+
+std::optional<RaycastHit> PhysicsWorld::castWheelRay(const Vector3& origin, const Vector3& direction,
+                                                     float length, const Rigidbody& body) {
+    std::vector<RaycastHit> hits;
+    castRay({origin, direction, length, LayerMask::kAll, false, false, &body}, hits);
+    if (hits.empty()) {
+        return std::nullopt;
+    }
+    return hits.front();
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction,
+                                                float maxDistance, std::uint32_t layerMask,
+                                                bool hitTriggers) {
+    std::vector<RaycastHit> hits;
+    castRay({origin, direction, maxDistance, layerMask, hitTriggers, false, nullptr}, hits);
+    if (hits.empty()) {
+        return std::nullopt;
+    }
+    return hits.front();
+}
+
+void PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                              std::uint32_t layerMask, bool hitTriggers, std::vector<RaycastHit>& out) {
+    castRay({origin, direction, maxDistance, layerMask, hitTriggers, true, nullptr}, out);
+}
+
+} // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/math.hpp"
+#include "platform/physics/physics_types.hpp"
+#include "platform/scene.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class btCollisionObject;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+
+/// The physics of one scene (a scene extension, created on first use): a single-threaded Bullet world
+/// stepped once per fixed step after every behaviour's fixedUpdate. Each step it takes in what game code
+/// changed (objects moved, colliders added or switched), runs the wheels, integrates, writes the bodies'
+/// poses back to their transforms and dispatches trigger and collision callbacks, in a stable order.
+/// Queries see the world as the last step left it, plus colliders added since (syncTransforms pushes
+/// transform changes in early).
+class PhysicsWorld final : public SceneExtension {
+  public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    PhysicsWorld(PhysicsWorld&&) = delete;
+    PhysicsWorld& operator=(PhysicsWorld&&) = delete;
+
+    /// The world of a scene (created when absent).
+    [[nodiscard]] static PhysicsWorld& of(Scene& scene) { return scene.extension<PhysicsWorld>(); }
+
+    [[nodiscard]] Scene& scene() const { return m_scene; }
+    void fixedStep(float dt) override;
+
+    /// Nearest hit along a ray (direction need not be unit length); nullopt when nothing is hit.
+    [[nodiscard]] std::optional<RaycastHit> raycast(const Vector3& origin, const Vector3& direction,
+                                                    float maxDistance, std::uint32_t layerMask,
+                                                    bool hitTriggers);
+    /// Every collider hit along a ray, one hit per collider, nearest first.
+    void raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                    std::uint32_t layerMask, bool hitTriggers, std::vector<RaycastHit>& out);
+    /// Applies transform changes made since the last step now.
+    void syncTransforms();
+
+    [[nodiscard]] std::uint64_t stepCount() const { return m_stepCount; }
+    [[nodiscard]] int bodyCount() const;
+    [[nodiscard]] int colliderCount() const;
+    /// Collider pairs touching or overlapping after the last step.
+    [[nodiscard]] int contactPairCount() const;
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class WheelCollider;
+    struct Impl;
+    struct ContactPair;
+    struct Touch;
+    struct Event;
+    struct RayQuery;
+
+    // Membership, called by the components.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void colliderChanged(Collider& collider);
+    void addBody(Rigidbody& body);
+    void removeBody(Rigidbody& body);
+    void bodyChanged(Rigidbody& body);
+
+    // Bringing the world up to date.
+    void syncStructure();
+    void syncPoses();
+    void placeCollider(Collider& collider);
+    void detachCollider(Collider& collider);
+    void ensureShape(Collider& collider);
+    void rebuildBody(Rigidbody& body);
+    /// Recomputes computed mass properties after parts moved; rebuilds only when the frame moved.
+    void refreshMassProperties(Rigidbody& body);
+    void teleportBody(Rigidbody& body, const Vector3& position, const Quaternion& rotation);
+    void placeBodyTriggers(Rigidbody& body);
+    void refreshWriteOrder();
+    void compact();
+    [[nodiscard]] Rigidbody* resolveBody(const Collider& collider) const;
+
+    /// Whether Bullet should look at a pair at all (the broadphase filter).
+    [[nodiscard]] static bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b);
+    /// The collider a Bullet object (and compound child index) stands for.
+    [[nodiscard]] static Collider* colliderOf(const btCollisionObject* object, int childIndex);
+
+    // The step.
+    void preStep(float dt);
+    void postStep();
+    void updateContacts();
+    void dispatch(const Event& event, const std::vector<Touch>& touches);
+
+    // Queries.
+    void castRay(const RayQuery& query, std::vector<RaycastHit>& hits);
+    /// Nearest solid hit along a wheel's suspension (its own body and triggers skipped).
+    [[nodiscard]] std::optional<RaycastHit> castWheelRay(const Vector3& origin, const Vector3& direction,
+                                                         float length, const Rigidbody& body);
+
+    Scene& m_scene;
+    std::unique_ptr<Impl> m_impl;
+    std::vector<Collider*> m_colliders; ///< registration order; nullptr where one left
+    std::vector<Rigidbody*> m_bodies;
+    std::vector<Rigidbody*> m_writeOrder; ///< bodies, parents before children
+    std::vector<Collider*> m_planes;
+    std::vector<ContactPair> m_contacts; ///< sorted by collider ids
+    std::size_t m_holes{0};
+    std::uint64_t m_generation{0};
+    std::uint64_t m_stepCount{0};
+    bool m_structureDirty{false};
+    bool m_writeOrderDirty{true};
+    bool m_dispatching{false};
+};
+
+} // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+#include "platform/physics/physics_types.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btRigidBody;
+class btCollisionShape;
+class btTransform;
+
+namespace engine {
+
+class Collider;
+class PhysicsWorld;
+class WheelCollider;
+
+/// A simulated body. Its colliders (on its object and on descendants without a body of their own)
+/// form one compound shape. Bullet integrates about the centre of mass, so the simulated frame sits at
+/// the centre of mass, turned to the principal axes of inertia; the object's transform follows it.
+/// Bodies never sleep. Forces added during a step's callbacks accumulate and are integrated by the
+/// next world step. Moving the object's transform moves the body (velocities kept).
+class Rigidbody final : public Component {
+    ENGINE_COMPONENT(Rigidbody)
+  public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    /// Kilograms; zero, negative and non-finite values are refused with a warning.
+    [[nodiscard]] float mass() const { return m_mass; }
+    void setMass(float mass);
+    [[nodiscard]] bool useGravity() const { return m_useGravity; }
+    void setUseGravity(bool useGravity);
+    /// A kinematic body is moved by its transform or movePosition/moveRotation, not by forces.
+    [[nodiscard]] bool isKinematic() const { return m_isKinematic; }
+    void setIsKinematic(bool isKinematic);
+
+    /// Velocity of the centre of mass, m/s, world space.
+    [[nodiscard]] Vector3 velocity() const;
+    void setVelocity(const Vector3& velocity);
+    /// Radians per second, world space.
+    [[nodiscard]] Vector3 angularVelocity() const;
+    void setAngularVelocity(const Vector3& angularVelocity);
+    /// Linear damping per second (default 0): v ← v·max(0, 1 − drag·dt) each step.
+    [[nodiscard]] float drag() const { return m_drag; }
+    void setDrag(float drag);
+    /// Angular damping per second (default 0.05).
+    [[nodiscard]] float angularDrag() const { return m_angularDrag; }
+    void setAngularDrag(float angularDrag);
+    /// Largest angular speed the body may reach, rad/s (default 7; aircraft raise it).
+    [[nodiscard]] float maxAngularVelocity() const { return m_maxAngularVelocity; }
+    void setMaxAngularVelocity(float radiansPerSecond);
+
+    /// Centre of mass in the object's local frame (position and rotation; scale not applied).
+    /// Computed from the colliders until set; resetCenterOfMass returns to the computed one.
+    [[nodiscard]] Vector3 centerOfMass() const;
+    void setCenterOfMass(const Vector3& localPoint);
+    void resetCenterOfMass();
+    [[nodiscard]] Vector3 worldCenterOfMass() const;
+    /// Principal moments of inertia, kg·m², about the axes inertiaTensorRotation turns the object's
+    /// axes into. Computed from the colliders and mass until set (a body without solid colliders gets
+    /// the inertia of a solid box of its object's scale). Zero, negative and non-finite values are
+    /// refused with a warning.
+    [[nodiscard]] Vector3 inertiaTensor() const;
+    void setInertiaTensor(const Vector3& principalMoments);
+    [[nodiscard]] Quaternion inertiaTensorRotation() const;
+    void setInertiaTensorRotation(const Quaternion& rotation);
+    /// Returns the tensor and its rotation to the computed ones.
+    void resetInertiaTensor();
+
+    [[nodiscard]] RigidbodyConstraints constraints() const { return m_constraints; }
+    void setConstraints(RigidbodyConstraints constraints);
+    [[nodiscard]] bool freezeRotation() const {
+        return hasAll(m_constraints, RigidbodyConstraints::FreezeRotation);
+    }
+    void setFreezeRotation(bool freeze);
+
+    /// Adds a force (see ForceMode for units) at the centre of mass, world space.
+    void addForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    /// Same with the force given in the object's local axes.
+    void addRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    /// Adds a torque (N·m for Force mode) in world axes.
+    void addTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void addRelativeTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    /// Adds a force at a world point: the force at the centre of mass plus the torque it makes.
+    void addForceAtPosition(const Vector3& force, const Vector3& worldPosition,
+                            ForceMode mode = ForceMode::Force);
+    /// Pushes the body away from an explosion: the force falls off linearly to zero at radius (radius 0:
+    /// no fall-off) and acts at the body's closest point to the explosion, from the explosion moved down
+    /// by upwardsModifier. Nothing happens beyond the radius.
+    void addExplosionForce(float explosionForce, const Vector3& explosionPosition, float explosionRadius,
+                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
+    /// Velocity of the body at a world point, m/s.
+    [[nodiscard]] Vector3 getPointVelocity(const Vector3& worldPoint) const;
+    /// Velocity of the body at a point in the object's local space.
+    [[nodiscard]] Vector3 getRelativePointVelocity(const Vector3& localPoint) const;
+
+    /// Pose of the body's object as the simulation has it.
+    [[nodiscard]] Vector3 position() const;
+    [[nodiscard]] Quaternion rotation() const;
+    /// Teleports the body (velocities kept).
+    void setPosition(const Vector3& position);
+    void setRotation(const Quaternion& rotation);
+    /// Kinematic bodies move there during the next step (pushing what they meet, with a velocity);
+    /// dynamic bodies are teleported.
+    void movePosition(const Vector3& position);
+    void moveRotation(const Quaternion& rotation);
+
+    /// Always false: bodies never sleep (an aircraft at rest waits for its engine).
+    [[nodiscard]] bool isSleeping() const { return false; }
+    /// True while the body takes part in a physics world.
+    [[nodiscard]] bool isInWorld() const { return m_world != nullptr; }
+
+    void fields(FieldVisitor& visitor) override;
+
+  protected:
+    void onActiveChanged(bool active) override;
+
+  private:
+    friend class PhysicsWorld;
+    friend class Collider;
+    friend class WheelCollider;
+
+    void updateRegistration();
+    /// Brings the compound shape and mass properties up to date now (getters need them).
+    void ensureBuilt() const;
+    [[nodiscard]] bool warnIfNotFinite(const Vector3& v, std::uint32_t flag, const char* what);
+    [[nodiscard]] bool warnIfNotFinite(const Quaternion& q, std::uint32_t flag, const char* what);
+    void warnOnce(std::uint32_t flag, std::string_view text);
+    /// World inertia tensor times v (inverse when inverse is true), from the settings.
+    [[nodiscard]] Vector3 applyInertia(const Vector3& v, bool inverse) const;
+    [[nodiscard]] Quaternion principalRotationWorld() const;
+    /// Rotation of the object as the simulation has it (before normalising).
+    [[nodiscard]] Quaternion transformlessRotation() const;
+    /// The simulated frame relative to the object: centre of mass, turned to the principal axes.
+    [[nodiscard]] btTransform centerOfMassFrame() const;
+    void accumulate(const Vector3& linear, const Vector3& angular, ForceMode mode);
+    /// Bullet's linear and angular factors from the constraints.
+    void applyFactors();
+    /// Centre of mass and inertia from the solid parts (uniform density), where they are computed.
+    void computeMassProperties(const std::vector<Collider*>& parts);
+
+    // Settings.
+    float m_mass{1.0f};
+    float m_drag{0.0f};
+    float m_angularDrag{0.05f};
+    float m_maxAngularVelocity{7.0f};
+    bool m_useGravity{true};
+    bool m_isKinematic{false};
+    bool m_autoCenterOfMass{true};
+    bool m_autoInertia{true};
+    RigidbodyConstraints m_constraints{RigidbodyConstraints::None};
+    Vector3 m_centerOfMass{};
+    Vector3 m_inertia{1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
+    Quaternion m_inertiaRotation{};
+
+    // State kept while the body is out of a world (and its last values).
+    Vector3 m_velocity{};
+    Vector3 m_angularVelocity{};
+
+    // Accumulated until the next step: forces (N, N·m) and impulses (N·s, N·m·s).
+    Vector3 m_force{};
+    Vector3 m_torque{};
+    Vector3 m_impulse{};
+    Vector3 m_angularImpulse{};
+
+    // Pending kinematic move.
+    bool m_hasMovePosition{false};
+    bool m_hasMoveRotation{false};
+    Vector3 m_movePosition{};
+    Quaternion m_moveRotation{};
+
+    // World bookkeeping.
+    bool m_active{false};
+    bool m_dirty{true};      ///< compound or mass properties need rebuilding
+    bool m_massStale{false}; ///< parts moved: computed mass properties need a look
+    bool m_kinematicMoved{false};
+    Vector3 m_builtCenter{}; ///< centre of mass frame the Bullet body was built with
+    Quaternion m_builtRotation{};
+    std::uint32_t m_warned{0};
+    PhysicsWorld* m_world{nullptr};
+    std::size_t m_worldSlot{0};
+    std::uint64_t m_syncedVersion{~0ull};
+    int m_depth{0};
+    Vector3 m_stepStartVelocity{};
+    std::vector<Collider*> m_attached; ///< every collider placed in this body, in placing order
+    std::vector<Collider*> m_parts;    ///< compound children, in child order
+    std::vector<Collider*> m_triggers;
+    std::vector<WheelCollider*> m_wheels;
+    std::unique_ptr<btCollisionShape> m_shape; ///< compound, or an empty shape without parts
+    std::unique_ptr<btRigidBody> m_body;
+};
+
+} // namespace engine

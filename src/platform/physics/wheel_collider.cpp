@@ -1,0 +1,465 @@
+#include "platform/physics/wheel_collider.hpp"
+
+#include "platform/physics/bullet_convert.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/registry.hpp"
+#include "platform/transform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+using bt::fromBt;
+using bt::toBt;
+
+namespace {
+
+/// Rounds of the friction solve over a body's wheels (they share the body, so they are solved together).
+constexpr int kIterations = 8;
+/// Slip is measured against at least this speed, m/s: below it the ratio means nothing.
+constexpr float kMinSlipSpeed = 0.5f;
+/// Below the first contact speed (m/s) a tyre holds like static friction with its extremum grip, above
+/// the second the slip curves alone decide; in between the two blend. A wheel at rest therefore
+/// neither creeps nor jitters.
+constexpr float kStaticGripFull = 0.3f;
+constexpr float kStaticGripNone = 1.5f;
+/// Share of the overshoot past full compression removed per step.
+constexpr float kBumpStopBias = 0.2f;
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+/// The body's velocity as the step will have it, updated as the wheels push on it.
+struct BodyState {
+    btVector3 v;
+    btVector3 w;
+    float invMass{0};
+    btMatrix3x3 invInertia;
+    btVector3 linearFactor{1, 1, 1};
+    btVector3 angularFactor{1, 1, 1};
+
+    [[nodiscard]] btVector3 velocityAt(const btVector3& r) const { return v + w.cross(r); }
+    void applyImpulse(const btVector3& impulse, const btVector3& r) {
+        v += impulse * linearFactor * invMass;
+        w += (invInertia * r.cross(impulse * linearFactor)) * angularFactor;
+    }
+    /// Mass the body shows to an impulse along unit d at r.
+    [[nodiscard]] float effectiveMass(const btVector3& r, const btVector3& d) const {
+        const btVector3 rd = r.cross(d * linearFactor);
+        const float k = invMass * d.dot(d * linearFactor) + rd.dot((invInertia * rd) * angularFactor);
+        return k > 1e-12f ? 1.0f / k : 0.0f;
+    }
+};
+
+/// One grounded wheel during the solve.
+struct Contact {
+    WheelCollider* wheel{nullptr};
+    btVector3 r;        ///< force point from the centre of mass
+    btVector3 up;       ///< suspension axis
+    btVector3 forward;  ///< rolling direction on the ground
+    btVector3 sideways; ///< across, to the right
+    btVector3 groundVelocity{0, 0, 0};
+    Rigidbody* groundBody{nullptr};
+    Vector3 point;
+    float suspension{0}; ///< impulse along up, N·s
+    float radius{0};
+    float inertia{0}; ///< of the wheel's spin, kg·m²
+    float massForward{0};
+    float massSideways{0};
+    float maxForward{0}; ///< impulse limits for this step, N·s
+    float maxSideways{0};
+    float maxBrake{0}; ///< N·m·s
+    float forward0{0}; ///< accumulated impulses
+    float sideways0{0};
+    float brake0{0};
+};
+
+bool finite(float v) {
+    return std::isfinite(v);
+}
+
+bool validCurve(const WheelFrictionCurve& c) {
+    return finite(c.extremumSlip) && finite(c.extremumValue) && finite(c.asymptoteSlip) &&
+           finite(c.asymptoteValue) && finite(c.stiffness) && c.extremumSlip >= 0.0f &&
+           c.asymptoteSlip >= 0.0f && c.extremumValue >= 0.0f && c.asymptoteValue >= 0.0f &&
+           c.stiffness >= 0.0f;
+}
+
+} // namespace
+
+WheelCollider::WheelCollider() = default;
+
+WheelCollider::~WheelCollider() {
+    leaveWorld();
+}
+
+std::unique_ptr<btCollisionShape> WheelCollider::buildShape(const Vector3& /*lossyScale*/) {
+    return nullptr; // a wheel is a ray, not a shape
+}
+
+void WheelCollider::setMass(float mass) {
+    if (!finite(mass) || mass <= 0.0f) {
+        warnOnce(kWarnSize, "mass must be a finite number above zero; ignored");
+        return;
+    }
+    m_mass = mass;
+}
+
+void WheelCollider::setRadius(float radius) {
+    if (!finite(radius) || radius <= 0.0f) {
+        warnOnce(kWarnSize, "radius must be a finite number above zero; ignored");
+        return;
+    }
+    m_radius = radius;
+}
+
+void WheelCollider::setWheelDampingRate(float rate) {
+    if (!finite(rate) || rate < 0.0f) {
+        warnOnce(kWarnSize, "damping rate must be a finite number of at least zero; ignored");
+        return;
+    }
+    m_wheelDampingRate = rate;
+}
+
+void WheelCollider::setSuspensionDistance(float distance) {
+    if (!finite(distance) || distance < 0.0f) {
+        warnOnce(kWarnSize, "suspension distance must be a finite number of at least zero; ignored");
+        return;
+    }
+    m_suspensionDistance = distance;
+    m_extension = std::min(m_extension, distance);
+}
+
+void WheelCollider::setForceAppPointDistance(float distance) {
+    if (!finite(distance)) {
+        warnOnce(kWarnNotFinite, "force application distance is not a finite number; ignored");
+        return;
+    }
+    m_forceAppPointDistance = distance;
+}
+
+void WheelCollider::setCenter(const Vector3& center) {
+    if (!center.isFinite()) {
+        warnOnce(kWarnNotFinite, "center is not a finite number; ignored");
+        return;
+    }
+    m_center = center;
+}
+
+void WheelCollider::setSuspensionSpring(const JointSpring& spring) {
+    if (!finite(spring.spring) || !finite(spring.damper) || !finite(spring.targetPosition) ||
+        spring.spring < 0.0f || spring.damper < 0.0f) {
+        warnOnce(kWarnSize,
+                 "suspension spring needs finite values, spring and damper at least zero; ignored");
+        return;
+    }
+    m_suspensionSpring = spring;
+    m_suspensionSpring.targetPosition = Mathf::clamp01(spring.targetPosition);
+}
+
+void WheelCollider::setForwardFriction(const WheelFrictionCurve& curve) {
+    if (!validCurve(curve)) {
+        warnOnce(kWarnSize, "friction curve needs finite values of at least zero; ignored");
+        return;
+    }
+    m_forwardFriction = curve;
+}
+
+void WheelCollider::setSidewaysFriction(const WheelFrictionCurve& curve) {
+    if (!validCurve(curve)) {
+        warnOnce(kWarnSize, "friction curve needs finite values of at least zero; ignored");
+        return;
+    }
+    m_sidewaysFriction = curve;
+}
+
+void WheelCollider::setMotorTorque(float torque) {
+    if (!finite(torque)) {
+        warnOnce(kWarnNotFinite, "motor torque is not a finite number; ignored");
+        return;
+    }
+    m_motorTorque = torque;
+}
+
+void WheelCollider::setBrakeTorque(float torque) {
+    if (!finite(torque)) {
+        warnOnce(kWarnNotFinite, "brake torque is not a finite number; ignored");
+        return;
+    }
+    if (torque < 0.0f) {
+        warnOnce(kWarnSize, "brake torque below zero; zero used");
+        torque = 0.0f;
+    }
+    m_brakeTorque = torque;
+}
+
+void WheelCollider::setSteerAngle(float degrees) {
+    if (!finite(degrees)) {
+        warnOnce(kWarnNotFinite, "steer angle is not a finite number; ignored");
+        return;
+    }
+    m_steerAngle = degrees;
+}
+
+float WheelCollider::rpm() const {
+    return m_spin * 60.0f / kTwoPi;
+}
+
+bool WheelCollider::getGroundHit(WheelHit& hit) const {
+    if (!m_grounded) {
+        return false;
+    }
+    hit = m_hit;
+    hit.collider = m_groundCollider.get();
+    return true;
+}
+
+void WheelCollider::getWorldPose(Vector3& position, Quaternion& rotation) const {
+    const Transform& t = transform();
+    const Quaternion r = t.rotation();
+    position = t.transformPoint(m_center) - (r * Vector3::up()) * m_extension;
+    rotation = (r * Quaternion::angleAxis(m_steerAngle, Vector3::up()) *
+                Quaternion::angleAxis(m_spinAngle, Vector3::right()))
+                   .normalized();
+}
+
+void WheelCollider::spinFree(float dt) {
+    const float inertia = std::max(0.5f * m_mass * m_radius * m_radius, 1e-4f);
+    m_spin += m_motorTorque * dt / inertia;
+    m_spin = Mathf::moveTowards(m_spin, 0.0f, m_brakeTorque * dt / inertia);
+    m_spin /= 1.0f + m_wheelDampingRate * dt / inertia;
+    m_spinAngle = Mathf::repeat(m_spinAngle + m_spin * dt * math::kRad2Deg, 360.0f);
+}
+
+void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
+    btRigidBody& rb = *body.m_body;
+    const bool kinematic = body.m_isKinematic;
+    const btVector3 center = rb.getCenterOfMassPosition();
+
+    // What the world step will do to the body anyway (gravity, game forces), so the tyres hold against it.
+    BodyState state;
+    state.v = rb.getLinearVelocity();
+    state.w = rb.getAngularVelocity();
+    state.invMass = rb.getInvMass();
+    state.invInertia = rb.getInvInertiaTensorWorld();
+    state.linearFactor = rb.getLinearFactor();
+    state.angularFactor = rb.getAngularFactor();
+    if (!kinematic) {
+        const Vector3 g = body.m_useGravity ? Physics::gravity() : Vector3{};
+        state.v += (toBt(body.m_force) * state.invMass + toBt(g)) * state.linearFactor * dt +
+                   toBt(body.m_impulse) * state.linearFactor * state.invMass;
+        state.w += (state.invInertia * (toBt(body.m_torque) * dt + toBt(body.m_angularImpulse))) *
+                   state.angularFactor;
+    }
+
+    static std::vector<Contact> contacts;
+    contacts.clear();
+    for (WheelCollider* wheel : body.m_wheels) {
+        const Transform& t = wheel->transform();
+        const Quaternion rotation = t.rotation();
+        const Vector3 top = t.transformPoint(wheel->m_center);
+        const Vector3 up = (rotation * Vector3::up()).normalized();
+        const float radius = wheel->m_radius;
+        const float travel = wheel->m_suspensionDistance;
+        const std::optional<RaycastHit> hit = world.castWheelRay(top, -up, travel + radius, body);
+        if (!hit) {
+            wheel->m_grounded = false;
+            wheel->m_extension = travel;
+            wheel->m_groundCollider.reset();
+            wheel->spinFree(dt);
+            continue;
+        }
+        const float extension = Mathf::clamp(hit->distance - radius, 0.0f, travel);
+        const float compression = travel - extension;
+        wheel->m_extension = extension;
+        wheel->m_grounded = true;
+        wheel->m_groundCollider = Ref<Collider>(hit->collider);
+
+        Contact c;
+        c.wheel = wheel;
+        c.radius = radius;
+        c.inertia = std::max(0.5f * wheel->m_mass * radius * radius, 1e-4f);
+        c.up = toBt(up);
+        c.point = hit->point;
+        const Vector3 wheelCentre = top - up * extension;
+        const Vector3 forcePoint = wheelCentre - up * (radius - wheel->m_forceAppPointDistance);
+        c.r = toBt(forcePoint) - center;
+        if (hit->rigidbody != nullptr && hit->rigidbody != &body) {
+            c.groundBody = hit->rigidbody;
+            c.groundVelocity = toBt(hit->rigidbody->getPointVelocity(hit->point));
+        }
+
+        // Suspension: spring about the target compression plus damper; it pushes, never pulls.
+        const btVector3 relative = state.velocityAt(c.r) - c.groundVelocity;
+        const float vn = relative.dot(c.up);
+        const float massUp = state.effectiveMass(c.r, c.up);
+        const JointSpring& spring = wheel->m_suspensionSpring;
+        // A damper stronger than the body can take in one step would throw it back: cap it there.
+        const float damper = massUp > 0.0f ? std::min(spring.damper, massUp / dt) : spring.damper;
+        float force = spring.spring * (compression - spring.targetPosition * travel) - damper * vn;
+        force = std::max(0.0f, force);
+        float impulse = force * dt;
+        // Past full compression the wheel is a hard stop: no further approach, and out by a share.
+        const float overshoot = radius - hit->distance;
+        if (overshoot > 0.0f && massUp > 0.0f) {
+            const float after = vn + impulse / massUp;
+            if (after < 0.0f) {
+                impulse += -after * massUp;
+            }
+            impulse += massUp * kBumpStopBias * overshoot / dt;
+        }
+        c.suspension = impulse;
+        if (!kinematic) {
+            state.applyImpulse(c.up * impulse, c.r);
+        }
+        const float load = impulse / dt;
+
+        // Tyre frame on the ground: rolling direction from the wheel's forward turned by the steer.
+        const Vector3 n = hit->normal;
+        const Vector3 heading =
+            rotation * (Quaternion::angleAxis(wheel->m_steerAngle, Vector3::up()) * Vector3::forward());
+        Vector3 f = heading - n * Vector3::dot(heading, n);
+        if (f.sqrMagnitude() < 1e-8f) {
+            f = Vector3::cross(rotation * Vector3::right(), n);
+        }
+        f = f.normalized();
+        const Vector3 s = Vector3::cross(n, f).normalized();
+        c.forward = toBt(f);
+        c.sideways = toBt(s);
+
+        if (!kinematic) {
+            wheel->m_spin += wheel->m_motorTorque * dt / c.inertia;
+        }
+        wheel->m_spin /= 1.0f + wheel->m_wheelDampingRate * dt / c.inertia;
+        const btVector3 slipping = state.velocityAt(c.r) - c.groundVelocity;
+        const float vLong = slipping.dot(c.forward);
+        const float vLat = slipping.dot(c.sideways);
+        const float surface = wheel->m_spin * radius;
+        const float forwardSlip =
+            (vLong - surface) / std::max({std::fabs(vLong), std::fabs(surface), kMinSlipSpeed});
+        const float sidewaysSlip = std::atan2(vLat, std::max(std::fabs(vLong), kMinSlipSpeed));
+        const WheelFrictionCurve& fc = wheel->m_forwardFriction;
+        const WheelFrictionCurve& sc = wheel->m_sidewaysFriction;
+        const float contactSpeed = std::max(std::sqrt(vLong * vLong + vLat * vLat), std::fabs(surface));
+        const float blend =
+            Mathf::clamp01((contactSpeed - kStaticGripFull) / (kStaticGripNone - kStaticGripFull));
+        const float gripForward =
+            Mathf::lerp(fc.extremumValue * fc.stiffness, fc.evaluate(forwardSlip), blend);
+        const float gripSideways =
+            Mathf::lerp(sc.extremumValue * sc.stiffness, sc.evaluate(sidewaysSlip), blend);
+        c.maxForward = gripForward * load * dt;
+        c.maxSideways = gripSideways * load * dt;
+        c.maxBrake = wheel->m_brakeTorque * dt;
+        c.massForward = state.effectiveMass(c.r, c.forward);
+        c.massSideways = state.effectiveMass(c.r, c.sideways);
+
+        wheel->m_hit.point = hit->point;
+        wheel->m_hit.normal = n;
+        wheel->m_hit.forwardDir = f;
+        wheel->m_hit.sidewaysDir = s;
+        wheel->m_hit.force = load;
+        wheel->m_hit.forwardSlip = forwardSlip;
+        wheel->m_hit.sidewaysSlip = sidewaysSlip;
+        wheel->m_hit.collider = nullptr;
+        contacts.push_back(c);
+    }
+
+    if (!kinematic) {
+        // Tyre and brake impulses, solved together over the body's wheels with limits from the grip.
+        for (int round = 0; round < kIterations; ++round) {
+            for (Contact& c : contacts) {
+                WheelCollider& wheel = *c.wheel;
+                if (c.massForward > 0.0f) {
+                    // Along the rolling direction the tyre couples the body and the wheel's spin.
+                    const float vLong = (state.velocityAt(c.r) - c.groundVelocity).dot(c.forward);
+                    const float slip = wheel.m_spin * c.radius - vLong;
+                    const float k = c.radius * c.radius / c.inertia + 1.0f / c.massForward;
+                    const float total = Mathf::clamp(c.forward0 + slip / k, -c.maxForward, c.maxForward);
+                    const float delta = total - c.forward0;
+                    c.forward0 = total;
+                    state.applyImpulse(c.forward * delta, c.r);
+                    wheel.m_spin -= delta * c.radius / c.inertia;
+                }
+                if (c.maxBrake > 0.0f) {
+                    const float total =
+                        Mathf::clamp(c.brake0 - wheel.m_spin * c.inertia, -c.maxBrake, c.maxBrake);
+                    wheel.m_spin += (total - c.brake0) / c.inertia;
+                    c.brake0 = total;
+                }
+                if (c.massSideways > 0.0f) {
+                    const float vLat = (state.velocityAt(c.r) - c.groundVelocity).dot(c.sideways);
+                    const float total =
+                        Mathf::clamp(c.sideways0 - vLat * c.massSideways, -c.maxSideways, c.maxSideways);
+                    state.applyImpulse(c.sideways * (total - c.sideways0), c.r);
+                    c.sideways0 = total;
+                }
+            }
+        }
+    }
+
+    for (Contact& c : contacts) {
+        WheelCollider& wheel = *c.wheel;
+        if (!kinematic) {
+            const btVector3 impulse = c.up * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
+            body.m_impulse += fromBt(impulse);
+            body.m_angularImpulse += fromBt(c.r.cross(impulse));
+            if (c.groundBody != nullptr) {
+                c.groundBody->addForceAtPosition(-fromBt(impulse), c.point, ForceMode::Impulse);
+            }
+        } else {
+            // A kinematic body's wheels roll with the ground.
+            wheel.m_spin = (state.velocityAt(c.r) - c.groundVelocity).dot(c.forward) / c.radius;
+        }
+        wheel.m_spinAngle = Mathf::repeat(wheel.m_spinAngle + wheel.m_spin * dt * math::kRad2Deg, 360.0f);
+    }
+}
+
+void WheelCollider::fields(FieldVisitor& visitor) {
+    bool enabled = this->enabled();
+    float mass = m_mass;
+    float radius = m_radius;
+    float damping = m_wheelDampingRate;
+    float travel = m_suspensionDistance;
+    float forceApp = m_forceAppPointDistance;
+    Vector3 center = m_center;
+    JointSpring spring = m_suspensionSpring;
+    WheelFrictionCurve forward = m_forwardFriction;
+    WheelFrictionCurve sideways = m_sidewaysFriction;
+    visitor.field("enabled", enabled);
+    visitor.field("mass", mass);
+    visitor.field("radius", radius);
+    visitor.field("wheelDampingRate", damping);
+    visitor.field("suspensionDistance", travel);
+    visitor.field("forceAppPointDistance", forceApp);
+    visitor.field("center", center);
+    visitor.record("suspensionSpring", [&spring](FieldVisitor& v) {
+        v.field("spring", spring.spring);
+        v.field("damper", spring.damper);
+        v.field("targetPosition", spring.targetPosition);
+    });
+    const auto curve = [](WheelFrictionCurve& c) {
+        return [&c](FieldVisitor& v) {
+            v.field("extremumSlip", c.extremumSlip);
+            v.field("extremumValue", c.extremumValue);
+            v.field("asymptoteSlip", c.asymptoteSlip);
+            v.field("asymptoteValue", c.asymptoteValue);
+            v.field("stiffness", c.stiffness);
+        };
+    };
+    visitor.record("forwardFriction", curve(forward));
+    visitor.record("sidewaysFriction", curve(sideways));
+    setEnabled(enabled);
+    setMass(mass);
+    setRadius(radius);
+    setWheelDampingRate(damping);
+    setSuspensionDistance(travel);
+    setForceAppPointDistance(forceApp);
+    setCenter(center);
+    setSuspensionSpring(spring);
+    setForwardFriction(forward);
+    setSidewaysFriction(sideways);
+}
+
+} // namespace engine
