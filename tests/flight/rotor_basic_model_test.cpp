@@ -266,6 +266,35 @@ TEST_F(RotorBasicModel, FastForwardFlightRaisesTheNoseYawsRollsAndShakes) {
     EXPECT_FALSE(dropped.shake);
 }
 
+struct FullCyclicCase {
+    const char* reason;
+    float speed; ///< forward airspeed, smoothed over the step (filter 1)
+    float pitch; ///< raw pitch term at full forward cyclic
+};
+
+void PrintTo(const FullCyclicCase& c, std::ostream* os) {
+    *os << c.reason;
+}
+
+// Cyclic −555 × 20a with a = min(0.1, 0.15^(v/50)), over-speed + m × O_Pitch.
+const FullCyclicCase kFullCyclicCases[] = {
+    {"in hover full forward cyclic has full authority", 0.0f, -1110.0f},
+    {"at 100 the authority has faded to 0.0225", 100.0f, -249.75f},
+    {"at 140 the over-speed term outweighs it: the nose comes up", 140.0f, 226.78f},
+};
+
+class RotorBasicFullCyclic : public RotorBasicModel, public ::testing::WithParamInterface<FullCyclicCase> {};
+
+TEST_P(RotorBasicFullCyclic, CannotPushTheNoseDownPastTheOverspeed) {
+    const FullCyclicCase& k = GetParam();
+    shared.overspeedZFilter = 1.0f;
+    in.airVelocity = {0, 0, k.speed};
+    in.cyclicForward = 0.0f;
+    EXPECT_NEAR(step().rawPitch, k.pitch, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RotorBasicFullCyclic, ::testing::ValuesIn(kFullCyclicCases));
+
 TEST_F(RotorBasicModel, ForwardAirspeedIsSmoothedAcrossSteps) {
     in.airVelocity = {0, 0, 100};
     (void)step();
