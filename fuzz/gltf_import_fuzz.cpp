@@ -5,6 +5,7 @@
 #include "platform/game_object.hpp"
 #include "platform/gltf/gltf_import.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics_components.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/runtime.hpp"
 
@@ -19,6 +20,7 @@ engine::Runtime& runtime() {
         engine::Log::setConsoleEnabled(false);
         auto* r = new engine::Runtime();
         engine::registerPlatformComponents();
+        engine::registerPhysicsComponents();
         kex::registerFlightComponents();
         return r;
     }();
@@ -33,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.maxNodes = 2048;
     options.maxDepth = 64;
     options.maxFileBytes = 1u << 20;
-    engine::GltfImportResult result = engine::importGltfMemory(std::span<const std::uint8_t>(data, size), options);
+    engine::GltfImportResult result =
+        engine::importGltfMemory(std::span<const std::uint8_t>(data, size), options);
     if (!result.ok() && !result.roots.empty()) {
         __builtin_trap(); // a failed import builds nothing
     }

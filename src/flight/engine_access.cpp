@@ -3,46 +3,15 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/prefab.hpp"
-#include "platform/registry.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shader.hpp"
-#include "platform/transform.hpp"
 
 #include <algorithm>
-
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY && __has_include("platform/physics/physics.hpp")
-#include "platform/physics/physics.hpp"
-#include "platform/physics/physics_components.hpp"
-#define KEX_FLIGHT_HAS_RAYCASTS 1
-#else
-#define KEX_FLIGHT_HAS_RAYCASTS 0
-#endif
-
-namespace engine {
-#if !KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
-void Rigidbody::fields(FieldVisitor& visitor) {
-    visitor.field("mass", m_mass);
-    visitor.field("centerOfMass", m_centerOfMass);
-    visitor.field("inertiaTensor", m_inertiaTensor);
-}
-
-Vector3 Rigidbody::worldCenterOfMass() const {
-    return transform().transformPoint(m_centerOfMass);
-}
-
-Vector3 Rigidbody::getPointVelocity(const Vector3& worldPoint) const {
-    return m_velocity + Vector3::cross(m_angularVelocity, worldPoint - worldCenterOfMass());
-}
-
-void Rigidbody::addForceAtPosition(const Vector3& force, const Vector3& worldPoint) {
-    m_force += force;
-    m_torque += Vector3::cross(worldPoint - worldCenterOfMass(), force);
-}
-#endif
-} // namespace engine
 
 namespace kex::engine_access {
 
@@ -106,48 +75,34 @@ engine::Ref<engine::AudioSource> findAudioSource(std::string_view nodeName) {
     return {};
 }
 
-void registerStandIns() {
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
-    // Aircraft models name the physics components (bodies, colliders, wheels) in their node extras.
-    engine::registerPhysicsComponents();
-#else
-    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
-    if (!registry.has(engine::Rigidbody::kTypeName)) {
-        registry.add<engine::Rigidbody>();
-    }
-#endif
-}
-
 engine::Vector3 pointVelocity(const engine::Rigidbody& body, const engine::Vector3& worldPoint) {
     return body.getPointVelocity(worldPoint);
 }
 
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint) {
-    if (!force.isFinite() || !worldPoint.isFinite()) {
+    // A finite force can still have a moment beyond the float range (a huge force far from the centre).
+    const engine::Vector3 moment = engine::Vector3::cross(worldPoint - body.worldCenterOfMass(), force);
+    if (!force.isFinite() || !worldPoint.isFinite() || !moment.isFinite()) {
         return;
     }
-    body.addForceAtPosition(force, worldPoint);
+    body.addForceAtPosition(force, worldPoint, engine::ForceMode::Force);
 }
 
-std::optional<GroundHit> raycastDown([[maybe_unused]] const engine::Vector3& origin,
-                                     [[maybe_unused]] float maxDistance,
-                                     [[maybe_unused]] std::uint32_t layerMask) {
-#if KEX_FLIGHT_HAS_RAYCASTS
+std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDistance,
+                                     std::uint32_t layerMask) {
     if (auto hit = engine::Physics::raycast(origin, engine::Vector3::down(), maxDistance, layerMask,
                                             engine::QueryTriggerInteraction::Ignore)) {
         return GroundHit{hit->distance, hit->point};
     }
-#endif
     return std::nullopt;
 }
 
 engine::Renderer* drawnRenderer(engine::GameObject& node) {
     for (engine::Renderer* r : node.getComponents<engine::Renderer>()) {
-        if (dynamic_cast<engine::LineRenderer*>(r) != nullptr) {
-            continue;
+        if (dynamic_cast<engine::LineRenderer*>(r) == nullptr) {
+            return r;
         }
-        return r;
     }
     return nullptr;
 }

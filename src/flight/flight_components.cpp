@@ -1,6 +1,5 @@
 #include "flight/flight_components.hpp"
 
-#include "flight/engine_access.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_landing_gear.hpp"
 #include "flight/g_surface.hpp"
@@ -38,7 +37,6 @@ void registerFlightComponents() {
     addOnce<GLandingGear>(registry);
     addOnce<GWindBasic>(registry);
     addOnce<GSurfaceWindZone>(registry);
-    engine_access::registerStandIns();
 }
 
 } // namespace kex

@@ -8,6 +8,7 @@
 #include "flight/g_trail.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/random.hpp"
 #include "platform/registry.hpp"
 #include "platform/transform.hpp"
@@ -142,9 +143,11 @@ void GAircraft::start() {
     // 10. to 12.
     FindNodes2ndPass(gameObject(), 0);
     if (globalDebugNodes) {
-        log("GAircraft: found " + std::to_string(surfaces_count + labeled_surfaces_count) + " surfaces, " +
-            std::to_string(surfacepivots_count + labeled_surfacepivots_count) + " pivots and " +
-            std::to_string(surfacedrives_count + labeled_surfacedrives_count) + " drives.");
+        std::string line("GAircraft: found ");
+        line.append(std::to_string(surfaces_count + labeled_surfaces_count)).append(" surfaces, ");
+        line.append(std::to_string(surfacepivots_count + labeled_surfacepivots_count)).append(" pivots and ");
+        line.append(std::to_string(surfacedrives_count + labeled_surfacedrives_count)).append(" drives.");
+        log(line);
     }
     StartKinetics();
 }

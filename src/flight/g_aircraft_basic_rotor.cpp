@@ -6,30 +6,16 @@
 #include "flight/g_aircraft.hpp"
 #include "flight/rotor_basic.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
-
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY && __has_include("platform/physics/physics.hpp")
-#include "platform/physics/physics.hpp"
-#define KEX_FLIGHT_HAS_GRAVITY 1
-#else
-#define KEX_FLIGHT_HAS_GRAVITY 0
-#endif
 
 namespace kex {
 
 namespace {
 
 using engine::Vector3;
-
-/// Gravity the physics integrates with (the engine's default while there is no physics module).
-float gravityMagnitude() {
-#if KEX_FLIGHT_HAS_GRAVITY
-    return engine::Physics::gravity().magnitude();
-#else
-    return 9.81f;
-#endif
-}
 
 rotor::OverspeedSettings overspeed(float exponent, float atSpeed, float min, float max, float offsetSpeed,
                                    float offsetValue, float multiplier, float vibration,
@@ -116,7 +102,7 @@ void GAircraft::ProcessDriveRotorBasic(LabeledSurfaceDriveDesc& drive, float f, 
     in.airdensity = airdensity;
     in.kdrag = kdrag;
     in.mass = rb != nullptr ? rb->mass() : 0.0f;
-    in.gravity = gravityMagnitude();
+    in.gravity = engine::Physics::gravity().magnitude();
     in.rollRate = rb != nullptr ? self.inverseTransformDirection(rb->angularVelocity()).z : 0.0f;
     in.poweredFactor = drive.poweredFactor;
     in.firstFramesComplete = simulationFirstFrames_complete;

@@ -352,7 +352,7 @@ void GAircraft::readSurfaceLabel(std::string_view s, LabeledSurfaceDesc& d, cons
     std::string idAsWritten;
     if (FindString(s, "_id:", "_", idAsWritten)) {
         if (a != nullptr && a->globalDebugNodes) {
-            a->log("  " + std::string(s) + " id is [" + idAsWritten + "]");
+            a->log(std::string("  ").append(s).append(" id is [").append(idAsWritten).append("]"));
         }
         d.id = idAsWritten;
     }
@@ -386,7 +386,7 @@ void GAircraft::readSurfaceLabel(std::string_view s, LabeledSurfaceDesc& d, cons
     d.shapeZPositive = GSurface::shapeTypeFromParameter(d.shapeZPositiveParameter, d.shapeZPositive);
     d.shapeZNegative = GSurface::shapeTypeFromParameter(d.shapeZNegativeParameter, d.shapeZNegative);
     if (a != nullptr && a->globalDebugNodes) {
-        std::string line = "  " + std::string(s) + " shape is [x+";
+        std::string line = std::string("  ").append(s).append(" shape is [x+");
         line.append(GSurface::fromTSurfaceShapeType(d.shapeXPositive)).append(", x-");
         line.append(GSurface::fromTSurfaceShapeType(d.shapeXNegative)).append(", y+");
         line.append(GSurface::fromTSurfaceShapeType(d.shapeYPositive)).append(", y-");
@@ -435,7 +435,7 @@ void GAircraft::readSurfaceLabel(std::string_view s, LabeledSurfaceDesc& d, cons
 
 void GAircraft::readPivotLabel(std::string_view s, LabeledSurfacePivotDesc& d, const GAircraft* a) {
     using TAxisOrientation = gpivot::TAxisOrientation;
-    using TAxisSource = gpivot::TAxisSource;
+    using PivotSource = gpivot::TAxisSource;
     const auto any = [s](std::initializer_list<std::string_view> keys) {
         for (std::string_view k : keys) {
             if (contains(s, k)) {
@@ -447,15 +447,15 @@ void GAircraft::readPivotLabel(std::string_view s, LabeledSurfacePivotDesc& d, c
     // The last matching test wins.
     if (any({"_forward_", "_fwd_", "_pivotforward_", "_pivotfwd_", "_pivot:forward_", "_pivot:fwd_"})) {
         d.rotationPivotAxis = TAxisOrientation::forward;
-        logLine(a, "  " + std::string(s), " axis_rotation is <forward>");
+        logLine(a, std::string("  ").append(s), " axis_rotation is <forward>");
     }
     if (any({"_up_", "_pivotup_", "_pivot:up_"})) {
         d.rotationPivotAxis = TAxisOrientation::up;
-        logLine(a, "  " + std::string(s), " axis_rotation is <up>");
+        logLine(a, std::string("  ").append(s), " axis_rotation is <up>");
     }
     if (any({"_right_", "_pivotright_", "_pivot:right_"})) {
         d.rotationPivotAxis = TAxisOrientation::right;
-        logLine(a, "  " + std::string(s), " axis_rotation is <right>");
+        logLine(a, std::string("  ").append(s), " axis_rotation is <right>");
     }
 
     setFloat(s, "offsetfwd", d.rotationAroundForwardOffset);
@@ -472,7 +472,7 @@ void GAircraft::readPivotLabel(std::string_view s, LabeledSurfacePivotDesc& d, c
 
     struct Channel {
         std::string_view axis, sourceName, min, angleMin, max, angleMax, mul, turns;
-        TAxisSource& source;
+        PivotSource& source;
         std::string& name;
         float& whenMin;
         float& whenMax;
@@ -491,7 +491,7 @@ void GAircraft::readPivotLabel(std::string_view s, LabeledSurfacePivotDesc& d, c
     };
     for (Channel& ch : channels) {
         const std::string current =
-            ch.source == TAxisSource::any ? ch.name : std::string(GPivot::fromTAxisSource(ch.source));
+            ch.source == PivotSource::any ? ch.name : std::string(GPivot::fromTAxisSource(ch.source));
         if (ReplaceIsSetIgnoreCase(s, ch.axis)) {
             ch.name = ReplaceStringIgnoreCase(s, ch.axis, current);
             ch.source = GPivot::toTAxisSource(ch.name);

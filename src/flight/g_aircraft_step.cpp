@@ -11,9 +11,8 @@
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
+#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -32,28 +31,20 @@ float realTime() {
 }
 
 // The body operations the step needs beyond the assembly's (velocity, kinematic switch).
-engine::Vector3 bodyVelocity([[maybe_unused]] const engine::Rigidbody& body) {
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
+engine::Vector3 bodyVelocity(const engine::Rigidbody& body) {
     return body.velocity();
-#else
-    return {};
-#endif
 }
 
-void setKinematic([[maybe_unused]] engine::Rigidbody& body, [[maybe_unused]] bool kinematic) {
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
+void setKinematic(engine::Rigidbody& body, bool kinematic) {
     body.setIsKinematic(kinematic);
-#endif
 }
 
-void launch([[maybe_unused]] engine::Rigidbody& body, [[maybe_unused]] const engine::Vector3& velocity) {
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
+void launch(engine::Rigidbody& body, const engine::Vector3& velocity) {
     if (body.isKinematic()) {
         body.setIsKinematic(false);
     }
     body.setVelocity(velocity);
     body.setAngularVelocity({});
-#endif
 }
 
 } // namespace
@@ -371,7 +362,6 @@ void GAircraft::ignore_check_simulation_broken() {
 void GAircraft::ProcessCrashMeasurements() {
     bool touching = m_touching;
     m_touching = false;
-#if KEX_FLIGHT_HAS_ENGINE_RIGIDBODY
     if (!m_wheelsGathered) {
         m_wheelsGathered = true;
         for (engine::WheelCollider* wheel : gameObject().getComponentsInChildren<engine::WheelCollider>()) {
@@ -384,7 +374,6 @@ void GAircraft::ProcessCrashMeasurements() {
             break;
         }
     }
-#endif
     const bool measuring = crashType != TCrashType::none && !isCrashed && realTime() > ignoreCrashUntil &&
                            !m_lastVelocityFromDrop && !GAircraftDropPointVelocity;
     crash::Counters counters{crashAcceleration1HoldTime_count, crashAcceleration2HoldTime_count,

@@ -1,6 +1,25 @@
 #include "game/game_components.hpp"
 
+#include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
+#include "frontend/loot_box_screen.hpp"
+#include "game/character_hooks.hpp"
+#include "game/custom_game_manager.hpp"
+#include "game/game_configuration.hpp"
+#include "game/game_configuration_loot.hpp"
+#include "game/game_play_manager.hpp"
+#include "game/initializing_main_scene.hpp"
+#include "game/load_new_scene_start.hpp"
+#include "game/loading.hpp"
+#include "game/menu_script.hpp"
+#include "game/scene_loading.hpp"
+#include "game/settings.hpp"
+#include "game/sound_controller.hpp"
+#include "missions/fade_pim.hpp"
+#include "missions/mission_point.hpp"
+#include "missions/target_locator.hpp"
+#include "missions/ui_game_play_manager.hpp"
+#include "platform/character/character_components.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
 
@@ -8,8 +27,27 @@ namespace kex {
 
 void registerGameComponents() {
     engine::registerPlatformComponents();
+    engine::registerCharacterComponents();
     registerFlightComponents();
-    [[maybe_unused]] engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    registry.add<GameConfiguration>();
+    registry.add<GameConfigurationLoot>();
+    registry.add<SoundController>();
+    registry.add<Settings>();
+    registry.add<CustomGameManager>();
+    registry.add<GamePlayManager>();
+    registry.add<Loading>();
+    registry.add<SceneLoading>();
+    registry.add<initializingMainScene>();
+    registry.add<LoadNewSceneStart>();
+    registry.add<MenuScript>();
+    registry.add<MissionPoint>();
+    registry.add<TargetLocator>();
+    registry.add<FadePim>();
+    registry.add<UIGamePlayManager>();
+    registry.add<LootBox::LootBoxScreen>();
+    registry.add<AdsManager>();
+    installCharacterHooks();
 }
 
 } // namespace kex

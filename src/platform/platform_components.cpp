@@ -1,6 +1,7 @@
 #include "platform/platform_components.hpp"
 
 #include "platform/app/service_components.hpp"
+#include "platform/physics/physics_components.hpp"
 #include "platform/ui/ui_components.hpp"
 
 namespace engine {
@@ -8,6 +9,7 @@ namespace engine {
 void registerPlatformComponents() {
     registerServiceComponents();
     registerUiComponents();
+    registerPhysicsComponents();
 }
 
 } // namespace engine

@@ -1,4 +1,3 @@
-#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -7,10 +6,8 @@
 #include "flight/g_surface.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/registry.hpp"
-#include "platform/render/line_renderer.hpp"
-#include "platform/render/material.hpp"
-#include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
@@ -98,7 +95,7 @@ const SceneCase kSceneCases[] = {
      [](GameObject& r) {
          GameObject* parent = &r;
          for (int level = 1; level <= 12; ++level) {
-             parent = &node(*parent, "d" + std::to_string(level) + "_surface_");
+             parent = &node(*parent, std::string("d").append(std::to_string(level)).append("_surface_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -109,7 +106,7 @@ const SceneCase kSceneCases[] = {
     {"the 101st labelled surface is logged but not added",
      [](GameObject& r) {
          for (int i = 0; i < 101; ++i) {
-             node(r, "s" + std::to_string(i) + "_surface_");
+             node(r, std::string("s").append(std::to_string(i)).append("_surface_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -121,7 +118,7 @@ const SceneCase kSceneCases[] = {
     {"a full camera list takes no more entries and logs nothing for them",
      [](GameObject& r) {
          for (int i = 0; i < 101; ++i) {
-             node(r, "c" + std::to_string(i) + "_camera_");
+             node(r, std::string("c").append(std::to_string(i)).append("_camera_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -292,37 +289,6 @@ TEST_F(Assembly, FindGAircraftClimbsAtMostMaxdeepLevels) {
     EXPECT_EQ(GAircraft::findGAircraft(&b, 2), &aircraft);
     EXPECT_EQ(GAircraft::findGAircraft(&b, 1), nullptr);
     EXPECT_EQ(GAircraft::findGAircraft(nullptr, 29), nullptr);
-}
-
-TEST_F(Assembly, PartsGetForceLinesAndHiddenPartsLoseOnlyTheirModel) {
-    GameObject& wing = node(*root, "wing_surface_hide_");
-    auto& model = wing.addComponent<engine::MeshRenderer>();
-    GameObject& box = node(*root, "box_hide_");
-    auto& boxModel = box.addComponent<engine::MeshRenderer>();
-    GameObject& prop = node(*root, "prop_drive_");
-    const GAircraft& aircraft = assemble();
-    EXPECT_FALSE(model.enabled());
-    EXPECT_FALSE(boxModel.enabled()) << "_hide_ also hides nodes that are no part";
-    ASSERT_NE(aircraft.labeled_surfaces[0]->lineRenderer.get(), nullptr);
-    EXPECT_TRUE(aircraft.labeled_surfaces[0]->lineRenderer->enabled());
-    EXPECT_EQ(aircraft.labeled_surfacedrives[0]->lineRenderer.get(),
-              prop.getComponent<engine::LineRenderer>());
-    ASSERT_NE(aircraft.tmp_lineRenderer_material, nullptr);
-}
-
-TEST_F(Assembly, TrailLinesTakeTheirLook) {
-    GameObject& smoke = node(*root, "smoke_trail_startWidth:0.5_");
-    GAircraft& aircraft = root->addComponent<GAircraft>();
-    aircraft.globalSimulationScale = 2;
-    runtime.step(0.02f);
-    const auto* line = smoke.getComponent<engine::LineRenderer>();
-    ASSERT_NE(line, nullptr);
-    EXPECT_FLOAT_EQ(line->startWidth, 1.0f);
-    EXPECT_FLOAT_EQ(line->endWidth, 0.1f);
-    EXPECT_EQ(line->startColor, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
-    auto material = const_cast<engine::LineRenderer*>(line)->material();
-    ASSERT_NE(material, nullptr);
-    EXPECT_EQ(material->mainTextureScale(), (engine::Vector2{300, 1}));
 }
 
 TEST_F(Assembly, SettingsAreListedThroughTheRegistry) {

@@ -5,6 +5,7 @@
 #include "flight/g_landing_gear.hpp"
 #include "flight/g_pivot.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/plane_collider.hpp"

@@ -4,6 +4,7 @@
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 

@@ -4,6 +4,7 @@
 #include "flight/g_aircraft.hpp"
 #include "flight/g_trail.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/log.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"

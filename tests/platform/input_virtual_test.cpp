@@ -40,7 +40,7 @@ TEST_F(VirtualInputTest, RegisteringANameTwiceIsAnError) {
     ASSERT_TRUE(VirtualInput::registerAxis("Vertical"));
     VirtualInput::setAxis("Vertical", 0.5f);
     EXPECT_FALSE(VirtualInput::registerAxis("Vertical"));
-    EXPECT_EQ(log.count("There is already a virtual axis named Vertical registered."), 1);
+    EXPECT_EQ(log.count("A virtual axis named Vertical is already registered"), 1);
     EXPECT_FLOAT_EQ(VirtualInput::axis("Vertical"), 0.5f) << "the first one keeps its value";
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_handlers.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/ui/event_trigger.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer_event_data.hpp"
 #include "platform/ui/rect_mask_2d.hpp"
@@ -397,6 +398,29 @@ TEST_F(PointerTest, TheHitTestCanBeAskedDirectly) {
     input.setMouse(screen(300, 0), 0u);
     runtime.step(kFrame);
     EXPECT_FALSE(es.isPointerOverGameObject());
+}
+
+TEST_F(PointerTest, AnEventTriggerPassesHoldAndReleaseToTheScenesBindings) {
+    GameObject& climb = element("Climb", canvas, {500, -250}, {120, 120});
+    climb.addComponent<Image>();
+    auto& trigger = climb.addComponent<engine::EventTrigger>();
+    bool held = false;
+    trigger.on(engine::EventTriggerType::PointerDown)
+        .addPersistentListener([&](const PointerEventData&) { held = true; },
+                               "HelicopterController.speedup_pointerdown");
+    trigger.on(engine::EventTriggerType::PointerUp)
+        .addPersistentListener([&](const PointerEventData&) { held = false; },
+                               "HelicopterController.speedup_pointerup");
+    input.beginTouch(3, screen(500, -250));
+    runtime.step(kFrame);
+    EXPECT_TRUE(held);
+    runtime.runFrames(5, kFrame);
+    EXPECT_TRUE(held) << "held for as long as the finger stays";
+    input.endTouch(3, screen(600, 0)); // slid off, then lifted
+    runtime.step(kFrame);
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(trigger.listensTo(engine::EventTriggerType::PointerDown));
+    EXPECT_FALSE(trigger.listensTo(engine::EventTriggerType::Drag));
 }
 
 TEST_F(PointerTest, AButtonCanBeClickedFromCode) {

@@ -94,6 +94,25 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheRectangle) {
     EXPECT_EQ(rt.anchoredPosition(), (Vector2{-10, 0}));
 }
 
+TEST_F(RectTransformTest, ReparentingKeepsEitherTheScreenPlaceOrTheLayout) {
+    // A dialog built on its own, then put under the canvas keeping its layout.
+    engine::GameObject& dialog = engine::GameObject::create("Dialog");
+    RectTransform& rt = RectTransform::of(dialog);
+    rt.setAnchors({1, 1}, {1, 1});
+    rt.setPivot({1, 1});
+    rt.setSizeDelta({300, 200});
+    rt.setAnchoredPosition({-10, -10});
+    dialog.transform().setParent(&canvas.transform(), false);
+    expectRect(rt.screenRect(), {970, 510, 300, 200}, "laid out in its new parent's top-right corner");
+    EXPECT_EQ(rt.anchoredPosition(), (Vector2{-10, -10}));
+
+    engine::GameObject& panel = element("Panel", canvas, {-340, 0}, {400, 400});
+    dialog.transform().setParent(&panel.transform(), true);
+    expectRect(rt.screenRect(), {970, 510, 300, 200}, "kept its place on screen");
+    EXPECT_EQ(rt.anchoredPosition(), (Vector2{770, 150}))
+        << "(1270, 710) from the panel's corner at (500, 560)";
+}
+
 TEST_F(RectTransformTest, TheCanvasFollowsTheScreenAndItsScale) {
     engine::GameObject& box = element("box", canvas, {100, 0}, {100, 100});
     RectTransform& rt = RectTransform::of(box);

@@ -297,7 +297,7 @@ TEST_F(GraphicTest, InterfaceComponentsAreMadeByNameAndTakeTheirSettings) {
     engine::registerUiComponents();
     auto& registry = engine::ComponentRegistry::instance();
     for (const char* name : {"Canvas", "RectTransform", "CanvasGroup", "Text", "Image", "Button", "Toggle",
-                             "ToggleGroup", "Slider", "ScrollRect", "RectMask2D"}) {
+                             "ToggleGroup", "Slider", "ScrollRect", "RectMask2D", "EventTrigger"}) {
         EXPECT_TRUE(registry.has(name)) << name;
     }
     auto coin = engine::Sprite::create(std::make_shared<engine::Texture2D>(4, 4));

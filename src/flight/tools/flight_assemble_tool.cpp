@@ -1,6 +1,5 @@
 #include "flight/tools/flight_assemble_tool.hpp"
 
-#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -11,6 +10,8 @@
 #include "platform/game_object.hpp"
 #include "platform/gltf/gltf_import.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics_components.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
@@ -36,7 +37,13 @@ std::string number(float v) {
 }
 
 std::string vector(const engine::Vector3& v) {
-    return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")";
+    return std::string("(")
+        .append(number(v.x))
+        .append(", ")
+        .append(number(v.y))
+        .append(", ")
+        .append(number(v.z))
+        .append(")");
 }
 
 /// Every setting of a record as text, in visiting order.
@@ -51,7 +58,15 @@ class Snapshot final : public engine::FieldVisitorBase {
     void field(std::string_view n, std::string& v) override { put(n, "\"" + v + "\""); }
     void field(std::string_view n, engine::Vector3& v) override { put(n, vector(v)); }
     void field(std::string_view n, engine::Color& v) override {
-        put(n, "(" + number(v.r) + ", " + number(v.g) + ", " + number(v.b) + ", " + number(v.a) + ")");
+        put(n, std::string("(")
+                   .append(number(v.r))
+                   .append(", ")
+                   .append(number(v.g))
+                   .append(", ")
+                   .append(number(v.b))
+                   .append(", ")
+                   .append(number(v.a))
+                   .append(")"));
     }
     void field(std::string_view n, engine::EnumField& v) override {
         const auto i = static_cast<std::size_t>(v.value);
@@ -186,6 +201,7 @@ int runFlightAssembleTool(std::span<const std::string_view> args, std::ostream& 
     resetFlightStatics();
     engine::Runtime runtime;
     engine::registerPlatformComponents();
+    engine::registerPhysicsComponents();
     registerFlightComponents();
 
     const engine::GltfImportResult model = engine::importGltfFile(file);

@@ -10,6 +10,7 @@
 #include "platform/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/plane_collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/runtime.hpp"

@@ -65,7 +65,7 @@ bool readBytes(const fs::path& path, std::size_t maxBytes, std::vector<unsigned 
         return false;
     }
     if (size > maxBytes) {
-        err = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        err = path.string().append(" is larger than ").append(std::to_string(maxBytes)).append(" bytes");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
@@ -313,22 +313,29 @@ class SceneBuilder {
             const Pending item = stack.back();
             stack.pop_back();
             if (item.node < 0 || static_cast<std::size_t>(item.node) >= m_model.nodes.size()) {
-                warn("glTF: node index " + std::to_string(item.node) + " is out of range; skipped");
+                warn(std::string("glTF: node index ")
+                         .append(std::to_string(item.node))
+                         .append(" is out of range; skipped"));
                 continue;
             }
             const auto index = static_cast<std::size_t>(item.node);
             if (m_visited[index] != 0) {
-                warn("glTF: node " + std::to_string(item.node) + " has more than one parent; used once");
+                warn(std::string("glTF: node ")
+                         .append(std::to_string(item.node))
+                         .append(" has more than one parent; used once"));
                 continue;
             }
             if (item.depth > m_options.maxDepth) {
-                warn("glTF: nodes deeper than " + std::to_string(m_options.maxDepth) + " levels are skipped");
+                warn(std::string("glTF: nodes deeper than ")
+                         .append(std::to_string(m_options.maxDepth))
+                         .append(" levels are skipped"));
                 continue;
             }
             if (m_created >= m_options.maxNodes) {
                 if (!m_warnedCount) {
-                    warn("glTF: more than " + std::to_string(m_options.maxNodes) +
-                         " nodes; the rest are skipped");
+                    warn(std::string("glTF: more than ")
+                             .append(std::to_string(m_options.maxNodes))
+                             .append(" nodes; the rest are skipped"));
                     m_warnedCount = true;
                 }
                 continue;
@@ -526,7 +533,9 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
         return result;
     }
     if (bytes.size() > options.maxFileBytes) {
-        result.error = "glTF data is larger than " + std::to_string(options.maxFileBytes) + " bytes";
+        result.error = std::string("glTF data is larger than ")
+                           .append(std::to_string(options.maxFileBytes))
+                           .append(" bytes");
         return result;
     }
     const bool binary = isBinary(bytes);

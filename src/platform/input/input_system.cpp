@@ -343,7 +343,7 @@ bool InputSystem::virtualAxisExists(std::string_view name) const {
 
 bool InputSystem::registerVirtualAxis(const std::string& name) {
     if (virtualAxisExists(name)) {
-        Log::error("There is already a virtual axis named " + name + " registered.");
+        Log::error("A virtual axis named " + name + " is already registered");
         return false;
     }
     m_virtualAxes.push_back({name, 0.0f});
@@ -397,7 +397,7 @@ bool InputSystem::virtualButtonExists(std::string_view name) const {
 
 bool InputSystem::registerVirtualButton(const std::string& name) {
     if (virtualButtonExists(name)) {
-        Log::error("There is already a virtual button named " + name + " registered.");
+        Log::error("A virtual button named " + name + " is already registered");
         return false;
     }
     m_virtualButtons.push_back({name, false, {}});

@@ -110,17 +110,17 @@ Bounds Collider::bounds() const {
         m_world->syncStructure();
     }
     if (!hasShape()) {
-        return Bounds(transform().position(), {});
+        return Bounds::fromCenterExtents(transform().position(), {});
     }
     const btTransform t = shapeWorldTransform();
     const Vector3 h = shapeHalfExtents();
     if (!h.isFinite()) {
         constexpr float kInf = std::numeric_limits<float>::infinity();
-        return Bounds(fromBt(t.getOrigin()), {kInf, kInf, kInf});
+        return Bounds::fromCenterExtents(fromBt(t.getOrigin()), {kInf, kInf, kInf});
     }
     // Extents of a turned box: |R|·h.
     const btMatrix3x3 r = t.getBasis().absolute();
-    return Bounds(fromBt(t.getOrigin()), fromBt(r * toBt(h)) * 2.0f);
+    return Bounds::fromCenterExtents(fromBt(t.getOrigin()), fromBt(r * toBt(h)));
 }
 
 Vector3 Collider::closestPoint(const Vector3& worldPoint) const {

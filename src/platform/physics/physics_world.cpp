@@ -36,6 +36,7 @@ constexpr float kLongestRay = 1.0e9f;
 
 constexpr std::uint32_t kWarnDiverged = 1u << 10;
 constexpr std::uint32_t kWarnSpeed = 1u << 11;
+constexpr std::uint32_t kWarnPoseNotFinite = 1u << 12;
 
 bool destroyingUp(const GameObject& go) {
     for (const GameObject* g = &go; g != nullptr; g = g->parentObject()) {
@@ -129,6 +130,9 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) {
+    // A whole contact patch at the first touch: with one point per step a box landing flat starts to spin.
+    m_impl->configuration.setConvexConvexMultipointIterations(3, 3);
+    m_impl->configuration.setPlaneConvexMultipointIterations(3, 3);
     btDiscreteDynamicsWorld& w = m_impl->world;
     // Gravity is added per body as a force (bodies may opt out); Bullet's own stays zero.
     w.setGravity(btVector3(0, 0, 0));
@@ -435,7 +439,17 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         oldCenter = b.m_body->getCenterOfMassPosition();
         w.removeRigidBody(b.m_body.get());
     }
-    const btTransform actor = moved ? toBt(tf.position(), tf.rotation()) : oldActor;
+    btTransform actor = oldActor;
+    if (moved) {
+        const Vector3 p = tf.position();
+        const Quaternion q = tf.rotation();
+        if (p.isFinite() && q.isFinite()) {
+            actor = toBt(p, q);
+        } else {
+            b.warnOnce(kWarnPoseNotFinite,
+                       "its transform was given a non-finite pose; the body stays where it was");
+        }
+    }
     for (Collider* t : b.m_triggers) {
         if (t->m_object) {
             w.removeCollisionObject(t->m_object.get());
@@ -479,8 +493,12 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         Vector3 p;
         Quaternion q;
         c->framePose(p, q);
-        c->m_bodyLocalPosition = bodyInverse * (p - bodyPosition);
-        c->m_bodyLocalRotation = (bodyInverse * q).normalized();
+        const Vector3 localPosition = bodyInverse * (p - bodyPosition);
+        const Quaternion localRotation = (bodyInverse * q).normalized();
+        if (localPosition.isFinite() && localRotation.isFinite()) {
+            c->m_bodyLocalPosition = localPosition;
+            c->m_bodyLocalRotation = localRotation;
+        } // else it keeps its last place in the body (non-finite transforms are refused)
         c->m_syncedVersion = c->transform().worldVersion();
         if (c->m_isTrigger) {
             c->m_attach = Collider::Attach::Trigger;
@@ -650,11 +668,21 @@ void PhysicsWorld::syncPoses() {
             colliderChanged(*c);
             continue;
         }
+        Vector3 p;
+        Quaternion q;
+        c->framePose(p, q);
+        if (!p.isFinite() || !q.isFinite()) {
+            // Game code gave a transform NaN or infinity: keep the collider where it was. When its body's
+            // own transform is the bad one, the body says so.
+            const bool bodyToBlame = c->m_body != nullptr && !c->m_body->transform().position().isFinite();
+            if (!bodyToBlame) {
+                c->warnOnce(Collider::kWarnNotFinite,
+                            "its transform was given a non-finite pose; the collider stays");
+            }
+            continue;
+        }
         switch (c->m_attach) {
         case Collider::Attach::Static: {
-            Vector3 p;
-            Quaternion q;
-            c->framePose(p, q);
             c->m_object->setWorldTransform(toBt(p, q));
             w.updateSingleAabb(c->m_object.get());
             break;
@@ -662,9 +690,6 @@ void PhysicsWorld::syncPoses() {
         case Collider::Attach::Part:
         case Collider::Attach::Trigger: {
             Rigidbody& b = *c->m_body;
-            Vector3 p;
-            Quaternion q;
-            c->framePose(p, q);
             const Quaternion inverse = b.transform().rotation().inverse();
             const Vector3 localPosition = inverse * (p - b.transform().position());
             const Quaternion localRotation = (inverse * q).normalized();
@@ -714,7 +739,7 @@ void PhysicsWorld::syncPoses() {
             if (p.isFinite() && q.isFinite()) {
                 teleportBody(*b, p, q);
             } else {
-                b->warnOnce(kWarnDiverged,
+                b->warnOnce(kWarnPoseNotFinite,
                             "its transform was given a non-finite pose; the body stays where it was");
             }
         }

@@ -24,6 +24,18 @@ struct Bounds {
     void expand(float amount);
     [[nodiscard]] bool contains(const Vector3& point) const;
     [[nodiscard]] bool intersects(const Bounds& other) const;
+    /// Nearest point of the box to p (p itself when inside).
+    [[nodiscard]] Vector3 closestPoint(const Vector3& p) const {
+        const Vector3 lo = min();
+        const Vector3 hi = max();
+        return {Mathf::clamp(p.x, lo.x, hi.x), Mathf::clamp(p.y, lo.y, hi.y), Mathf::clamp(p.z, lo.z, hi.z)};
+    }
+    [[nodiscard]] static Bounds fromMinMax(const Vector3& lo, const Vector3& hi) {
+        return {(lo + hi) * 0.5f, hi - lo};
+    }
+    [[nodiscard]] static Bounds fromCenterExtents(const Vector3& c, const Vector3& extents) {
+        return {c, extents * 2.0f};
+    }
     /// The world box holding this local box after m (the 8 corners transformed).
     [[nodiscard]] Bounds transformed(const Matrix4x4& m) const;
     constexpr bool operator==(const Bounds&) const = default;

@@ -129,13 +129,26 @@ void RectTransform::sync() const {
     const Vector3 local = t.localPosition();
     const Vector2 xy{local.x, local.y};
     const Vector2 ref = anchorReference();
-    if (!m_synced || parentId != m_parentId) {
-        // New, or moved under another parent: where the Transform is now is where the element is.
+    if (!m_synced) {
+        // New: where the Transform is now is where the element is.
         m_synced = true;
         m_parentId = parentId;
         m_reference = ref;
         m_written = xy;
         m_anchoredPosition = xy - ref;
+        return;
+    }
+    if (parentId != m_parentId) {
+        m_parentId = parentId;
+        m_reference = ref;
+        if (xy != m_written) {
+            // Moved under another parent keeping its place on screen: the anchored position follows.
+            m_anchoredPosition = xy - ref;
+            m_written = xy;
+        } else {
+            // Moved keeping its local layout: laid out again inside the new parent.
+            place(ref + m_anchoredPosition);
+        }
         return;
     }
     if (xy != m_written) {

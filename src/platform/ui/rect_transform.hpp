@@ -17,8 +17,10 @@ class GameObject;
 ///
 /// The Transform's local position follows the layout: it is the pivot relative to the parent's pivot.
 /// Code that moves the Transform directly (a tween, a joystick knob) moves the rectangle too; the
-/// anchored position is read back from it. Inside a screen-space canvas, world x and y are screen
-/// pixels (y up from the bottom).
+/// anchored position is read back from it. Moved under another parent keeping its world place, it
+/// stays where it is on screen; keeping its local pose (setParent(p, false)), it keeps its anchored
+/// position and is laid out again inside the new parent. Inside a screen-space canvas, world x and y
+/// are screen pixels (y up from the bottom).
 class RectTransform final : public Component {
     ENGINE_COMPONENT(RectTransform)
   public:

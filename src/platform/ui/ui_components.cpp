@@ -4,6 +4,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/event_trigger.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_mask_2d.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -30,6 +31,7 @@ void registerUiComponents() {
     registry.add<Slider>();
     registry.add<ScrollRect>();
     registry.add<RectMask2D>();
+    registry.add<EventTrigger>();
 }
 
 } // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/component.hpp"
+
+#include <string>
+
+namespace kex {
+
+/// Base of the screens that mirror the player's statistics: while visible it hears the five profile
+/// change events (store cash, selected player, play time, civilian and gangster kills) through the
+/// virtual operations below, and it holds the sound and music switches.
+class UIBaseScreen : public engine::Behaviour {
+  public:
+    /// Subscribes the five operations, in that order, and turns music and sound on in a profile that
+    /// has never set them.
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    virtual void PlayerCashUpdated(int /*PlayerCash*/) {}
+    virtual void PlayerInfo(const std::string& /*PlayerName*/) {}
+    virtual void PlayerGameTime(float /*GameTime*/) {}
+    virtual void CiviliansKills(int /*CivilianKills*/) {}
+    virtual void GangsterKills(int /*GangsterKills*/) {}
+
+    /// Writes "PlaySounds" (1 on, 0 off).
+    void ChangeSoundSettings(bool Change);
+    /// Writes "PlayMusics" (1 on, 0 off).
+    void ChangeMusicSettings(bool Change);
+
+  protected:
+    UIBaseScreen() = default;
+
+  private:
+    void unsubscribe();
+
+    int m_cash{0};
+    int m_player{0};
+    int m_gameTime{0};
+    int m_civilians{0};
+    int m_gangsters{0};
+};
+
+} // namespace kex

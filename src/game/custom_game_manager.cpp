@@ -1,0 +1,367 @@
+#include "game/custom_game_manager.hpp"
+
+#include "ads/ads_manager.hpp"
+#include "frontend/loot_box_screen.hpp"
+#include "game/game_configuration.hpp"
+#include "game/profile_store.hpp"
+#include "game/saturating_add.hpp"
+#include "missions/fade_pim.hpp"
+#include "missions/mission_point.hpp"
+#include "missions/target_locator.hpp"
+#include "missions/ui_game_play_manager.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/character/melee_manager.hpp"
+#include "platform/character/shooter_manager.hpp"
+#include "platform/character/weapon_collector.hpp"
+#include "platform/find_objects.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/registry.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
+#include "platform/transform.hpp"
+#include "platform/ui/text.hpp"
+
+#include <string>
+
+namespace kex {
+
+namespace {
+
+/// Entry i of a per-mission setting; a missing entry is a scene error, logged, and reads as none.
+template <class T> T* entry(const std::vector<engine::Ref<T>>& list, int i, const char* setting) {
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) {
+        engine::Log::error(std::string("CustomGameManager: ") + setting + " has no entry " +
+                           std::to_string(i));
+        return nullptr;
+    }
+    return list[static_cast<std::size_t>(i)].get();
+}
+
+void show(engine::GameObject* go, bool visible) {
+    if (go != nullptr) {
+        go->setActive(visible);
+    }
+}
+
+AdsManager* ads() {
+    return AdsManager::Instance.get();
+}
+
+} // namespace
+
+void CustomGameManager::fields(engine::FieldVisitor& visitor) {
+    visitor.field("isMissionStart", isMissionStart);
+}
+
+void CustomGameManager::awake() {
+    engine::Time::setTimeScale(1.0f);
+    modeNum = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameMode);
+    if (modeNum != 0) {
+        show(entry(modes, 2, "modes"), modeNum != 1);
+        show(entry(modes, 0, "modes"), false);
+        show(entry(modes, 1, "modes"), true);
+    } else {
+        show(entry(modes, 2, "modes"), false);
+        show(entry(modes, 0, "modes"), true);
+        show(entry(modes, 1, "modes"), true);
+        currentMissionNumber =
+            GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel);
+        if (currentMissionNumber >= kMissionCount || currentMissionNumber < 0) {
+            // Levels past the ninth replay a mission picked at random; so does a negative level, which
+            // only a damaged profile can hold and which names no mission at all.
+            currentMissionNumber = engine::Random::range(0, kMissionCount);
+        }
+        engine::Log::info(std::to_string(currentMissionNumber));
+        engine::Transform* spawn = entry(SpawnPoint, currentMissionNumber, "SpawnPoint");
+        if (Player && spawn != nullptr) {
+            Player->transform().setPosition(spawn->position());
+        }
+    }
+    if (!Instance) {
+        Instance = this;
+    }
+}
+
+void CustomGameManager::start() {
+    isMissionStart = false;
+    ProfileStore::instance().writeFloat("MouseSensitivity", 1.5f);
+    called = false;
+    if (modeNum == 0) {
+        engine::GameObject* root = entry(MissionObjects, currentMissionNumber, "MissionObjects");
+        show(root, true);
+        aimArrow(root);
+    }
+    if (SoundManagerCustom) {
+        SoundManagerCustom->setMute(ProfileStore::instance().readInt("PlayMusics") == 0);
+    }
+}
+
+void CustomGameManager::onEnable() {
+    m_openBoxSubscription = LootBox::LootBoxScreen::OpenBoxButton.add([this] { OnOpenBox(); });
+}
+
+void CustomGameManager::onDisable() {
+    LootBox::LootBoxScreen::OpenBoxButton.remove(m_openBoxSubscription);
+    m_openBoxSubscription = 0;
+}
+
+void CustomGameManager::aimArrow(engine::GameObject* at) {
+    if (TargetLocator* locator = TargetLocator::instance.get()) {
+        locator->setTarget(at != nullptr ? &at->transform() : nullptr, true);
+    }
+}
+
+void CustomGameManager::hideArrow() {
+    if (TargetLocator* locator = TargetLocator::instance.get()) {
+        locator->setTarget(nullptr, false);
+    }
+}
+
+void CustomGameManager::AcceptButton() {
+    const int n = currentMissionNumber;
+    engine::Log::info(std::to_string(n));
+    hideArrow();
+    if (n >= 0 && static_cast<std::size_t>(n) < MissionDisableObjects.size()) {
+        show(MissionDisableObjects[static_cast<std::size_t>(n)].get(), false);
+    }
+    MissionPoint* point = MissionPoint::instance.get();
+    const bool checkCounter = point != nullptr && point->isCheckCount;
+    switch (n) {
+    case 0:
+    case 2:
+        isMissionStart = true;
+        if (checkCounter) {
+            show(checkCountershow.get(), true);
+        }
+        show(entry(Vehicles, n, "Vehicles"), true);
+        show(entry(MissionStartObject, n, "MissionStartObject"), true);
+        show(MissionHandlerPanel.get(), false);
+        if (n == 0) {
+            engine::Log::info("here");
+        } else if (engine::GameObject* root = entry(MissionObjects, 2, "MissionObjects")) {
+            // The vehicle run starts at its first checkpoint.
+            auto* runPoint = root->getComponentInChildren<MissionPoint>(true);
+            if (runPoint != nullptr && !runPoint->levelCheckPoints.empty()) {
+                aimArrow(runPoint->levelCheckPoints.front().get());
+            }
+        }
+        break;
+    case 1:
+        isMissionStart = true;
+        if (checkCounter) {
+            show(checkCountershow.get(), true);
+        }
+        show(entry(MissionStartObject, 1, "MissionStartObject"), true);
+        show(MissionHandlerPanel.get(), false);
+        aimArrow(entry(MissionStartObject, 1, "MissionStartObject"));
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        isMissionStart = true;
+        show(entry(MissionStartObject, n, "MissionStartObject"), true);
+        show(MissionHandlerPanel.get(), false);
+        break;
+    default:
+        break;
+    }
+    if (point != nullptr) {
+        point->DisableSelf();
+    }
+}
+
+void CustomGameManager::Decline() {
+    engine::SceneManager::LoadScene("MainMenuBlockot");
+}
+
+void CustomGameManager::MissionCompletedFunction() {
+    hideArrow();
+    const int k = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel) + 2;
+    const std::string unlockKey = "m" + std::to_string(k);
+    engine::Log::info(unlockKey);
+    GameConfiguration::SetIntegerGameKeyValue(unlockKey, 1);
+    show(CongratulationScreen.get(), true);
+    int reward = 0;
+    if (currentMissionNumber >= 0 && static_cast<std::size_t>(currentMissionNumber) < MissionCash.size()) {
+        reward = MissionCash[static_cast<std::size_t>(currentMissionNumber)];
+    } else {
+        engine::Log::error("CustomGameManager: MissionCash has no entry " +
+                           std::to_string(currentMissionNumber));
+    }
+    if (MissionReward) {
+        MissionReward->setText("$" + std::to_string(reward));
+    }
+    GameConfiguration::AddCash(reward);
+    if (AdsManager* manager = ads()) {
+        manager->OnGameComplete();
+    }
+}
+
+void CustomGameManager::EnemyKilled() {
+    MissionPoint* point = MissionPoint::instance.get();
+    if (point == nullptr) {
+        return;
+    }
+    --point->enemyCount;
+    engine::Log::info("enemy lf= " + std::to_string(point->enemyCount));
+    if (point->enemyCount == 0) {
+        MissionCompletedFunction();
+    }
+}
+
+void CustomGameManager::GameOverFunction(bool inWater) {
+    hideArrow();
+    if (inWater) {
+        if (UIGamePlayManager* hud = UIGamePlayManager::Instance.get(); hud != nullptr && hud->failDetails) {
+            hud->failDetails->setText("Swim with the fishes...");
+        }
+        showFailurePanel();
+    } else {
+        invoke([this] { showFailurePanel(); }, kFailurePanelDelay, "showFailurePanel");
+    }
+}
+
+void CustomGameManager::GameOverArrested() {
+    if (fadePim) {
+        fadePim->fadeIn();
+    }
+    invoke([this] { showFailurePanel(); }, kFailurePanelDelay, "showFailurePanel");
+}
+
+void CustomGameManager::showFailurePanel() {
+    show(MissionFailedPanel.get(), true);
+    if (called) {
+        return;
+    }
+    called = true;
+    if (AdsManager* manager = ads()) {
+        manager->OnGameFail();
+    }
+    engine::Time::setTimeScale(0.0f);
+}
+
+void CustomGameManager::Pause() {
+    engine::Log::info("pause");
+    engine::Time::setTimeScale(0.0f);
+    if (AdsManager* manager = ads()) {
+        manager->OnGamePause();
+    }
+    show(PausePanel.get(), true);
+}
+
+void CustomGameManager::Resume() {
+    engine::Time::setTimeScale(1.0f);
+    show(PausePanel.get(), false);
+}
+
+void CustomGameManager::Restart() {
+    engine::Time::setTimeScale(1.0f);
+    if (AdsManager* manager = ads()) {
+        manager->OnReplayButton();
+    }
+    show(loading.get(), true);
+    engine::SceneManager::LoadScene("gameplay");
+}
+
+void CustomGameManager::HOme() {
+    engine::Time::setTimeScale(1.0f);
+    if (AdsManager* manager = ads()) {
+        manager->OnHomeButton();
+    }
+    show(loading.get(), true);
+    engine::SceneManager::LoadScene("MainMenuBrev");
+}
+
+void CustomGameManager::NextMission() {
+    if (AdsManager* manager = ads()) {
+        manager->OnNextButton();
+    }
+    engine::SceneManager::LoadScene(1);
+}
+
+void CustomGameManager::setWeapon(int x) {
+    if (x < 0 || static_cast<std::size_t>(x) >= myWeapon.size()) {
+        engine::Log::error("CustomGameManager: no weapon model " + std::to_string(x));
+        return;
+    }
+    for (const auto& weapon : myWeapon) {
+        show(weapon.get(), false);
+    }
+    auto* shooter = Player ? Player->getComponent<engine::ShooterManager>() : nullptr;
+    auto* melee = Player ? Player->getComponent<engine::MeleeManager>() : nullptr;
+    if (shooter != nullptr) {
+        shooter->clearRightWeapon();
+    }
+    engine::GameObject* chosen = myWeapon[static_cast<std::size_t>(x)].get();
+    show(chosen, true);
+    if (shooter != nullptr) {
+        shooter->setRightWeapon(chosen);
+    }
+    if (melee != nullptr) {
+        melee->setRightWeapon(chosen);
+    }
+}
+
+void CustomGameManager::dropWeapon() {
+    for (const auto& weapon : myWeapon) {
+        show(weapon.get(), false);
+    }
+    if (auto* collector = Player ? Player->getComponent<engine::WeaponCollector>() : nullptr) {
+        collector->dropWeapon();
+    }
+}
+
+void CustomGameManager::inventoryOn() {
+    show(inventoryUI.get(), true);
+}
+
+void CustomGameManager::inventoryOff() {
+    show(inventoryUI.get(), false);
+}
+
+void CustomGameManager::missionObjectiveInGameplay() {
+    show(misssionObjectiveText.get(), true);
+}
+
+void CustomGameManager::tankTouchPad(bool status) {
+    show(touchPadZ.get(), status);
+    show(tankShootBtn.get(), status);
+}
+
+void CustomGameManager::OnOpenBox() {
+    AdsManager* manager = ads();
+    if (manager == nullptr) {
+        return;
+    }
+    auto* screen = engine::findObjectOfType<LootBox::LootBoxScreen>();
+    if (!manager->HasRewardedVideo()) {
+        if (screen != nullptr) {
+            screen->InitNoVideoPanel(true);
+        }
+    } else if (screen != nullptr) {
+        // The screen's button may outlive this controller: reach it only while it lives.
+        screen->InitWatchVideoPanel(true, [self = engine::Ref<CustomGameManager>(this)] {
+            if (self) {
+                self->OnWatchVideo();
+            }
+        });
+    }
+}
+
+void CustomGameManager::OnWatchVideo() {
+    AdsManager* manager = ads();
+    if (manager == nullptr || !manager->HasRewardedVideo()) {
+        return;
+    }
+    manager->ShowRewardedVideo(RewardType::Cash, 200);
+    // Granted when the video is asked for, not when it ends; store cash, without a change event.
+    ProfileStore& store = ProfileStore::instance();
+    store.writeInt("TotalCash", saturatingAdd(store.readInt("TotalCash"), 200));
+}
+
+} // namespace kex

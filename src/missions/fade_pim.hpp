@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/object.hpp"
+
+namespace engine {
+class Coroutine;
+class GameObject;
+} // namespace engine
+
+namespace kex {
+
+/// The arrest fade: a full-screen image fades in, the arrest animation shows, and the image fades out.
+class FadePim : public engine::Behaviour {
+    ENGINE_COMPONENT(FadePim)
+  public:
+    /// Alpha change per second of game time.
+    static constexpr float kFadeSpeed = 0.75f;
+
+    /// Object with the full-screen image.
+    engine::Ref<engine::GameObject> fader;
+
+    void start() override;
+    /// Shows the fader and raises its alpha to 1, then lowers it to 0 again with the arrest animation shown.
+    void fadeIn();
+    /// A fade-out is running.
+    [[nodiscard]] bool fadingOut() const { return canFadeOut; }
+
+  private:
+    engine::Coroutine fadeInSteps();
+    engine::Coroutine fadeOutSteps();
+
+    bool canFadeIn{false};
+    bool canFadeOut{false};
+};
+
+} // namespace kex

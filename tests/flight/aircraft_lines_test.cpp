@@ -1,0 +1,84 @@
+// Lines, hidden models and trail looks the assembly sets up through the engine's renderers. (Kept apart
+// from the rigid-body tests: this file includes render headers only and adds the body by registry name.)
+
+#include "flight/flight_components.hpp"
+#include "flight/flight_statics.hpp"
+#include "flight/g_aircraft.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/physics_components.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/runtime.hpp"
+#include "platform/transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using engine::GameObject;
+using kex::GAircraft;
+
+GameObject& node(GameObject& parent, const std::string& name) {
+    GameObject& go = GameObject::create(name);
+    go.transform().setParent(&parent.transform(), false);
+    return go;
+}
+
+class AircraftLines : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kex::resetFlightStatics();
+        engine::registerPhysicsComponents();
+        kex::registerFlightComponents();
+        root = &GameObject::create("plane");
+        ASSERT_NE(root->addComponent("Rigidbody"), nullptr);
+    }
+    void TearDown() override { kex::resetFlightStatics(); }
+
+    GAircraft& assemble() {
+        auto& aircraft = root->addComponent<GAircraft>();
+        runtime.step(0.02f);
+        return aircraft;
+    }
+
+    engine::Runtime runtime;
+    engine::LogCapture logs;
+    GameObject* root{nullptr};
+};
+
+TEST_F(AircraftLines, PartsGetForceLinesAndHiddenPartsLoseOnlyTheirModel) {
+    GameObject& wing = node(*root, "wing_surface_hide_");
+    auto& model = wing.addComponent<engine::MeshRenderer>();
+    GameObject& box = node(*root, "box_hide_");
+    auto& boxModel = box.addComponent<engine::MeshRenderer>();
+    GameObject& prop = node(*root, "prop_drive_");
+    const GAircraft& aircraft = assemble();
+    EXPECT_FALSE(model.enabled());
+    EXPECT_FALSE(boxModel.enabled()) << "_hide_ also hides nodes that are no part";
+    ASSERT_NE(aircraft.labeled_surfaces[0]->lineRenderer.get(), nullptr);
+    EXPECT_TRUE(aircraft.labeled_surfaces[0]->lineRenderer->enabled());
+    EXPECT_EQ(aircraft.labeled_surfacedrives[0]->lineRenderer.get(),
+              prop.getComponent<engine::LineRenderer>());
+    ASSERT_NE(aircraft.tmp_lineRenderer_material, nullptr);
+}
+
+TEST_F(AircraftLines, TrailLinesTakeTheirLook) {
+    GameObject& smoke = node(*root, "smoke_trail_startWidth:0.5_");
+    GAircraft& aircraft = root->addComponent<GAircraft>();
+    aircraft.globalSimulationScale = 2;
+    runtime.step(0.02f);
+    const auto* line = smoke.getComponent<engine::LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FLOAT_EQ(line->startWidth, 1.0f);
+    EXPECT_FLOAT_EQ(line->endWidth, 0.1f);
+    EXPECT_EQ(line->startColor, (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    auto material = const_cast<engine::LineRenderer*>(line)->material();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->mainTextureScale(), (engine::Vector2{300, 1}));
+}
+
+} // namespace

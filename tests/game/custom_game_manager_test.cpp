@@ -1,0 +1,497 @@
+#include "ads/ads_manager.hpp"
+#include "frontend/loot_box_screen.hpp"
+#include "game/custom_game_manager.hpp"
+#include "game/game_components.hpp"
+#include "game/game_configuration.hpp"
+#include "game/game_scenes.hpp"
+#include "game/profile_store.hpp"
+#include "missions/fade_pim.hpp"
+#include "missions/mission_point.hpp"
+#include "missions/target_locator.hpp"
+#include "missions/ui_game_play_manager.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/character/action_trigger.hpp"
+#include "platform/character/enemy_ai.hpp"
+#include "platform/character/melee_manager.hpp"
+#include "platform/character/shooter_manager.hpp"
+#include "platform/character/third_person_controller.hpp"
+#include "platform/character/weapon_collector.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/sphere_collider.hpp"
+#include "platform/random.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
+#include "platform/transform.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/text.hpp"
+#include "support/scripted_mediation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace kex {
+namespace {
+
+using engine::GameObject;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool shown(const engine::Ref<GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
+
+/// The game's own gameplay scene, started with a chosen mode and level, with an ads manager whose ad
+/// network the test scripts.
+class GameplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+        registerGameComponents();
+        addGameScenes(runtime.scenes());
+        ads = &GameObject::create("AdsManager").addComponent<AdsManager>();
+        ads->setMediation(network);
+        CustomGameManager::currentMissionNumber = 0;
+    }
+    void TearDown() override { engine::Random::initState(0); }
+
+    CustomGameManager& play(int mode, int level) {
+        GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameMode, mode);
+        GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel, level);
+        runtime.scenes().loadSceneImmediate(runtime.scenes().buildIndexOf(SceneNames::kGameplay));
+        runtime.step(kFrame);
+        CustomGameManager* manager = CustomGameManager::Instance.get();
+        EXPECT_NE(manager, nullptr);
+        return *manager;
+    }
+
+    [[nodiscard]] std::string activeScene() { return runtime.scenes().activeScene().name(); }
+    [[nodiscard]] static int gameCash() {
+        return GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameCashKey);
+    }
+    [[nodiscard]] static TargetLocator& arrow() { return *TargetLocator::instance; }
+    [[nodiscard]] static bool arrowShown() {
+        return arrow().canShowTarget && arrow().Pointer->gameObject().activeSelf();
+    }
+
+    engine::Runtime runtime;
+    std::shared_ptr<test::ScriptedMediation> network = std::make_shared<test::ScriptedMediation>();
+    AdsManager* ads{nullptr};
+};
+
+TEST_F(GameplayTest, LevelTwelveRunsARandomMissionFromItsSpawnPointAndUnlocksTheLevelAfterTheChosenOne) {
+    std::set<int> missions;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        engine::Random::initState(seed);
+        ProfileStore::instance().clearAll();
+        GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameCashKey, 40);
+        CustomGameManager& game = play(0, 12);
+        const int n = CustomGameManager::currentMissionNumber;
+        ASSERT_GE(n, 0);
+        ASSERT_LE(n, 8);
+        missions.insert(n);
+        const auto i = static_cast<std::size_t>(n);
+        EXPECT_EQ(game.Player->transform().position(), game.SpawnPoint[i]->position()) << "mission " << n;
+        for (std::size_t m = 0; m < game.MissionObjects.size(); ++m) {
+            EXPECT_EQ(shown(game.MissionObjects[m]), m == i) << "only the running mission's root is shown";
+        }
+        EXPECT_TRUE(arrowShown());
+        EXPECT_EQ(arrow().target.get(), &game.MissionObjects[i]->transform());
+
+        game.MissionCompletedFunction();
+        EXPECT_EQ(ProfileStore::instance().readInt("kex_m14"), 1) << "the unlock follows the chosen level";
+        EXPECT_EQ(gameCash(), 40 + game.MissionCash[i]) << "the reward follows the running mission";
+        EXPECT_EQ(game.MissionReward->text(), "$" + std::to_string(game.MissionCash[i]));
+        EXPECT_TRUE(shown(game.CongratulationScreen));
+        EXPECT_FALSE(arrowShown());
+        EXPECT_EQ(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel), 12);
+        EXPECT_EQ(ads->requestCount("OnGameComplete"), static_cast<int>(seed));
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "completion does not pause";
+    }
+    EXPECT_GT(missions.size(), 2u) << "the mission is drawn at random";
+}
+
+TEST_F(GameplayTest, NegativeLevelFromADamagedProfileStillPlaysAMission) {
+    CustomGameManager& game = play(0, -3);
+    const int n = CustomGameManager::currentMissionNumber;
+    ASSERT_GE(n, 0);
+    ASSERT_LE(n, 8);
+    EXPECT_EQ(game.Player->transform().position(), game.SpawnPoint[static_cast<std::size_t>(n)]->position());
+    EXPECT_TRUE(shown(game.MissionObjects[static_cast<std::size_t>(n)]));
+}
+
+TEST_F(GameplayTest, ChosenLevelBelowNineIsThatMissionAndEveryCompletionPaysAgain) {
+    CustomGameManager& game = play(0, 3);
+    EXPECT_EQ(CustomGameManager::currentMissionNumber, 3);
+    EXPECT_EQ(game.Player->transform().position(), game.SpawnPoint[3]->position());
+    const int before = gameCash();
+    game.MissionCompletedFunction();
+    game.MissionCompletedFunction();
+    EXPECT_EQ(ProfileStore::instance().readInt("kex_m5"), 1);
+    EXPECT_EQ(gameCash(), before + 2 * game.MissionCash[3]);
+    EXPECT_EQ(ProfileStore::instance().readFloat("MouseSensitivity"), 1.5f) << "set at every gameplay start";
+}
+
+TEST_F(GameplayTest, ModeChoosesWhichObjectsAreArmed) {
+    struct Case {
+        int mode;
+        bool missionObjects, everyMode, freeModes, missionShown;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, true, true, false, true, "missions"},
+        {1, false, true, false, false, "free roam with every parked car"},
+        {2, false, true, true, false, "the other free modes"},
+        {5, false, true, true, false, "any later mode button"},
+    };
+    for (const Case& c : cases) {
+        CustomGameManager& game = play(c.mode, 0);
+        EXPECT_EQ(shown(game.modes[0]), c.missionObjects) << c.why;
+        EXPECT_EQ(shown(game.modes[1]), c.everyMode) << c.why;
+        EXPECT_EQ(shown(game.modes[2]), c.freeModes) << c.why;
+        bool anyMission = false;
+        for (const auto& root : game.MissionObjects) {
+            anyMission = anyMission || shown(root);
+        }
+        EXPECT_EQ(anyMission, c.missionShown) << c.why;
+        EXPECT_EQ(arrowShown(), c.missionShown) << c.why;
+        EXPECT_EQ(game.modeNumber(), c.mode);
+    }
+}
+
+TEST_F(GameplayTest, FailurePanelAskedTwiceInOneFramePausesOnceAndTellsTheAdsOnce) {
+    CustomGameManager& game = play(0, 0);
+    // Two fall triggers entered in the same physics step.
+    game.GameOverFunction(true);
+    game.GameOverFunction(true);
+    EXPECT_TRUE(shown(game.MissionFailedPanel));
+    EXPECT_EQ(ads->requestCount("OnGameFail"), 1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(UIGamePlayManager::Instance->failDetails->text(), "Swim with the fishes...");
+    EXPECT_FALSE(arrowShown());
+    game.showFailurePanel();
+    EXPECT_EQ(ads->requestCount("OnGameFail"), 1) << "a later request only shows the panel again";
+}
+
+TEST_F(GameplayTest, DeathShowsTheFailurePanelThreeSecondsLaterWithoutTheDrowningText) {
+    CustomGameManager& game = play(0, 0);
+    engine::LogCapture log;
+    game.Player->getComponent<engine::ThirdPersonController>()->takeDamage(250.0f);
+    EXPECT_EQ(log.count("PlayerDead"), 1);
+    runtime.runFor(2.9f, kFrame);
+    EXPECT_FALSE(shown(game.MissionFailedPanel));
+    runtime.runFor(0.2f, kFrame);
+    EXPECT_TRUE(shown(game.MissionFailedPanel));
+    EXPECT_EQ(UIGamePlayManager::Instance->failDetails->text(), "");
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(ads->requestCount("OnGameFail"), 1);
+    game.Player->getComponent<engine::ThirdPersonController>()->takeDamage(10.0f);
+    EXPECT_EQ(log.count("PlayerDead"), 1) << "a dead player dies once";
+}
+
+TEST_F(GameplayTest, ArrestFollowedByAPauseShowsThePanelOnlyAfterTheGameResumes) {
+    CustomGameManager& game = play(0, 1);
+    engine::LogCapture log;
+    game.GameOverArrested();
+    EXPECT_EQ(log.count("entered"), 1) << "the arrest fade starts at once";
+    EXPECT_TRUE(game.fadePim->fader->activeSelf());
+    runtime.runFor(1.5f, kFrame);
+    EXPECT_TRUE(shown(game.arrestedAnim)) << "the fade-in is over after 1/0.75 s";
+    game.Pause();
+    EXPECT_EQ(log.count("pause"), 1);
+    EXPECT_TRUE(shown(game.PausePanel));
+    EXPECT_EQ(ads->requestCount("OnGamePause"), 1);
+    runtime.runFor(10.0f, kFrame);
+    EXPECT_FALSE(shown(game.MissionFailedPanel)) << "the delayed panel waits on game time";
+    game.Resume();
+    EXPECT_FALSE(shown(game.PausePanel));
+    runtime.runFor(1.4f, kFrame);
+    EXPECT_FALSE(shown(game.MissionFailedPanel));
+    runtime.runFor(0.2f, kFrame);
+    EXPECT_TRUE(shown(game.MissionFailedPanel));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+TEST_F(GameplayTest, LastEnemyCompletesTheMissionAndLaterKillsNeverDoAgain) {
+    CustomGameManager& game = play(0, 6);
+    MissionPoint* point = MissionPoint::instance.get();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point, game.MissionObjects[6]->getComponent<MissionPoint>()) << "the shown mission registered";
+    point->enemyCount = 1;
+    engine::LogCapture log;
+    game.EnemyKilled();
+    EXPECT_EQ(ads->requestCount("OnGameComplete"), 1);
+    game.EnemyKilled();
+    game.EnemyKilled();
+    EXPECT_EQ(point->enemyCount, -2);
+    EXPECT_EQ(ads->requestCount("OnGameComplete"), 1);
+    EXPECT_EQ(log.count("enemy lf= 0"), 1);
+    EXPECT_EQ(log.count("enemy lf= -2"), 1);
+}
+
+TEST_F(GameplayTest, EnemyDeathCountsDownAndDropsCashWhereItFell) {
+    CustomGameManager& game = play(0, 8);
+    MissionPoint& point = *MissionPoint::instance;
+    const int before = point.enemyCount;
+    GameObject& enemy = GameObject::create("Enemy");
+    enemy.transform().setPosition({3.0f, 0.0f, 7.0f});
+    enemy.addComponent<engine::EnemyAI>().takeDamage(500.0f);
+    EXPECT_EQ(point.enemyCount, before - 1);
+    GameObject* cash = GameObject::find("CashPickup(Clone)");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->transform().position(), engine::Vector3(3.0f, 0.0f, 7.0f));
+    const engine::Ref<GameObject> body(&enemy);
+    runtime.runFor(4.9f, kFrame);
+    EXPECT_TRUE(body.alive());
+    runtime.runFor(0.2f, kFrame);
+    EXPECT_FALSE(body.alive()) << "the body goes 5 seconds after death";
+    (void)game;
+}
+
+TEST_F(GameplayTest, ActionZonesShowTheActionButtonWhileThePlayerIsInside) {
+    CustomGameManager& game = play(1, 0);
+    auto& body = game.Player->addComponent<engine::SphereCollider>();
+    GameObject& other = GameObject::create("Dog");
+    auto& stranger = other.addComponent<engine::SphereCollider>();
+    GameObject& zone = GameObject::create("LadderZone");
+    auto& action = zone.addComponent<engine::ActionTrigger>();
+    action.onTriggerEnter(stranger);
+    EXPECT_FALSE(shown(game.actionBtn)) << "only the player";
+    action.onTriggerEnter(body);
+    EXPECT_TRUE(shown(game.actionBtn));
+    action.onTriggerExit(body);
+    EXPECT_FALSE(shown(game.actionBtn));
+    action.onTriggerEnter(body);
+    zone.setActive(false);
+    EXPECT_FALSE(shown(game.actionBtn)) << "a zone that goes away takes its button";
+}
+
+TEST_F(GameplayTest, WalkingIntoAnActionZoneShowsTheButtonThroughThePhysicsContacts) {
+    CustomGameManager& game = play(1, 0);
+    game.Player->addComponent<engine::SphereCollider>();
+    auto& body = game.Player->addComponent<engine::Rigidbody>();
+    body.setIsKinematic(true);
+    game.Player->transform().setPosition({20.0f, 0.0f, 0.0f});
+    GameObject& zone = GameObject::create("LadderZone");
+    zone.transform().setPosition({50.0f, 0.0f, 50.0f});
+    auto& area = zone.addComponent<engine::SphereCollider>();
+    area.setIsTrigger(true);
+    area.setRadius(2.0f);
+    zone.addComponent<engine::ActionTrigger>();
+    runtime.runFor(0.1f, kFrame);
+    EXPECT_FALSE(shown(game.actionBtn));
+    game.Player->transform().setPosition({50.0f, 0.0f, 50.5f});
+    runtime.runFor(0.1f, kFrame);
+    EXPECT_TRUE(shown(game.actionBtn));
+    game.Player->transform().setPosition({50.0f, 0.0f, 80.0f});
+    runtime.runFor(0.1f, kFrame);
+    EXPECT_FALSE(shown(game.actionBtn));
+}
+
+TEST_F(GameplayTest, AcceptingStartsTheMissionAndRetiresItsPoint) {
+    struct Case {
+        int mission;
+        bool counter, vehicle, arrow;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, true, true, false, "checkpoint run at the wheel"},
+        {1, true, false, true, "on foot, the arrow points at the start"},
+        {2, true, true, true, "vehicle run, the arrow points at the first checkpoint"},
+        {5, false, false, false, "agent mission: no counter and no arrow"},
+        {8, false, false, false, "kill mission"},
+    };
+    for (const Case& c : cases) {
+        CustomGameManager& game = play(0, c.mission);
+        const auto n = static_cast<std::size_t>(c.mission);
+        game.MissionHandlerPanel->setActive(true);
+        MissionPoint& point = *MissionPoint::instance;
+        game.AcceptButton();
+        EXPECT_TRUE(game.isMissionStart) << c.why;
+        EXPECT_EQ(shown(game.checkCountershow), c.counter) << c.why;
+        EXPECT_EQ(shown(game.Vehicles[n]), c.vehicle) << c.why;
+        EXPECT_TRUE(shown(game.MissionStartObject[n])) << c.why;
+        EXPECT_FALSE(shown(game.MissionHandlerPanel)) << c.why;
+        EXPECT_EQ(arrowShown(), c.arrow) << c.why;
+        EXPECT_FALSE(point.gameObject().child(0)->activeSelf()) << c.why << ": the marker is hidden";
+        EXPECT_FALSE(point.getComponent<engine::SphereCollider>()->enabled()) << c.why << ": no second offer";
+    }
+    EXPECT_EQ(arrow().target.get(), nullptr);
+    CustomGameManager& game = play(0, 2);
+    game.AcceptButton();
+    const auto& first = game.MissionObjects[2]->getComponent<MissionPoint>()->levelCheckPoints.front();
+    EXPECT_EQ(arrow().target.get(), &first->transform());
+}
+
+TEST_F(GameplayTest, NavigationButtons) {
+    struct Case {
+        std::function<void(CustomGameManager&)> press;
+        const char* placement;
+        const char* scene;
+        bool loadingShown;
+    };
+    const Case cases[] = {
+        {[](CustomGameManager& g) { g.Restart(); }, "OnReplayButton", "Gameplay", true},
+        {[](CustomGameManager& g) { g.HOme(); }, "OnHomeButton", "MainMenuBrev", true},
+        {[](CustomGameManager& g) { g.NextMission(); }, "OnNextButton", "MissionLoading", false},
+        {[](CustomGameManager& g) { g.Decline(); }, "", "MainMenuBlockot", false},
+    };
+    for (const Case& c : cases) {
+        CustomGameManager& game = play(0, 4);
+        game.GameOverFunction(true);
+        ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+        engine::Transform* overlayTransform =
+            GameObject::find("GameplayCanvas")->transform().find("LoadingOverlay");
+        ASSERT_NE(overlayTransform, nullptr);
+        const engine::Ref<GameObject> overlay(&overlayTransform->gameObject());
+        const int before = *c.placement != '\0' ? ads->requestCount(c.placement) : 0;
+        c.press(game);
+        if (*c.placement != '\0') {
+            EXPECT_EQ(ads->requestCount(c.placement), before + 1) << c.scene;
+        }
+        if (c.loadingShown) {
+            EXPECT_TRUE(overlay->activeSelf()) << c.scene;
+            EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.scene;
+        }
+        runtime.step(kFrame);
+        EXPECT_EQ(activeScene(), c.scene);
+    }
+}
+
+TEST_F(GameplayTest, NextMissionLoadsTheGameAgainThroughTheLoadingSceneWithTimeRunning) {
+    CustomGameManager& game = play(0, 4);
+    game.GameOverFunction(true);
+    game.NextMission();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "next mission leaves the time scale to the loading screen";
+    runtime.step(kFrame);
+    EXPECT_EQ(activeScene(), "MissionLoading");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    runtime.runFor(1.0f, kFrame);
+    EXPECT_EQ(activeScene(), "Gameplay");
+    EXPECT_EQ(CustomGameManager::currentMissionNumber, 4);
+}
+
+TEST_F(GameplayTest, CurrentMissionNumberSurvivesSceneChangesUntilTheMenuButtonResetsIt) {
+    play(0, 7);
+    ASSERT_EQ(CustomGameManager::currentMissionNumber, 7);
+    runtime.scenes().loadScene(SceneNames::kMainMenu);
+    runtime.step(kFrame);
+    EXPECT_EQ(CustomGameManager::Instance.get(), nullptr) << "the controller ends with its scene";
+    EXPECT_EQ(CustomGameManager::currentMissionNumber, 7);
+    // Free roam keeps whatever the menu left.
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameMode, 1);
+    GameObject::find("MenuCanvas/GamePlayButton")->getComponent<engine::Button>()->click();
+    EXPECT_EQ(CustomGameManager::currentMissionNumber, 0);
+    runtime.step(kFrame);
+    EXPECT_EQ(activeScene(), "Gameplay");
+    EXPECT_EQ(CustomGameManager::currentMissionNumber, 0);
+}
+
+TEST_F(GameplayTest, WeaponsAreEquippedOneAtATimeAndDropped) {
+    CustomGameManager& game = play(1, 0);
+    auto* shooter = game.Player->getComponent<engine::ShooterManager>();
+    auto* melee = game.Player->getComponent<engine::MeleeManager>();
+    game.setWeapon(1);
+    EXPECT_FALSE(game.myWeapon[0]->activeSelf());
+    EXPECT_TRUE(game.myWeapon[1]->activeSelf());
+    EXPECT_EQ(shooter->rightWeapon(), game.myWeapon[1].get());
+    EXPECT_EQ(melee->rightWeapon(), game.myWeapon[1].get());
+    engine::LogCapture log;
+    game.setWeapon(9);
+    EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_EQ(shooter->rightWeapon(), game.myWeapon[1].get()) << "an unknown weapon changes nothing";
+
+    GameObject& pickup = GameObject::create("PickedGun");
+    pickup.transform().setParent(&game.Player->transform(), false);
+    game.Player->getComponent<engine::WeaponCollector>()->collect(pickup);
+    game.dropWeapon();
+    for (const auto& w : game.myWeapon) {
+        EXPECT_FALSE(w->activeSelf());
+    }
+    EXPECT_EQ(game.Player->getComponent<engine::WeaponCollector>()->heldWeapon(), nullptr);
+    EXPECT_EQ(pickup.transform().parent(), nullptr) << "the dropped weapon stays in the world";
+}
+
+TEST_F(GameplayTest, PanelsAndTankControls) {
+    CustomGameManager& game = play(1, 0);
+    game.inventoryOn();
+    EXPECT_TRUE(shown(game.inventoryUI));
+    game.inventoryOff();
+    EXPECT_FALSE(shown(game.inventoryUI));
+    game.tankTouchPad(true);
+    EXPECT_TRUE(GameObject::find("GameplayCanvas/TankTouchPad") != nullptr);
+    EXPECT_TRUE(GameObject::find("GameplayCanvas/TankShootButton") != nullptr);
+    game.tankTouchPad(false);
+    EXPECT_EQ(GameObject::find("GameplayCanvas/TankTouchPad"), nullptr);
+    game.missionObjectiveInGameplay();
+    EXPECT_NE(GameObject::find("GameplayCanvas/MissionObjective"), nullptr);
+}
+
+TEST_F(GameplayTest, MusicIsMutedExactlyWhenTheProfileSaysSo) {
+    struct Case {
+        bool hasKey;
+        int playMusics;
+        bool muted;
+    };
+    const Case cases[] = {{false, 0, true}, {true, 0, true}, {true, 1, false}};
+    for (const Case& c : cases) {
+        ProfileStore::instance().clearAll();
+        if (c.hasKey) {
+            ProfileStore::instance().writeInt("PlayMusics", c.playMusics);
+        }
+        CustomGameManager& game = play(1, 0);
+        EXPECT_EQ(game.SoundManagerCustom->mute(), c.muted);
+    }
+}
+
+TEST_F(GameplayTest, LootBoxVideoGrantsStoreCashWhenAskedFor) {
+    play(1, 0);
+    auto& screen = *GameObject::find("GameplayCanvas/LootBoxScreen")->getComponent<LootBox::LootBoxScreen>();
+    ASSERT_EQ(LootBox::LootBoxScreen::OpenBoxButton.size(), 1u) << "the controller listens while enabled";
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameCashKey, 100);
+
+    network->rewardedAvailable = false;
+    screen.OnOpenBox();
+    EXPECT_TRUE(screen.pnl_NoVideo->activeSelf());
+    EXPECT_FALSE(screen.btn_Cancel->gameObject().activeSelf());
+    EXPECT_FALSE(screen.pnl_WatchVideo->activeSelf());
+
+    network->rewardedAvailable = true;
+    screen.OnOpenBox();
+    ASSERT_TRUE(screen.pnl_WatchVideo->activeInHierarchy());
+    screen.btn_WatchVideo->click();
+    EXPECT_EQ(network->count("showRewardedVideo"), 1);
+    EXPECT_EQ(ads->_rewardValue, 200);
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 200)
+        << "written directly, before any video ends";
+    EXPECT_EQ(gameCash(), 100) << "game cash untouched";
+
+    CustomGameManager::Instance->setEnabled(false);
+    EXPECT_TRUE(LootBox::LootBoxScreen::OpenBoxButton.empty());
+    CustomGameManager::Instance->setEnabled(true);
+    AdsManager::Instance->setMediation(nullptr);
+    CustomGameManager::Instance->OnWatchVideo();
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 200) << "no video, no cash";
+}
+
+TEST_F(GameplayTest, WithoutAnAdsManagerEveryAdsStepIsSkipped) {
+    engine::Object::destroy(ads->gameObject());
+    runtime.step(kFrame);
+    ASSERT_EQ(AdsManager::Instance.get(), nullptr);
+    CustomGameManager& game = play(0, 0);
+    game.MissionCompletedFunction();
+    game.GameOverFunction(true);
+    game.Pause();
+    game.OnOpenBox();
+    game.OnWatchVideo();
+    EXPECT_TRUE(shown(game.MissionFailedPanel));
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 0);
+}
+
+} // namespace
+} // namespace kex
