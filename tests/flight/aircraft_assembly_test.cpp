@@ -305,6 +305,7 @@ TEST_F(Assembly, SettingsAreListedThroughTheRegistry) {
     GAircraft& aircraft = root->addComponent<GAircraft>();
     aircraft.fields(counter);
     EXPECT_GT(counter.floats, 150);
+    EXPECT_EQ(aircraft.vibrators.size(), 16u) << "one empty slot per vibrator id";
     EXPECT_TRUE(counter.sawThrottleKey);
     EXPECT_TRUE(engine::ComponentRegistry::instance().has("GSurfaceManager"));
     EXPECT_TRUE(engine::ComponentRegistry::instance().has("GSurfaceTrail"));
