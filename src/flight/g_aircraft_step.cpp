@@ -1,18 +1,17 @@
 #include "flight/crash_measurements.hpp"
-#include "flight/engine_access.hpp"
 #include "flight/g_wind_basic.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_trail.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
 #include "platform/random.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
-#include "platform/physics/rigidbody.hpp"
-#include "platform/physics/wheel_collider.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -28,15 +27,6 @@ namespace {
 
 float realTime() {
     return engine::Time::realtimeSinceStartup();
-}
-
-// The body operations the step needs beyond the assembly's (velocity, kinematic switch).
-engine::Vector3 bodyVelocity(const engine::Rigidbody& body) {
-    return body.velocity();
-}
-
-void setKinematic(engine::Rigidbody& body, bool kinematic) {
-    body.setIsKinematic(kinematic);
 }
 
 void launch(engine::Rigidbody& body, const engine::Vector3& velocity) {
@@ -83,7 +73,7 @@ void GAircraft::fixedUpdate() {
         rigidbodyVelocity = {};
         rigidbodyVelocity_lastValue = {};
     } else {
-        rigidbodyVelocity = bodyVelocity(*rigidbody);
+        rigidbodyVelocity = rigidbody->velocity();
     }
     // 6. A crashed helicopter stops pushing altogether.
     simulationForcesActive =
@@ -121,14 +111,14 @@ bool GAircraft::checkPausedStatus() {
     engine::Rigidbody* rigidbody = body();
     if (wasPaused) {
         if (!isPhysicsPaused && rigidbody != nullptr) {
-            setKinematic(*rigidbody, false);
+            rigidbody->setIsKinematic(false);
             wasPaused = false;
         } else {
             return true;
         }
     } else {
         if (isPhysicsPaused && rigidbody != nullptr) {
-            setKinematic(*rigidbody, true);
+            rigidbody->setIsKinematic(true);
             wasPaused = true;
             ignoreCrashUntil = realTime();
         }

@@ -1,10 +1,10 @@
 #include "flight/engine_access.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "platform/game_object.hpp"
-#include "platform/physics/rigidbody.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 

@@ -1,6 +1,6 @@
 #include "flight/tools/headless_flight.hpp"
 
-#include "flight/engine_access.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -10,7 +10,6 @@
 #include "platform/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/plane_collider.hpp"
-#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/runtime.hpp"
