@@ -147,10 +147,13 @@ TEST_F(ContactsTest, DroppedBodyComesToRestOnTheGroundAtItsHeight) {
 }
 
 TEST_F(ContactsTest, BodyPassingThroughTriggerGivesOneEnterStaysAndOneExit) {
-    makeTrigger();
+    GameObject& zone = makeTrigger();
     GameObject& player = makeGlider("player", -3, 2);
     player.setTag("Player");
+    std::vector<std::string> tags;
+    zone.getComponent<Recorder>()->onEnter = [&tags](Collider& other) { tags.push_back(other.tag()); };
     steps(150); // 3 s at 2 m/s: from x = −3 to x = 3
+    EXPECT_EQ(tags, (std::vector<std::string>{"Player"}));
     const int stays = count("zone:triggerStay:player");
     EXPECT_EQ(count("zone:triggerEnter:player"), 1);
     EXPECT_EQ(count("zone:triggerExit:player"), 1);
@@ -159,15 +162,15 @@ TEST_F(ContactsTest, BodyPassingThroughTriggerGivesOneEnterStaysAndOneExit) {
     EXPECT_EQ(count("player:triggerEnter:zone"), 1);
     EXPECT_EQ(count("player:triggerExit:zone"), 1);
     // Enter, then only stays, then the exit.
-    std::vector<std::string> zone;
+    std::vector<std::string> heard;
     for (const std::string& e : events) {
         if (e.rfind("zone:", 0) == 0) {
-            zone.push_back(e);
+            heard.push_back(e);
         }
     }
-    ASSERT_FALSE(zone.empty());
-    EXPECT_EQ(zone.front(), "zone:triggerEnter:player");
-    EXPECT_EQ(zone.back(), "zone:triggerExit:player");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "zone:triggerEnter:player");
+    EXPECT_EQ(heard.back(), "zone:triggerExit:player");
 }
 
 TEST_F(ContactsTest, SwitchingColliderOffEndsContactSilentlyAndOnAgainGivesNewEnter) {

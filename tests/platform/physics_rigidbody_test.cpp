@@ -532,7 +532,7 @@ std::uint64_t runScene(int stepCount) {
 TEST(PhysicsDeterminism, SameSceneGivesTheSameBitsAfterTenThousandSteps) {
     const std::uint64_t first = runScene(10000);
     EXPECT_EQ(runScene(10000), first);
-    EXPECT_NE(runScene(9999), first); // the hash does see the state
+    EXPECT_NE(runScene(100), runScene(101)); // the hash does see the state
 }
 
 } // namespace

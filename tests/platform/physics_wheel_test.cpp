@@ -314,4 +314,93 @@ TEST_F(WheelTest, SettingsComeThroughFieldsAndBadOnesAreRefused) {
     EXPECT_FALSE(wheel->isGrounded());
 }
 
+TEST(WheelLoadTest, AnyLoadSettlesStillOnThreeWheelsEvenPastTheSpringsRange) {
+    struct Case {
+        const char* name;
+        float mass;
+        float dropHeight;
+        bool bottomsOut; ///< heavier than the springs can hold: rests on the bump stops
+    };
+    const Case cases[] = {
+        {"car", 900.0f, 0.8f, false},
+        {"heavy, on the bump stops", 10000.0f, 0.8f, true},
+        {"light body on stiff springs", 10.0f, 0.8f, false},
+        {"feather", 1.0f, 0.8f, false},
+        {"dropped from 3 m", 900.0f, 3.0f, false},
+        {"heavy dropped from 3 m", 10000.0f, 3.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime runtime;
+        GameObject::create("ground").addComponent<PlaneCollider>();
+        GameObject& go = GameObject::create("body");
+        go.transform().setPosition({0, c.dropHeight, 0});
+        go.addComponent<BoxCollider>().setSize({1.6f, 0.2f, 3.0f});
+        auto& rb = go.addComponent<Rigidbody>();
+        rb.setMass(c.mass);
+        std::vector<WheelCollider*> wheels;
+        // Two in front, one behind: the rear wheel carries half, so the body sits pitched.
+        for (const Vector3 at : {Vector3{-0.8f, -kWheelDrop, 1.2f}, Vector3{0.8f, -kWheelDrop, 1.2f},
+                                 Vector3{0.0f, -kWheelDrop, -1.2f}}) {
+            GameObject& w = GameObject::create("wheel");
+            w.transform().setParent(&go.transform(), false);
+            w.transform().setLocalPosition(at);
+            wheels.push_back(&w.addComponent<WheelCollider>());
+            wheels.back()->setRadius(kRadius);
+        }
+        runtime.runFor(6.0f, 0.02f);
+        const Vector3 settled = go.transform().position();
+        float motion = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            runtime.step(0.02f);
+            motion = std::max(motion, rb.velocity().magnitude() + rb.angularVelocity().magnitude());
+        }
+        EXPECT_LT(motion, 1e-3f);
+        // Unbraked wheels roll almost freely: what is left of the landing may drift by well under a mm.
+        EXPECT_LT(Vector3::distance(go.transform().position(), settled), 1e-3f);
+        // A pitched body on free wheels must not roll away on its own.
+        EXPECT_LT(std::fabs(settled.z), 0.05f);
+        for (const WheelCollider* w : wheels) {
+            EXPECT_TRUE(w->isGrounded());
+            EXPECT_EQ(w->compression() >= kTravel - 1e-4f, c.bottomsOut) << w->compression();
+        }
+    }
+}
+
+TEST(WheelSlopeTest, BrakesHoldABodyOnASlopeAndFreeWheelsRollDown) {
+    struct Case {
+        const char* name;
+        Vector3 tilt; ///< of the ground and the body, degrees
+        float brake;
+        bool rolls;
+    };
+    const Case cases[] = {
+        {"parked uphill, 10°", {10, 0, 0}, 2000.0f, false},
+        {"parked uphill, 25°", {25, 0, 0}, 2000.0f, false},
+        {"across a 10° slope, unbraked", {0, 0, 10}, 0.0f, false},
+        {"free wheels on 10°", {10, 0, 0}, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime runtime;
+        const Quaternion tilt = Quaternion::euler(c.tilt);
+        const Car car = Car::build();
+        // Tilt the ground Car::build made, and the car with it.
+        GameObject::find("ground")->transform().setRotation(tilt);
+        car.body->transform().setRotation(tilt);
+        car.body->transform().setPosition(tilt * Vector3{0, 0.8f, 0});
+        car.setBrake(c.brake);
+        runtime.runFor(3.0f, 0.02f);
+        const Vector3 start = car.body->transform().position();
+        runtime.runFor(3.0f, 0.02f);
+        const float moved = Vector3::distance(car.body->transform().position(), start);
+        if (c.rolls) {
+            // Rolling down at about g·sin θ (the wheels' spin takes a little).
+            EXPECT_GT(moved, 0.5f * 9.81f * std::sin(10.0f * math::kDeg2Rad) * 9.0f * 0.8f);
+        } else {
+            EXPECT_LT(moved, 1e-3f);
+        }
+    }
+}
+
 } // namespace

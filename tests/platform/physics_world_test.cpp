@@ -2,6 +2,7 @@
 #include "platform/log.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/capsule_collider.hpp"
+#include "platform/physics/collision.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics_components.hpp"
@@ -297,6 +298,129 @@ TEST_F(WorldTest, ComponentsRegisterByNameAndTakeTheirSettingsFromFields) {
     body->fields(reader);
     EXPECT_EQ(rb->mass(), 1200.0f);
     EXPECT_EQ(rb->angularDrag(), 0.05f);
+}
+
+TEST_F(WorldTest, MeshesMoveWithKinematicBodiesAndAreRefusedOnDynamicOnes) {
+    const std::vector<Vector3> v{{-3, 0, -3}, {-3, 0, 3}, {3, 0, 3}, {3, 0, -3}};
+    const std::vector<int> i{0, 1, 2, 0, 2, 3};
+    GameObject& lift = GameObject::create("lift");
+    auto& rb = lift.addComponent<Rigidbody>();
+    rb.setIsKinematic(true);
+    lift.addComponent<MeshCollider>().setMesh(v, i);
+    GameObject& crate = GameObject::create("crate");
+    crate.transform().setPosition({0, 1, 0});
+    crate.addComponent<BoxCollider>();
+    crate.addComponent<Rigidbody>();
+    run(1.0f);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.01f);
+    for (int k = 1; k <= 50; ++k) {
+        rb.movePosition({0, 0.02f * static_cast<float>(k), 0}); // up at 1 m/s
+        runtime.step(0.02f);
+    }
+    EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.03f); // carried up
+    const std::optional<RaycastHit> hit = Physics::raycast({2, 10, 2}, {0, -1, 0});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->rigidbody, &rb);
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-3f);
+
+    LogCapture log;
+    GameObject& rock = GameObject::create("rock");
+    rock.transform().setPosition({20, 5, 0});
+    rock.addComponent<Rigidbody>();
+    rock.addComponent<MeshCollider>().setMesh(v, i);
+    run(0.5f);
+    EXPECT_EQ(log.countContaining("cannot be part of a dynamic body"), 1);
+    EXPECT_FALSE(Physics::raycast({20, 10, 0}, {0, -1, 0}).has_value());
+}
+
+TEST_F(WorldTest, WheelsRideAlongOnAMovingGround) {
+    GameObject& deck = GameObject::create("deck");
+    deck.transform().setPosition({0, -0.5f, 0});
+    deck.addComponent<BoxCollider>().setSize({40, 1, 40});
+    auto& ferry = deck.addComponent<Rigidbody>();
+    ferry.setIsKinematic(true);
+    GameObject& cart = GameObject::create("cart");
+    cart.transform().setPosition({0, 0.8f, 0});
+    cart.addComponent<BoxCollider>().setSize({1.5f, 0.4f, 2.5f});
+    auto& rb = cart.addComponent<Rigidbody>();
+    rb.setMass(400.0f);
+    for (const Vector3 at :
+         {Vector3{-0.7f, 0, 1}, Vector3{0.7f, 0, 1}, Vector3{-0.7f, 0, -1}, Vector3{0.7f, 0, -1}}) {
+        GameObject& w = GameObject::create("wheel");
+        w.transform().setParent(&cart.transform(), false);
+        w.transform().setLocalPosition(at);
+        auto& wheel = w.addComponent<WheelCollider>();
+        wheel.setRadius(0.35f);
+        wheel.setBrakeTorque(500.0f);
+    }
+    run(1.0f);
+    // The deck sails sideways at 2 m/s: the braked cart's tyres take it along.
+    for (int k = 1; k <= 150; ++k) {
+        ferry.movePosition({0.04f * static_cast<float>(k), -0.5f, 0});
+        runtime.step(0.02f);
+    }
+    EXPECT_NEAR(rb.velocity().x, 2.0f, 0.05f);
+    EXPECT_NEAR(cart.transform().position().x - deck.transform().position().x, 0.0f, 0.3f);
+    // Still on its springs: 0.35 m wheels, 0.3 m travel, 100 kg each on 35 000 N/m.
+    EXPECT_NEAR(cart.transform().position().y, 0.35f + 0.3f - (0.15f + 100.0f * 9.81f / 35000.0f), 0.01f);
+}
+
+TEST_F(WorldTest, KinematicPusherTouchesWithCollisionCallbacks) {
+    struct Counter : Behaviour {
+        int enters{0};
+        int stays{0};
+        Vector3 relative{};
+        void onCollisionEnter(const Collision& c) override {
+            ++enters;
+            relative = c.relativeVelocity;
+        }
+        void onCollisionStay(const Collision&) override { ++stays; }
+    };
+    Physics::setGravity({});
+    GameObject& pusher = GameObject::create("pusher");
+    pusher.transform().setPosition({-2, 0, 0});
+    pusher.addComponent<BoxCollider>();
+    auto& rb = pusher.addComponent<Rigidbody>();
+    rb.setIsKinematic(true);
+    GameObject& crate = GameObject::create("crate");
+    crate.addComponent<BoxCollider>();
+    crate.addComponent<Rigidbody>();
+    auto& counter = crate.addComponent<Counter>();
+    for (int k = 1; k <= 50; ++k) {
+        rb.movePosition({-2.0f + 0.04f * static_cast<float>(k), 0, 0}); // 2 m/s
+        runtime.step(0.02f);
+    }
+    EXPECT_EQ(counter.enters, 1);
+    EXPECT_GT(counter.stays, 0);
+    EXPECT_GT(crate.transform().position().x, 0.5f); // pushed along
+    EXPECT_NEAR(counter.relative.x, 2.0f, 0.1f);     // the pusher's speed against the resting crate
+}
+
+TEST_F(WorldTest, ObjectsSavedFromAnUnloadedSceneKeepTheirPhysicsEvenWhilePaused) {
+    runtime.scenes().addToBuild("a", [](Scene&) {});
+    runtime.scenes().addToBuild("b", [](Scene&) {});
+    runtime.scenes().loadSceneImmediate(0);
+    GameObject& ball = GameObject::create("ball");
+    ball.addComponent<SphereCollider>();
+    auto& rb = ball.addComponent<Rigidbody>();
+    GameObject& post = GameObject::create("post");
+    post.transform().setPosition({5, 0, 0});
+    auto& box = post.addComponent<BoxCollider>();
+    run(0.1f);
+    // Paused: no physics step notices the move before the old scene goes.
+    Time::setTimeScale(0.0f);
+    dontDestroyOnLoad(ball);
+    dontDestroyOnLoad(post);
+    runtime.scenes().loadScene("b");
+    run(0.1f);
+    EXPECT_TRUE(rb.isInWorld());
+    EXPECT_TRUE(box.isInWorld());
+    EXPECT_EQ(PhysicsWorld::of(runtime.scenes().survivingScene()).bodyCount(), 1);
+    Time::setTimeScale(1.0f);
+    const float vy = rb.velocity().y;
+    run(0.2f);
+    EXPECT_LT(rb.velocity().y, vy - 1.0f);
+    EXPECT_TRUE(Physics::raycast({5, 10, 0}, {0, -1, 0}).has_value());
 }
 
 } // namespace

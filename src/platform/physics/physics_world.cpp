@@ -142,26 +142,35 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_uniq
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Normally empty: a scene's objects go before its extensions. Let go of what is left.
+    // A scene's objects go before its extensions, so whatever is still here lives in another scene now
+    // (moved there while no step ran to notice, as during a pause): it leaves, then joins that scene's world.
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
     for (Collider* c : m_colliders) {
         if (c != nullptr) {
-            detachCollider(*c);
-            c->m_world = nullptr;
+            colliders.push_back(c);
         }
     }
     for (Rigidbody* b : m_bodies) {
-        if (b == nullptr) {
-            continue;
+        if (b != nullptr) {
+            bodies.push_back(b);
         }
-        if (b->m_body) {
-            b->m_velocity = fromBt(b->m_body->getLinearVelocity());
-            b->m_angularVelocity = fromBt(b->m_body->getAngularVelocity());
-            m_impl->world.removeRigidBody(b->m_body.get());
+    }
+    for (Collider* c : colliders) {
+        removeCollider(*c);
+    }
+    for (Rigidbody* b : bodies) {
+        removeBody(*b);
+    }
+    for (Rigidbody* b : bodies) {
+        if (b->gameObject().scene() != &m_scene) {
+            b->updateRegistration();
         }
-        b->m_body.reset();
-        b->m_shape.reset();
-        b->m_world = nullptr;
-        b->m_dirty = true;
+    }
+    for (Collider* c : colliders) {
+        if (c->gameObject().scene() != &m_scene) {
+            c->updateRegistration();
+        }
     }
 }
 
@@ -647,11 +656,13 @@ void PhysicsWorld::syncPoses() {
         if (c == nullptr) {
             continue;
         }
-        if (c->gameObject().scene() != &m_scene) {
+        // Every collider is looked at every step (moves by game code, scene changes): keep it to two reads.
+        const GameObject& go = c->gameObject();
+        if (go.scene() != &m_scene) {
             migrating.push_back(c);
             continue;
         }
-        const std::uint64_t version = c->transform().worldVersion();
+        const std::uint64_t version = go.transform().worldVersion();
         if (version == c->m_syncedVersion) {
             continue;
         }
@@ -896,10 +907,11 @@ void PhysicsWorld::postStep() {
         for (Collider* c : b->m_attached) {
             c->m_syncedVersion = c->transform().worldVersion();
         }
+        // Queries between steps test against where the bodies are now (Bullet's own boxes date from
+        // before the step's motion). Static objects never need it.
+        m_impl->world.updateSingleAabb(b->m_body.get());
         placeBodyTriggers(*b);
     }
-    // Queries between steps test against where the bodies are now.
-    m_impl->world.updateAabbs();
 }
 
 // ---- contacts ---------------------------------------------------------------------------------
@@ -1060,11 +1072,9 @@ void PhysicsWorld::updateContacts() {
     }
     m_contacts = std::move(next);
 
-    m_dispatching = true;
     for (const Event& e : events) {
         dispatch(e, touches);
     }
-    m_dispatching = false;
 }
 
 void PhysicsWorld::dispatch(const Event& e, const std::vector<Touch>& touches) {

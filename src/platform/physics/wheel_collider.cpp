@@ -21,6 +21,8 @@ namespace {
 
 /// Rounds of the friction solve over a body's wheels (they share the body, so they are solved together).
 constexpr int kIterations = 8;
+/// A round that changes no impulse by more than this (N·s) ends the solve early.
+constexpr float kConverged = 1e-5f;
 /// Slip is measured against at least this speed, m/s: below it the ratio means nothing.
 constexpr float kMinSlipSpeed = 0.5f;
 /// Below the first contact speed (m/s) a tyre holds like static friction, above the second it is the
@@ -71,6 +73,7 @@ struct Contact {
     WheelCollider* wheel{nullptr};
     btVector3 r;        ///< force point from the centre of mass
     btVector3 up;       ///< suspension axis
+    btVector3 normal;   ///< ground normal, along which the suspension load acts
     btVector3 forward;  ///< rolling direction on the ground
     btVector3 sideways; ///< across, to the right
     btVector3 groundVelocity{0, 0, 0};
@@ -329,34 +332,39 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         }
 
         // Suspension: spring about the target compression plus damper on the compression speed as it
-        // is now (this step's gravity is not motion yet); it pushes, never pulls.
-        // The compression changes as the ray's length to the ground does: velocity along the ground's
-        // normal over the strut's share of it (sliding over flat ground compresses nothing).
+        // is now (this step's gravity is not motion yet); it pushes, never pulls. The compression changes
+        // as the ray's length to the ground does: velocity along the ground's normal over the strut's
+        // share of it (sliding over flat ground compresses nothing).
         const btVector3 relative =
             rb.getLinearVelocity() + rb.getAngularVelocity().cross(c.r) - c.groundVelocity;
         const btVector3 normal = toBt(hit->normal);
+        c.normal = normal;
         const float alongNormal = std::max(c.up.dot(normal), 0.1f);
         const float vn = relative.dot(normal) / alongNormal;
-        const float massUp = state.effectiveMass(c.r, c.up);
+        // The ground pushes along its normal only (the tyre's grip is the friction below): a strut
+        // tilted with the body must not drive it.
+        const float massUp = state.effectiveMass(c.r, normal);
+        // Explicit springs and dampers are stable while the body's share of mass can follow them in a
+        // step: stiffer ones (a light body on heavy springs) are softened to that limit.
+        const float share = massUp / static_cast<float>(std::max<std::size_t>(1, body.m_wheels.size()));
         const JointSpring& spring = wheel->m_suspensionSpring;
-        // A damper stronger than the body can take in one step would throw it back: cap it there.
-        const float damper = massUp > 0.0f ? std::min(spring.damper, massUp / dt) : spring.damper;
-        float force = spring.spring * (compression - spring.targetPosition * travel) - damper * vn;
+        const float stiffness = share > 0.0f ? std::min(spring.spring, share / (dt * dt)) : spring.spring;
+        const float damper = share > 0.0f ? std::min(spring.damper, share / dt) : spring.damper;
+        float force = stiffness * (compression - spring.targetPosition * travel) - damper * vn;
         force = std::max(0.0f, force);
         float impulse = force * dt;
         // Past full compression the wheel is a hard stop: no further approach, and out by a share.
         const float overshoot = radius - hit->distance;
         if (overshoot > 0.0f && massUp > 0.0f) {
-            const float after =
-                (state.velocityAt(c.r) - c.groundVelocity).dot(normal) / alongNormal + impulse / massUp;
+            const float after = (state.velocityAt(c.r) - c.groundVelocity).dot(normal) + impulse / massUp;
             if (after < 0.0f) {
                 impulse += -after * massUp;
             }
-            impulse += massUp * kBumpStopBias * overshoot / dt;
+            impulse += massUp * kBumpStopBias * overshoot * alongNormal / dt;
         }
         c.suspension = impulse;
         if (!kinematic) {
-            state.applyImpulse(c.up * impulse, c.r);
+            state.applyImpulse(normal * impulse, c.r);
         }
         const float load = impulse / dt;
 
@@ -415,26 +423,39 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     if (!kinematic) {
         // Tyre and brake impulses, solved together over the body's wheels with limits from the grip.
         for (int round = 0; round < kIterations; ++round) {
+            float largest = 0.0f; // biggest change this round: once nothing moves, stop
             for (Contact& c : contacts) {
                 WheelCollider& wheel = *c.wheel;
                 if (c.massForward > 0.0f && std::isfinite(c.softForward)) {
                     // Along the rolling direction the tyre couples the body and the wheel's spin: a soft
-                    // constraint on the slip speed (spin · r − ground speed), capped by the grip.
+                    // constraint on the slip speed (spin · r − ground speed), capped by the grip. While the
+                    // brake holds, the wheel counts as locked (the brake takes the tyre's reaction), so a
+                    // parked body is held in one round instead of the light wheel soaking the push up.
                     const float vLong = (state.velocityAt(c.r) - c.groundVelocity).dot(c.forward);
                     const float slip = wheel.m_spin * c.radius - vLong;
-                    const float k = c.radius * c.radius / c.inertia + 1.0f / c.massForward;
+                    const bool held = c.maxBrake > 0.0f && std::fabs(c.brake0) < c.maxBrake;
+                    const float k = (held ? 0.0f : c.radius * c.radius / c.inertia) + 1.0f / c.massForward;
                     const float step = (slip - c.softForward * c.forward0) / (k + c.softForward);
                     const float total = Mathf::clamp(c.forward0 + step, -c.maxForward, c.maxForward);
                     const float delta = total - c.forward0;
+                    largest = std::max(largest, std::fabs(delta));
                     c.forward0 = total;
                     state.applyImpulse(c.forward * delta, c.r);
-                    wheel.m_spin -= delta * c.radius / c.inertia;
+                    const float reaction = -delta * c.radius; // angular impulse on the wheel
+                    float braking = 0.0f;
+                    if (c.maxBrake > 0.0f) {
+                        const float b = Mathf::clamp(c.brake0 - reaction, -c.maxBrake, c.maxBrake);
+                        braking = b - c.brake0;
+                        c.brake0 = b;
+                    }
+                    wheel.m_spin += (reaction + braking) / c.inertia;
                 }
                 if (c.maxBrake > 0.0f) {
                     // The brake holds the spin (a hard limit on the wheel alone).
                     const float total =
                         Mathf::clamp(c.brake0 - wheel.m_spin * c.inertia, -c.maxBrake, c.maxBrake);
                     wheel.m_spin += (total - c.brake0) / c.inertia;
+                    largest = std::max(largest, std::fabs(total - c.brake0));
                     c.brake0 = total;
                 }
                 if (c.massSideways > 0.0f && std::isfinite(c.softSideways)) {
@@ -443,8 +464,12 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
                         (-vLat - c.softSideways * c.sideways0) / (1.0f / c.massSideways + c.softSideways);
                     const float total = Mathf::clamp(c.sideways0 + step, -c.maxSideways, c.maxSideways);
                     state.applyImpulse(c.sideways * (total - c.sideways0), c.r);
+                    largest = std::max(largest, std::fabs(total - c.sideways0));
                     c.sideways0 = total;
                 }
+            }
+            if (largest < kConverged) {
+                break;
             }
         }
     }
@@ -452,7 +477,8 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     for (Contact& c : contacts) {
         WheelCollider& wheel = *c.wheel;
         if (!kinematic) {
-            const btVector3 impulse = c.up * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
+            const btVector3 impulse =
+                c.normal * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
             body.m_impulse += fromBt(impulse);
             body.m_angularImpulse += fromBt(c.r.cross(impulse));
             if (c.groundBody != nullptr) {
