@@ -1,6 +1,7 @@
 #include "flight/flight_components.hpp"
 
 #include "flight/g_aircraft.hpp"
+#include "flight/g_landing_gear.hpp"
 #include "flight/g_surface.hpp"
 #include "flight/g_surface_center.hpp"
 #include "flight/g_surface_drive.hpp"
@@ -33,6 +34,7 @@ void registerFlightComponents() {
     addOnce<GSurfaceCenter>(registry);
     addOnce<GTrail>(registry);
     addOnce<GSurfaceTrail>(registry);
+    addOnce<GLandingGear>(registry);
     addOnce<GWindBasic>(registry);
     addOnce<GSurfaceWindZone>(registry);
 }

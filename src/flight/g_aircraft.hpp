@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace engine {
+struct Collision;
 class AudioSource;
 class GameObject;
 class LineRenderer;
@@ -22,6 +23,7 @@ class Renderer;
 class Rigidbody;
 class SeededRandom;
 class Transform;
+class WheelCollider;
 } // namespace engine
 
 namespace kex {
@@ -612,7 +614,9 @@ class GAircraft : public engine::Behaviour {
     /// ends any nitro burst (placing an aircraft with a throttle).
     void SetDrives(float engine_throttle);
     /// The basic rotor model of a labelled `rotor_basic` drive, called by the drive step with the drive's
-    /// air velocity in tmp_v and its cyclic values f and c. Not modelled yet: changes nothing.
+    /// air velocity in tmp_v and its cyclic values f and c (g_aircraft_basic_rotor.cpp, rotor_basic.hpp):
+    /// sets the drive's displayed speed, adds four lift forces and a tail force to the body (while forces
+    /// are active), damps its angular velocity and, at over-speed, nudges its velocity.
     void ProcessDriveRotorBasic(LabeledSurfaceDriveDesc& drive, float f, float c);
 
     // ---- Node-name grammar. Prefix and suffix searches; a hit at position 0 counts as absent and the
@@ -666,7 +670,83 @@ class GAircraft : public engine::Behaviour {
     [[nodiscard]] static bool isLabeledCenterName(std::string_view name);
     [[nodiscard]] static bool isLabeledTrailName(std::string_view name);
 
+    // ---- Per-step simulation: input channels, pivots and gauges, the physics step and its pauses,
+    // inertia shaping, placing, vibration, trails and the crash state. ------------------------------
+
+    /// The physics step: pause check, start-up grace and drop point, then kinetics, input, drives,
+    /// surfaces, pivots, trails and the crash measurements, in that order.
+    void fixedUpdate() override;
+    /// The per-frame pause check: the only path that freezes or frees the body while time stands still.
+    void update() override;
+    /// Contacts of the aircraft's own colliders count as touching for the crash measurements.
+    void onCollisionEnter(const engine::Collision& collision) override;
+    void onCollisionStay(const engine::Collision& collision) override;
+
+    /// Applies the simulation and physics pauses; true when this step must be skipped.
+    bool checkPausedStatus();
+    /// Shapes the body's inertia tensor from the aircraft's extent and the redistribution settings.
+    void ProcessKinetics();
+
+    /// The input step: keys, axes, button flags and outside values into the eleven channels.
+    void ProcessInput();
+    /// The response curve that keeps 0, 0.5 and 1 in place: 0.5 ± 0.5 × |2 (input − 0.5)|^pow.
+    [[nodiscard]] static float ProcessInputAxisPow(float input, float pow);
+    /// Scales a control value's distance from neutral by the sensitivity, which falls with speed.
+    [[nodiscard]] float ProcessInputSensivity(float input, TSensivityChannel channel) const;
+    [[nodiscard]] static float ProcessInputAxisClamp(float input, float min, float max);
+    /// The pivot step: flight gauges, then every pivot's angle, published and set on its node.
+    void ProcessPivots();
+    /// Smoke trails: sampling, emission, drift with the wind and the propeller wash, lines.
+    void ProcessTrails();
+    /// Declares a crash from this step's velocity change (rules in g_aircraft_step.cpp).
+    void ProcessCrashMeasurements();
+
+    /// Starts a requested shake (direction and amplitude in world units, duration in real seconds).
+    bool vibrationSet(engine::Vector3 direction, float amplitude, float duration, float frequency);
+    /// The current shake offset; advances the shake at most once per fixed step of real time.
+    engine::Vector3 vibrationGet();
+    /// vibration_2 with the fixed step.
+    float vibration(int vibratorid);
+    /// The random vibrator's value this call (0 for an id outside 0 to vibratorCount − 1).
+    float vibration_2(int vibratorid, float deltaTime);
+
+    /// Places the aircraft (Euler angles in degrees); the next physics step is a drop point.
+    bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, float newSpeed,
+                 bool applyThrottle, float startThrottle);
+    bool placeAt(const engine::Transform& reference, bool applySpeed, float newSpeed, bool applyThrottle,
+                 float startThrottle);
+    bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, float newSpeed);
+    bool placeAt(const engine::Transform& reference, bool applySpeed, float newSpeed);
+    bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, float newSpeed,
+                 bool applyThrottle);
+    bool placeAt(const engine::Transform& reference, bool applySpeed, float newSpeed, bool applyThrottle);
+    bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed, bool applyThrottle,
+                 float startThrottle);
+    bool placeAt(const engine::Transform& reference, bool applySpeed, bool applyThrottle,
+                 float startThrottle);
+    /// applySpeed when |newSpeed| > 0.01; the throttle only when startThrottle lies within 0 to 1.
+    bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, float newSpeed, float startThrottle);
+    bool placeAt(const engine::Transform& reference, float newSpeed, float startThrottle);
+    bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, float newSpeed);
+    bool placeAt(const engine::Transform& reference, float newSpeed);
+    bool placeAt(engine::Vector3 position, engine::Vector3 eulerAngles);
+    bool placeAt(const engine::Transform& reference);
+
+    /// Suspends the crash measurements for one second of real time.
+    void ignore_check_simulation_broken();
+    /// Moves every older trail point by delta once, in the next trail step (after a world shift).
+    bool addTrails(engine::Vector3 delta);
+
   private:
+    /// The remembered velocity comes from a drop-point step (zero), so its change means nothing.
+    bool m_lastVelocityFromDrop{true};
+    /// The physics reported a contact of the aircraft's own colliders since the last crash check.
+    bool m_touching{false};
+    float m_crashFlipped_count{0};
+    /// The aircraft's wheels, gathered at the first crash check (their ground contact counts as touching).
+    std::vector<engine::Ref<engine::WheelCollider>> m_wheels;
+    bool m_wheelsGathered{false};
+
     void widenBodyBounds(const engine::GameObject& node);
     void measureSurface(const engine::GameObject& node, SurfaceFields& s) const;
     void setUpTrail(engine::GameObject& node, TrailFields& t);

@@ -1,0 +1,220 @@
+#include "flight/tools/headless_flight.hpp"
+
+#include "platform/physics/rigidbody.hpp"
+#include "flight/flight_components.hpp"
+#include "flight/flight_statics.hpp"
+#include "flight/g_aircraft.hpp"
+#include "flight/g_drive.hpp"
+#include "platform/game_object.hpp"
+#include "platform/gltf/gltf_import.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/plane_collider.hpp"
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/platform_components.hpp"
+#include "platform/runtime.hpp"
+#include "platform/transform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace kex {
+
+namespace {
+
+/// The ground's layer: one the aircraft's ground probe sees (its mask leaves out 0, 1, 2 and 4).
+constexpr int kGroundLayer = 8;
+/// Gap left under the lowest wheel when the aircraft is put on the ground.
+constexpr float kDropHeight = 0.02f;
+
+constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
+
+float limit01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+/// The lowest point of the aircraft's wheels with the suspension fully out, or of its solid colliders when
+/// it has no wheels; +infinity when it has neither.
+float lowestPoint(engine::GameObject& root) {
+    float lowest = std::numeric_limits<float>::infinity();
+    const auto wheels = root.getComponentsInChildren<engine::WheelCollider>();
+    for (const engine::WheelCollider* w : wheels) {
+        const engine::Transform& t = w->transform();
+        const engine::Vector3 bottom =
+            t.transformPoint(w->center()) - t.up() * (w->suspensionDistance() + w->radius());
+        lowest = std::min(lowest, bottom.y);
+    }
+    if (!wheels.empty()) {
+        return lowest;
+    }
+    for (const engine::Collider* c : root.getComponentsInChildren<engine::Collider>()) {
+        if (!c->isTrigger()) {
+            lowest = std::min(lowest, c->bounds().min().y);
+        }
+    }
+    return lowest;
+}
+
+} // namespace
+
+std::unique_ptr<HeadlessFlight> HeadlessFlight::load(const std::string& file, float hz, std::string& error) {
+    std::unique_ptr<HeadlessFlight> flight(new HeadlessFlight());
+    flight->m_hz = hz;
+    resetFlightStatics();
+    flight->m_runtime = std::make_unique<engine::Runtime>();
+    engine::Time::setFixedDeltaTime(1.0f / hz);
+    engine::registerPlatformComponents();
+    registerFlightComponents();
+
+    engine::GameObject& ground = engine::GameObject::create("ground");
+    ground.setLayer(kGroundLayer);
+    ground.addComponent<engine::PlaneCollider>();
+
+    const engine::GltfImportResult model = engine::importGltfFile(file);
+    if (!model.ok()) {
+        error = model.error;
+        return nullptr;
+    }
+    if (model.roots.size() != 1 || !model.roots[0]) {
+        error = file + ": the default scene has " + std::to_string(model.roots.size()) +
+                " root nodes; an aircraft needs exactly one";
+        return nullptr;
+    }
+    engine::GameObject& root = *model.roots[0];
+    if (root.getComponent<engine::Rigidbody>() == nullptr) {
+        error = file + ": the root node has no rigid body";
+        return nullptr;
+    }
+    GAircraft* aircraft = root.getComponent<GAircraft>();
+    if (aircraft == nullptr) {
+        aircraft = &root.addComponent<GAircraft>();
+    }
+    // A flight log line per step would drown everything else.
+    aircraft->globalDebugNodes = false;
+    aircraft->globalRenderForceVectors = false;
+    // Every control channel is written from outside.
+    using Source = GAircraft::TAxisSource;
+    aircraft->inputThrottleSource = Source::user;
+    aircraft->inputElevatorSource = Source::user;
+    aircraft->inputAileronsSource = Source::user;
+    aircraft->inputRudderSource = Source::user;
+    aircraft->inputFlapsSource = Source::user;
+    aircraft->inputGearsSource = Source::user;
+    aircraft->inputBrakesSource = Source::user;
+
+    // Stand it on the ground, wheels just clear of it; the start-up steps let it settle.
+    const float lowest = lowestPoint(root);
+    if (!std::isfinite(lowest)) {
+        error = file + ": the aircraft has neither wheels nor colliders to stand on";
+        return nullptr;
+    }
+    root.transform().setPosition(root.transform().position() + engine::Vector3{0, kDropHeight - lowest, 0});
+    flight->m_start = root.transform().position();
+    flight->m_root = &root;
+    flight->m_aircraft = aircraft;
+    for (engine::WheelCollider* w : root.getComponentsInChildren<engine::WheelCollider>()) {
+        flight->m_wheels.emplace_back(w);
+    }
+    flight->m_summary.onSkids = flight->m_wheels.empty();
+    return flight;
+}
+
+HeadlessFlight::~HeadlessFlight() {
+    m_runtime.reset();
+    resetFlightStatics();
+}
+
+void HeadlessFlight::step(const FlightControls& c) {
+    GAircraft& a = *m_aircraft;
+    a.inputThrottle_output = c.throttle;
+    a.inputThrottle_internal = limit01(c.throttle);
+    a.inputThrottle_internal2 = limit01(c.throttle);
+    a.inputElevator_internal = a.inputElevator_output = c.elevator;
+    a.inputAilerons_internal = a.inputAilerons_output = c.ailerons;
+    a.inputRudder_internal = a.inputRudder_output = c.rudder;
+    a.inputFlaps_internal = a.inputFlaps_output = c.flaps;
+    a.inputGears_internal = a.inputGears_output = c.gear;
+    a.inputBrakes_internal = a.inputBrakes_output = c.brakes;
+    m_runtime->step(1.0f / m_hz);
+    ++m_steps;
+    measure();
+}
+
+void HeadlessFlight::measure() {
+    GAircraft& a = *m_aircraft;
+    const engine::Transform& t = m_root->transform();
+    FlightSample& s = m_sample;
+    s.time = static_cast<double>(m_steps) / static_cast<double>(m_hz);
+    s.position = t.position();
+
+    float lowest = std::numeric_limits<float>::infinity();
+    bool grounded = false;
+    for (const engine::Ref<engine::WheelCollider>& ref : m_wheels) {
+        const engine::WheelCollider* w = ref.get();
+        if (w == nullptr) {
+            continue;
+        }
+        engine::Vector3 centre;
+        engine::Quaternion turn;
+        w->getWorldPose(centre, turn);
+        lowest = std::min(lowest, centre.y - w->radius());
+        grounded = grounded || w->isGrounded();
+    }
+    if (m_wheels.empty()) {
+        lowest = lowestPoint(*m_root);
+        grounded = lowest < 0.05f;
+    }
+    s.altitude = lowest;
+    s.onGround = grounded;
+    s.airspeed = a.gaugesAirspeed_output;
+    const engine::Rigidbody* body = a.body();
+    s.climb = body != nullptr ? body->velocity().y : 0.0f;
+    const engine::Vector3 f = t.forward();
+    const engine::Vector3 r = t.right();
+    const engine::Vector3 u = t.up();
+    s.pitch = std::asin(std::clamp(f.y, -1.0f, 1.0f)) * kDegrees;
+    s.roll = std::atan2(-r.y, u.y) * kDegrees;
+    float heading = std::atan2(f.x, f.z) * kDegrees;
+    s.heading = heading < 0.0f ? heading + 360.0f : heading;
+    s.revolutions = 0.0f;
+    if (a.labeled_surfacedrives_count > 0 && a.labeled_surfacedrives[0]) {
+        s.revolutions = a.labeled_surfacedrives[0]->drive_rpm;
+    } else if (a.surfacedrives_count > 0) {
+        if (const GDrive* d = a.surfacedrives[0].get()) {
+            s.revolutions = d->drive_rpm;
+        }
+    }
+    s.throttle = a.inputThrottle_output;
+    s.crashed = a.isCrashed;
+
+    // Summary.
+    FlightSummary& sum = m_summary;
+    const auto along = [&] {
+        const engine::Vector3 d = s.position - m_start;
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    };
+    if (a.simulationFirstFrames_complete && grounded) {
+        m_stoodOnWheels = true;
+    }
+    if (!sum.liftOffTime && m_stoodOnWheels && !grounded) {
+        sum.liftOffTime = s.time;
+        sum.liftOffDistance = along();
+        sum.liftOffAirspeed = s.airspeed;
+    }
+    if (sum.liftOffTime && !sum.clearTime && s.altitude >= kClearHeight) {
+        sum.clearTime = s.time;
+        sum.clearDistance = along();
+    }
+    if (!sum.climbAt60 && s.time >= 60.0 - 1e-9) {
+        sum.climbAt60 = s.climb;
+    }
+    sum.maxAltitude = std::max(sum.maxAltitude, s.altitude);
+    sum.maxAirspeed = std::max(sum.maxAirspeed, s.airspeed);
+    if (s.crashed && !sum.crashTime) {
+        sum.crashTime = s.time;
+    }
+}
+
+} // namespace kex

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "flight/tools/timed_controls.hpp"
+#include "platform/math.hpp"
+#include "platform/object.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Runtime;
+class WheelCollider;
+} // namespace engine
+
+namespace kex {
+
+class GAircraft;
+
+/// One physics step of a headless flight, as the telemetry records it.
+struct FlightSample {
+    double time{0};             ///< s since the flight began
+    engine::Vector3 position{}; ///< the aircraft node's world position, m
+    float altitude{0};    ///< height of the lowest wheel above the ground (no wheels: the lowest collider), m
+    float airspeed{0};    ///< the aircraft's airspeed gauge, m/s
+    float climb{0};       ///< vertical speed, m/s
+    float pitch{0};       ///< nose above the horizon, degrees
+    float roll{0};        ///< right wing down, degrees
+    float heading{0};     ///< 0 to 360 degrees, 0 along +z, 90 along +x
+    float revolutions{0}; ///< the first drive's speed, rpm
+    float throttle{0};    ///< throttle output
+    bool onGround{false}; ///< a wheel touches the ground
+    bool crashed{false};
+};
+
+/// What a headless flight achieved. Lift-off is the first step with no wheel on the ground once the start-up
+/// steps are over and the aircraft has stood on its wheels (an aircraft without wheels, on skids: the first
+/// step its lowest collider is off the ground); distances are along the ground from the start.
+struct FlightSummary {
+    bool onSkids{false}; ///< the aircraft has no wheels and stands on its colliders
+    std::optional<double> liftOffTime;
+    float liftOffDistance{0};
+    float liftOffAirspeed{0};
+    std::optional<double> clearTime; ///< first step at or above clearHeight after lift-off
+    float clearDistance{0};
+    std::optional<float> climbAt60; ///< vertical speed at 60 s, m/s
+    float maxAltitude{0};
+    float maxAirspeed{0};
+    std::optional<double> crashTime;
+};
+
+/// Flies one aircraft model over an endless flat ground at sea level with nobody else in the world, one
+/// physics step per call: the step size, the controls written into the aircraft's channels as outside
+/// values, and nothing else that varies, so two flights with the same inputs give the same bits.
+class HeadlessFlight {
+  public:
+    /// Height of the obstacle to clear, m (50 ft).
+    static constexpr float kClearHeight = 15.0f;
+
+    /// Imports the model (one root node with a rigid body) and stands it on its wheels on the ground;
+    /// nullptr with error set when the file cannot be flown.
+    [[nodiscard]] static std::unique_ptr<HeadlessFlight> load(const std::string& file, float hz,
+                                                              std::string& error);
+    ~HeadlessFlight();
+    HeadlessFlight(const HeadlessFlight&) = delete;
+    HeadlessFlight& operator=(const HeadlessFlight&) = delete;
+
+    /// Writes the controls into the channels and runs one physics step.
+    void step(const FlightControls& controls);
+    [[nodiscard]] const FlightSample& sample() const { return m_sample; }
+    [[nodiscard]] const FlightSummary& summary() const { return m_summary; }
+    [[nodiscard]] double time() const { return m_sample.time; }
+    [[nodiscard]] float hz() const { return m_hz; }
+    /// The aircraft (alive for the flight's lifetime: nothing else runs in its world).
+    [[nodiscard]] GAircraft& aircraft() const { return *m_aircraft; }
+    [[nodiscard]] engine::GameObject& root() const { return *m_root; }
+
+  private:
+    HeadlessFlight() = default;
+    void measure();
+
+    std::unique_ptr<engine::Runtime> m_runtime;
+    engine::Ref<engine::GameObject> m_root;
+    engine::Ref<GAircraft> m_aircraft;
+    std::vector<engine::Ref<engine::WheelCollider>> m_wheels;
+    float m_hz{50};
+    long m_steps{0};
+    engine::Vector3 m_start{};
+    bool m_stoodOnWheels{false};
+    FlightSample m_sample;
+    FlightSummary m_summary;
+};
+
+} // namespace kex
