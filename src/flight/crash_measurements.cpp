@@ -19,7 +19,9 @@ Cause measure(const Limits& limits, const Sample& sample, Counters& counters) {
     if (!(sample.dt > 0.0f)) {
         return Cause::none;
     }
-    const float change = (sample.velocity - sample.lastVelocity).magnitude();
+    const engine::Vector3 delta = sample.velocity - sample.lastVelocity;
+    const float push = engine::Vector3::dot(delta, sample.forward);
+    const float change = (push > 0.0f ? delta - sample.forward * push : delta).magnitude();
     const float a = change / sample.dt;
 
     const auto dose = [&](float& counter, float threshold) {

@@ -20,10 +20,11 @@ struct Limits {
 
 /// One physics step as the aircraft saw it.
 struct Sample {
-    engine::Vector3 velocity{};     ///< rigidbodyVelocity, m/s
-    engine::Vector3 lastVelocity{}; ///< rigidbodyVelocity_lastValue, m/s (a step earlier)
-    engine::Vector3 up{0, 1, 0};    ///< the aircraft's up axis, world
-    float dt{0.02f};                ///< the fixed step, s
+    engine::Vector3 velocity{};       ///< rigidbodyVelocity, m/s
+    engine::Vector3 lastVelocity{};   ///< rigidbodyVelocity_lastValue, m/s (a step earlier)
+    engine::Vector3 up{0, 1, 0};      ///< the aircraft's up axis, world
+    engine::Vector3 forward{0, 0, 1}; ///< the aircraft's forward axis, world
+    float dt{0.02f};                  ///< the fixed step, s
     /// A wheel stood on the ground or one of the aircraft's colliders touched something in the last step.
     bool touching{false};
 };
@@ -41,8 +42,10 @@ enum class Cause : std::uint8_t { none, impact, sustained, flipped };
 
 /// Advances the counters by one step and tells whether the aircraft crashed in it.
 ///
-/// a = |velocity − lastVelocity| / dt is the aircraft's acceleration (gravity included: a body at rest
-/// reads 0, one falling freely reads g).
+/// a = |Δv − max(0, Δv · forward) forward| / dt with Δv = velocity − lastVelocity is the aircraft's
+/// acceleration (gravity included: a body at rest reads 0, one falling freely reads g) without any gain of
+/// speed along its own nose, so that engines pushing it (a jet's afterburner take-off runs at about 1 g)
+/// never count; braking, impacts and sideways knocks do.
 /// - Impact: while touching and a > impactThreshold, the impact counter grows by dt × a / impactThreshold,
 ///   the time the same velocity change would take at exactly the threshold; at impactHoldTime or more it
 ///   is a crash. With the defaults: more than 4 m/s of velocity lost or gained at over 40 m/s² while in

@@ -746,6 +746,9 @@ class GAircraft : public engine::Behaviour {
     /// The aircraft's wheels, gathered at the first crash check (their ground contact counts as touching).
     std::vector<engine::Ref<engine::WheelCollider>> m_wheels;
     bool m_wheelsGathered{false};
+    /// The local rotation each pivot was last given (component pivots, then labelled ones).
+    std::vector<engine::Quaternion> m_pivotPoses;
+    bool m_pivotPosesValid{false};
 
     void widenBodyBounds(const engine::GameObject& node);
     void measureSurface(const engine::GameObject& node, SurfaceFields& s) const;

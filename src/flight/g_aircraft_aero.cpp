@@ -4,7 +4,6 @@
 
 #include "flight/drive_step.hpp"
 #include "flight/engine_access.hpp"
-#include "platform/physics/rigidbody.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_pivot.hpp"

@@ -1,10 +1,11 @@
-#include "flight/g_wind_basic.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
+#include "flight/g_wind_basic.hpp"
 #include "platform/game_object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -115,7 +116,13 @@ void GAircraft::ProcessPivots() {
             return 0.0f;
         }
     };
-    const auto turn = [&](PivotFields& pv, engine::Transform& node) {
+    const auto pivots =
+        static_cast<std::size_t>(std::max(surfacepivots_count, 0) + std::max(labeled_surfacepivots_count, 0));
+    if (m_pivotPoses.size() != pivots) {
+        m_pivotPoses.assign(pivots, engine::Quaternion{});
+        m_pivotPosesValid = false;
+    }
+    const auto turn = [&](PivotFields& pv, engine::Transform& node, std::size_t slot) {
         float h = channelAngle({pv.ch1Source, pv.ch1SourceName, pv.ch1PivotAngleWhenMin,
                                 pv.ch1PivotAngleWhenMax, pv.ch1PivotTurnsPerUnit}) +
                   channelAngle({pv.ch2Source, pv.ch2SourceName, pv.ch2PivotAngleWhenMin,
@@ -137,12 +144,18 @@ void GAircraft::ProcessPivots() {
             e.x += h;
             break;
         }
-        pv.localEulerAngles = e;
-        node.setLocalEulerAngles(e);
+        // A part whose angles have not changed, and that nothing else has turned since, keeps its pose:
+        // turning it again would only make its subtree's world poses be found again.
+        engine::Quaternion& lastPose = m_pivotPoses[slot];
+        if (!(e == pv.localEulerAngles) || !(node.localRotation() == lastPose) || !m_pivotPosesValid) {
+            pv.localEulerAngles = e;
+            node.setLocalEulerAngles(e);
+            lastPose = node.localRotation();
+        }
     };
     for (std::int32_t i = 0; i < surfacepivots_count; ++i) {
         if (GPivot* pivot = surfacepivots[static_cast<std::size_t>(i)].get()) {
-            turn(*pivot, pivot->transform());
+            turn(*pivot, pivot->transform(), static_cast<std::size_t>(i));
         }
     }
     for (std::int32_t i = 0; i < labeled_surfacepivots_count; ++i) {
@@ -151,9 +164,10 @@ void GAircraft::ProcessPivots() {
             continue;
         }
         if (engine::GameObject* node = desc->node.get()) {
-            turn(*desc, node->transform());
+            turn(*desc, node->transform(), static_cast<std::size_t>(std::max(surfacepivots_count, 0) + i));
         }
     }
+    m_pivotPosesValid = true;
 }
 
 } // namespace kex

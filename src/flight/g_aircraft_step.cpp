@@ -1,8 +1,8 @@
 #include "flight/crash_measurements.hpp"
-#include "flight/g_wind_basic.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_trail.hpp"
+#include "flight/g_wind_basic.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -11,7 +11,6 @@
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
-
 
 #include <algorithm>
 #include <cmath>
@@ -373,8 +372,9 @@ void GAircraft::ProcessCrashMeasurements() {
         const crash::Limits limits{crashAcceleration1Threshold, crashAcceleration1HoldTime,
                                    crashAcceleration2Threshold, crashAcceleration2HoldTime,
                                    crashAccelerationFlippedThreshold};
-        const crash::Sample sample{rigidbodyVelocity, rigidbodyVelocity_lastValue, transform().up(),
-                                   engine::Time::fixedDeltaTime(), touching};
+        const engine::Transform& self = transform();
+        const crash::Sample sample{rigidbodyVelocity, rigidbodyVelocity_lastValue,    self.up(),
+                                   self.forward(),    engine::Time::fixedDeltaTime(), touching};
         cause = crash::measure(limits, sample, counters);
     } else {
         counters = {};

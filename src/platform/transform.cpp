@@ -14,6 +14,7 @@ void Transform::markDirty() {
     ++m_worldVersion;
     m_dirty = true;
     m_inverseDirty = true;
+    m_axesDirty = true;
     for (Transform* c : m_children) {
         c->markDirty();
     }

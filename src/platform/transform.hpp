@@ -38,9 +38,20 @@ class Transform final : public Component {
     /// Product of the scales up the tree (approximate under rotated non-uniform scale).
     [[nodiscard]] Vector3 lossyScale() const;
 
-    [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
-    [[nodiscard]] Vector3 right() const { return rotation() * Vector3::right(); }
-    [[nodiscard]] Vector3 up() const { return rotation() * Vector3::up(); }
+    /// World axes (rotation() times the unit axes), kept until the pose changes: flight code asks for them
+    /// many times a step.
+    [[nodiscard]] Vector3 forward() const {
+        refreshAxes();
+        return m_forward;
+    }
+    [[nodiscard]] Vector3 right() const {
+        refreshAxes();
+        return m_right;
+    }
+    [[nodiscard]] Vector3 up() const {
+        refreshAxes();
+        return m_up;
+    }
     void setForward(const Vector3& f) { setRotation(Quaternion::lookRotation(f)); }
     void setUp(const Vector3& u) { setRotation(Quaternion::fromToRotation(Vector3::up(), u)); }
 
@@ -101,6 +112,20 @@ class Transform final : public Component {
     mutable Quaternion m_worldRotation{};
     mutable Matrix4x4 m_localToWorld{};
     mutable Matrix4x4 m_worldToLocal{};
+    mutable bool m_axesDirty{true};
+    mutable Vector3 m_right{1, 0, 0};
+    mutable Vector3 m_up{0, 1, 0};
+    mutable Vector3 m_forward{0, 0, 1};
+
+    void refreshAxes() const {
+        if (m_axesDirty || m_dirty) {
+            const Quaternion r = rotation();
+            m_right = r * Vector3::right();
+            m_up = r * Vector3::up();
+            m_forward = r * Vector3::forward();
+            m_axesDirty = false;
+        }
+    }
 };
 
 } // namespace engine

@@ -1,10 +1,10 @@
 #include "flight/engine_access.hpp"
-#include "platform/physics/rigidbody.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
@@ -100,6 +100,11 @@ TEST_F(Pivots, ComponentPivotSumsItsChannelsClampsAndPublishes) {
     const float h = 10.0f + 7.0f + 10.0f;
     EXPECT_FLOAT_EQ(GPivot::getAnyPivot("elev"), h);
     EXPECT_EQ(pivot.localEulerAngles, (Vector3{1.0f, 2.0f + h, 3.0f}));
+    expectSameRotation(node.transform().localRotation(), Quaternion::euler(1.0f, 2.0f + h, 3.0f));
+
+    // A part turned by something else between steps is turned back, though its angles did not change.
+    node.transform().setLocalRotation(Quaternion::euler(40.0f, 0.0f, 0.0f));
+    aircraft->ProcessPivots();
     expectSameRotation(node.transform().localRotation(), Quaternion::euler(1.0f, 2.0f + h, 3.0f));
 
     pivot.limitMax = 5.0f;

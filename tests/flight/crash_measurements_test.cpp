@@ -25,7 +25,7 @@ std::pair<Cause, int> run(const std::vector<Step>& steps, Vector3 startVelocity,
     Counters counters;
     Vector3 last = startVelocity;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Sample sample{steps[i].velocity, last, steps[i].up, dt, steps[i].touching};
+        const Sample sample{steps[i].velocity, last, steps[i].up, {0, 0, 1}, dt, steps[i].touching};
         const Cause cause = kex::crash::measure(limits, sample, counters);
         if (cause != Cause::none) {
             return {cause, static_cast<int>(i)};
@@ -98,6 +98,18 @@ TEST(CrashMeasurements, Rules) {
          0.02f,
          Cause::sustained,
          47},
+        {"an afterburner take-off at 11 m/s² along the nose is no crash",
+         repeat(150, {0, 0, 0}, {0, 0, 0.22f}, true),
+         {0, 0, 0},
+         0.02f,
+         Cause::none,
+         -1},
+        {"... but the same slowing down is",
+         repeat(150, {0, 0, 40}, {0, 0, -0.22f}, true),
+         {0, 0, 40},
+         0.02f,
+         Cause::sustained,
+         43},
         {"braking hard on the runway at 6 m/s² is no crash",
          repeat(200, {40, 0, 0}, {-0.12f, 0, 0}, true),
          {40, 0, 0},
@@ -139,7 +151,8 @@ TEST(CrashMeasurements, CountersRestartWhenAStepFallsShort) {
     for (int i = 0; i < 200; ++i) {
         const bool calm = i % 4 == 3;
         const Vector3 v = calm ? last : last + Vector3{-0.6f, 0, 0};
-        EXPECT_EQ(kex::crash::measure(limits, {v, last, {0, 1, 0}, 0.02f, true}, counters), Cause::none);
+        EXPECT_EQ(kex::crash::measure(limits, {v, last, {0, 1, 0}, {0, 0, 1}, 0.02f, true}, counters),
+                  Cause::none);
         if (calm) {
             EXPECT_EQ(counters.sustained, 0.0f);
             EXPECT_EQ(counters.impact, 0.0f);
@@ -152,8 +165,9 @@ TEST(CrashMeasurements, CountersRestartWhenAStepFallsShort) {
     // Contact lost: counters restart even at a high acceleration.
     counters.sustained = 0.9f;
     counters.impact = 0.09f;
-    EXPECT_EQ(kex::crash::measure(limits, {{0, 0, 0}, {0, -10, 0}, {0, 1, 0}, 0.02f, false}, counters),
-              Cause::none);
+    EXPECT_EQ(
+        kex::crash::measure(limits, {{0, 0, 0}, {0, -10, 0}, {0, 1, 0}, {0, 0, 1}, 0.02f, false}, counters),
+        Cause::none);
     EXPECT_EQ(counters.sustained, 0.0f);
     EXPECT_EQ(counters.impact, 0.0f);
 }

@@ -15,8 +15,11 @@ namespace kex {
 /// pulls back), flaps 0 to 1 of their full travel (default 0), gear 1 down or 0 up (default 1), brakes 0 to 1
 /// (default 0). --input gives controls that change over time (see TimedControls); its rows override the
 /// constant values from their times on. Prints a summary (lift-off, or when the skids left the ground
-/// for an aircraft without wheels, 15 m, climb rate at 60 s, maxima, crash); --csv writes telemetry at 10 Hz.
-/// Returns 0, or 2 after one error line on err.
+/// for an aircraft without wheels, 15 m, climb rate at 60 s, maxima,
+/// crash); --csv writes telemetry at 10 Hz: a header line, the first step, then the first step at or after
+/// each tenth of a second (time, position, altitude, airspeed, climb rate, pitch, roll, heading,
+/// revolutions, throttle, on-ground, crashed), numbers in their shortest exact form. Returns 0, or 2 after
+/// one error line on err.
 int runFlightFlyTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
 
 } // namespace kex

@@ -1,6 +1,5 @@
 #include "flight/tools/headless_flight.hpp"
 
-#include "platform/physics/rigidbody.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -10,6 +9,7 @@
 #include "platform/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/plane_collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/runtime.hpp"
@@ -57,21 +57,9 @@ float lowestPoint(engine::GameObject& root) {
     return lowest;
 }
 
-} // namespace
-
-std::unique_ptr<HeadlessFlight> HeadlessFlight::load(const std::string& file, float hz, std::string& error) {
-    std::unique_ptr<HeadlessFlight> flight(new HeadlessFlight());
-    flight->m_hz = hz;
-    resetFlightStatics();
-    flight->m_runtime = std::make_unique<engine::Runtime>();
-    engine::Time::setFixedDeltaTime(1.0f / hz);
-    engine::registerPlatformComponents();
-    registerFlightComponents();
-
-    engine::GameObject& ground = engine::GameObject::create("ground");
-    ground.setLayer(kGroundLayer);
-    ground.addComponent<engine::PlaneCollider>();
-
+/// Imports the model, makes its root an aircraft whose control channels are written from outside and stands
+/// it on the ground at offset (wheels just clear of it; the start-up steps let it settle).
+GAircraft* importAircraft(const std::string& file, const engine::Vector3& offset, std::string& error) {
     const engine::GltfImportResult model = engine::importGltfFile(file);
     if (!model.ok()) {
         error = model.error;
@@ -103,14 +91,49 @@ std::unique_ptr<HeadlessFlight> HeadlessFlight::load(const std::string& file, fl
     aircraft->inputFlapsSource = Source::user;
     aircraft->inputGearsSource = Source::user;
     aircraft->inputBrakesSource = Source::user;
-
-    // Stand it on the ground, wheels just clear of it; the start-up steps let it settle.
     const float lowest = lowestPoint(root);
     if (!std::isfinite(lowest)) {
         error = file + ": the aircraft has neither wheels nor colliders to stand on";
         return nullptr;
     }
-    root.transform().setPosition(root.transform().position() + engine::Vector3{0, kDropHeight - lowest, 0});
+    root.transform().setPosition(root.transform().position() + offset +
+                                 engine::Vector3{0, kDropHeight - lowest, 0});
+    return aircraft;
+}
+
+void writeControls(GAircraft& a, const FlightControls& c) {
+    a.inputThrottle_output = c.throttle;
+    a.inputThrottle_internal = limit01(c.throttle);
+    a.inputThrottle_internal2 = limit01(c.throttle);
+    a.inputElevator_internal = a.inputElevator_output = c.elevator;
+    a.inputAilerons_internal = a.inputAilerons_output = c.ailerons;
+    a.inputRudder_internal = a.inputRudder_output = c.rudder;
+    a.inputFlaps_internal = a.inputFlaps_output = c.flaps;
+    a.inputGears_internal = a.inputGears_output = c.gear;
+    a.inputBrakes_internal = a.inputBrakes_output = c.brakes;
+}
+
+} // namespace
+
+std::unique_ptr<HeadlessFlight> HeadlessFlight::load(const std::string& file, float hz, std::string& error) {
+    std::unique_ptr<HeadlessFlight> flight(new HeadlessFlight());
+    flight->m_hz = hz;
+    flight->m_file = file;
+    resetFlightStatics();
+    flight->m_runtime = std::make_unique<engine::Runtime>();
+    engine::Time::setFixedDeltaTime(1.0f / hz);
+    engine::registerPlatformComponents();
+    registerFlightComponents();
+
+    engine::GameObject& ground = engine::GameObject::create("ground");
+    ground.setLayer(kGroundLayer);
+    ground.addComponent<engine::PlaneCollider>();
+
+    GAircraft* aircraft = importAircraft(file, {}, error);
+    if (aircraft == nullptr) {
+        return nullptr;
+    }
+    engine::GameObject& root = aircraft->gameObject();
     flight->m_start = root.transform().position();
     flight->m_root = &root;
     flight->m_aircraft = aircraft;
@@ -126,17 +149,22 @@ HeadlessFlight::~HeadlessFlight() {
     resetFlightStatics();
 }
 
+bool HeadlessFlight::addCopy(const engine::Vector3& offset, std::string& error) {
+    GAircraft* copy = importAircraft(m_file, offset, error);
+    if (copy == nullptr) {
+        return false;
+    }
+    m_copies.emplace_back(copy);
+    return true;
+}
+
 void HeadlessFlight::step(const FlightControls& c) {
-    GAircraft& a = *m_aircraft;
-    a.inputThrottle_output = c.throttle;
-    a.inputThrottle_internal = limit01(c.throttle);
-    a.inputThrottle_internal2 = limit01(c.throttle);
-    a.inputElevator_internal = a.inputElevator_output = c.elevator;
-    a.inputAilerons_internal = a.inputAilerons_output = c.ailerons;
-    a.inputRudder_internal = a.inputRudder_output = c.rudder;
-    a.inputFlaps_internal = a.inputFlaps_output = c.flaps;
-    a.inputGears_internal = a.inputGears_output = c.gear;
-    a.inputBrakes_internal = a.inputBrakes_output = c.brakes;
+    writeControls(*m_aircraft, c);
+    for (const engine::Ref<GAircraft>& copy : m_copies) {
+        if (GAircraft* a = copy.get()) {
+            writeControls(*a, c);
+        }
+    }
     m_runtime->step(1.0f / m_hz);
     ++m_steps;
     measure();

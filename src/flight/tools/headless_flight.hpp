@@ -67,7 +67,11 @@ class HeadlessFlight {
     HeadlessFlight(const HeadlessFlight&) = delete;
     HeadlessFlight& operator=(const HeadlessFlight&) = delete;
 
-    /// Writes the controls into the channels and runs one physics step.
+    /// Adds another copy of the model standing on the ground at offset from the first (for measuring many
+    /// aircraft at once); it gets the same controls and takes no part in the telemetry. False with error set
+    /// when the copy cannot be made.
+    bool addCopy(const engine::Vector3& offset, std::string& error);
+    /// Writes the controls into the channels (of every copy) and runs one physics step.
     void step(const FlightControls& controls);
     [[nodiscard]] const FlightSample& sample() const { return m_sample; }
     [[nodiscard]] const FlightSummary& summary() const { return m_summary; }
@@ -82,6 +86,8 @@ class HeadlessFlight {
     void measure();
 
     std::unique_ptr<engine::Runtime> m_runtime;
+    std::string m_file;
+    std::vector<engine::Ref<GAircraft>> m_copies;
     engine::Ref<engine::GameObject> m_root;
     engine::Ref<GAircraft> m_aircraft;
     std::vector<engine::Ref<engine::WheelCollider>> m_wheels;

@@ -1,0 +1,109 @@
+// The aircraft's physics step with the sample trainer (11 surfaces, 7 pivots, 1 propeller, 3 wheels) rolling
+// at full throttle over the ground plane. Goals: one trainer step under 50,000 instructions for the flight
+// model (count them with valgrind's callgrind, see BM_TrainerStepFlightModel), and 100 trainers under 2 ms
+// per 50 Hz tick on one core.
+
+#include "flight/g_aircraft.hpp"
+#include "flight/tools/headless_flight.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/transform.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string trainerFile() {
+    return std::string(KEX_CONTENT_DIR) + "/aircraft/trainer.gltf";
+}
+
+kex::FlightControls takeOff() {
+    kex::FlightControls c;
+    c.throttle = 1.0f;
+    c.flaps = 1.0f / 3.0f;
+    c.elevator = 0.564f;
+    return c;
+}
+
+/// A trainer (and copies) past its start-up steps, rolling at full throttle.
+std::unique_ptr<kex::HeadlessFlight> rolling(int copies) {
+    std::string error;
+    auto flight = kex::HeadlessFlight::load(trainerFile(), 50.0f, error);
+    if (!flight) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return nullptr;
+    }
+    for (int i = 1; i < copies; ++i) {
+        // Side by side, 30 m apart: no two wings touch.
+        if (!flight->addCopy({30.0f * static_cast<float>(i), 0, 0}, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return nullptr;
+        }
+    }
+    for (int i = 0; i < 150; ++i) {
+        flight->step(takeOff());
+    }
+    return flight;
+}
+
+/// The flight model's own step (GAircraft's physics step: kinetics, input, drives, surfaces with the ground
+/// probe, pivots, trails, crash measurements), without the physics world. The body keeps its velocity, so
+/// every step sees the same rolling aircraft; the aircraft is moved along by that velocity each time, as the
+/// physics would, so that every part's world pose is found again as in a real step. For the instruction
+/// count:
+///   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='kex::GAircraft::fixedUpdate()'
+///     build/release/bench/flight_step_bench --benchmark_filter=FlightModel --benchmark_min_time=0.01
+/// then divide the instructions by the calls of fixedUpdate (callgrind_annotate --inclusive=yes).
+void BM_TrainerStepFlightModel(benchmark::State& state) {
+    auto flight = rolling(1);
+    if (!flight) {
+        state.SkipWithError("no trainer");
+        return;
+    }
+    kex::GAircraft& aircraft = flight->aircraft();
+    engine::Transform& root = aircraft.transform();
+    const engine::Vector3 move = aircraft.body()->velocity() * 0.02f;
+    for (auto _ : state) {
+        root.setPosition(root.position() + move);
+        aircraft.fixedUpdate();
+        benchmark::DoNotOptimize(aircraft.inputThrottle_output);
+    }
+}
+BENCHMARK(BM_TrainerStepFlightModel);
+
+/// One 50 Hz tick of a world with one trainer: the frame, the flight model, the landing gear and the
+/// physics world with its wheels.
+void BM_TrainerStepWithPhysics(benchmark::State& state) {
+    auto flight = rolling(1);
+    if (!flight) {
+        state.SkipWithError("no trainer");
+        return;
+    }
+    const kex::FlightControls c = takeOff();
+    for (auto _ : state) {
+        flight->step(c);
+    }
+}
+BENCHMARK(BM_TrainerStepWithPhysics);
+
+/// One 50 Hz tick of 100 trainers at once, everything included.
+void BM_HundredTrainersTick(benchmark::State& state) {
+    auto flight = rolling(100);
+    if (!flight) {
+        state.SkipWithError("no trainers");
+        return;
+    }
+    const kex::FlightControls c = takeOff();
+    for (auto _ : state) {
+        flight->step(c);
+    }
+    state.counters["per_trainer_us"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HundredTrainersTick)->Unit(benchmark::kMillisecond);
+
+} // namespace
