@@ -24,7 +24,7 @@ kex::FlightControls takeOff() {
     kex::FlightControls c;
     c.throttle = 1.0f;
     c.flaps = 1.0f / 3.0f;
-    c.elevator = 0.564f;
+    c.elevator = 0.653f;
     return c;
 }
 

@@ -49,6 +49,21 @@ def quat_about(axis, degrees):
     return q
 
 
+def quat_mul(a, b):
+    """Hamilton product of two (x, y, z, w) quaternions: b turned first, then a."""
+    ax, ay, az, aw = a
+    bx, by, bz, bw = b
+    return [aw * bx + ax * bw + ay * bz - az * by,
+            aw * by - ax * bz + ay * bw + az * bx,
+            aw * bz + ax * by - ay * bx + az * bw,
+            aw * bw - ax * bx - ay * by - az * bz]
+
+
+def euler(x, y, z):
+    """The engine's Euler rotation in degrees: about z first, then x, then y."""
+    return quat_mul(quat_about("y", y), quat_mul(quat_about("x", x), quat_about("z", z)))
+
+
 def part(name, pos=(0, 0, 0), scale=None, box=False, rot=None, collider=False, extras=None, children=()):
     node = {"name": name, "pos": list(pos), "children": list(children)}
     if scale is not None:
@@ -74,89 +89,163 @@ def hinged(pivot_name, hinge, surface_name, size, behind=True):
     return part(pivot_name, hinge, children=[part(surface_name, offset, size, box=True)])
 
 
-def gear(name, pos, radius, wheel_mass, strut):
+def gear(name, pos, radius, wheel_mass, strut, wheel=None):
+    """A gear leg: the platform's wheel (with any further wheel settings) and its landing gear."""
+    settings = {"radius": radius, "suspensionDistance": strut, "mass": wheel_mass}
+    settings.update(wheel or {})
     return part(name, pos, extras={"components": {
-        "WheelCollider": {"radius": radius, "suspensionDistance": strut, "mass": wheel_mass},
+        "WheelCollider": settings,
         "GLandingGear": {"brakeForce": 1000, "enabledParkAutoBrake": True},
     }}, children=[part(name + "_wheel", (0, 0, 0), (0.15, 2 * radius, 2 * radius), box=True)])
 
 
+# Trainer tuning: label parameters and aircraft settings, aimed at a light four-seat trainer's book figures
+# (flaps 10 degrees, full throttle from rest at sea level: lift-off after about 255 m at about 57 kt, 15 m
+# after about 365 m, about 855 ft/min at 60 s). See content/README.md for how close the model comes.
+TRAINER = {
+    # Forces in coefficients of dynamic pressure (rho/2 v^2) without the default tenfold multipliers; a ground
+    # cushion below about one and a half wingspans; little propeller wash.
+    "aircraft": {"globalDragMultiplier": 1, "globalLiftMultiplier": 1, "kineticsPropwashMultiplier": 0.25,
+                 "kineticsGroundEffect": "airplanesoft2", "kineticsGroundEffectMaxValue": 2.6,
+                 "kineticsGroundEffectCoeficient": 0.37, "kineticsGroundEffectCoeficientDistance": 14.5},
+    "fuselage": "shape:custom_coefficientXDrag:0.6_coefficientYDrag:0.6_coefficientZDrag:0.3_wash:0_",
+    # A surface's force grows with the square of the flow across it (no lift slope at zero angle), so the
+    # wing carries about half its lift as a constant coefficient and sits at an angle of incidence for the
+    # rest.
+    "wing": "shape:custom_coefficientYDrag:54_coefficientYLiftWhenZNegativeFlow:5.2_",
+    "wing_incidence": 3.0,
+    "dihedral": 3.0,
+    "flap": "shape:custom_coefficientYDrag:5_coefficientYLiftWhenZNegativeFlow:0_",
+    "aileron": "shape:custom_coefficientYDrag:54_coefficientYLiftWhenZNegativeFlow:0_",
+    "stabilizer": "shape:custom_coefficientYDrag:47_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
+    "tail_incidence": -0.9,
+    "elevator": "shape:custom_coefficientYDrag:47_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
+    "fin": "shape:custom_coefficientXDrag:25_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
+    "rudder": "shape:custom_coefficientXDrag:25_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
+    # Rolling resistance of the tyres (the spin damping the wheels are turned against).
+    "wheel": {"wheelDampingRate": 1.0},
+    "cg_z": 0.57,
+    # The thrust line a little below the centre of mass.
+    "thrust_y": 0.12,
+    # The propeller's constants are fitted to a thrust of about 3.6 kN at rest falling to 2.9 kN at 30 m/s,
+    # not measured from a real propeller.
+    "propeller": "rpms:2700_bladeNumber:2_bladeLength:2.655_bladeWidthMin:0.0097_bladeWidthMax:0.0097_"
+                 "bladeAngleYaw:75_conversionFilter:0.02_",
+}
+
+
+def f(value):
+    """A number as a label value (labels end a value at the next "_", so no exponent forms)."""
+    return ("%.4f" % value).rstrip("0").rstrip(".")
+
+
 def trainer():
     """Four-seat single-engine high-wing trainer: span 11 m, wing area 16.2 m2, length 8.3 m, 1111 kg."""
+    t = TRAINER
     chord, flap_chord, span = 1.1, 0.37, 11.0  # 11 x (1.1 + 0.37) = 16.2 m2
     half = span / 2
     wing_y, wing_z = 0.95, 0.55
     hinge_z = wing_z - chord / 2
     parts = [
-        part("fuselage_surface_nolift_surfaceEnableThin:false_", (0, 0, 0.4), (1.15, 1.35, 5.6), box=True,
-             collider=True),
+        part("fuselage_surface_nolift_surfaceEnableThin:false_" + t["fuselage"], (0, 0, 0.4), (1.15, 1.35, 5.6),
+             box=True, collider=True),
         part("tailcone", (0, 0.25, -3.2), (0.6, 0.7, 2.2), box=True, collider=True),
-        part("wing_l_surface_id:LeftWing_", (-half / 2, wing_y, wing_z), (half, 0.15, chord), box=True,
-             collider=True),
-        part("wing_r_surface_id:RightWing_", (half / 2, wing_y, wing_z), (half, 0.15, chord), box=True,
-             collider=True),
-        hinged("flap_l_pivot_axis1:flaps_axis1max:30_", (-1.6, wing_y, hinge_z), "flap_l_surface_",
+        part("wing_l_surface_id:LeftWing_" + t["wing"], (-half / 2, wing_y, wing_z), (half, 0.15, chord), box=True,
+             rot=euler(-t["wing_incidence"], 0, -t["dihedral"]), collider=True),
+        part("wing_r_surface_id:RightWing_" + t["wing"], (half / 2, wing_y, wing_z), (half, 0.15, chord), box=True,
+             rot=euler(-t["wing_incidence"], 0, t["dihedral"]), collider=True),
+        hinged("flap_l_pivot_offsetright:" + f(-t["wing_incidence"]) + "_axis1:flaps_axis1max:-30_", (-1.6, wing_y, hinge_z), "flap_l_surface_" + t["flap"],
                (2.6, 0.1, flap_chord)),
-        hinged("flap_r_pivot_axis1:flaps_axis1max:30_", (1.6, wing_y, hinge_z), "flap_r_surface_",
+        hinged("flap_r_pivot_offsetright:" + f(-t["wing_incidence"]) + "_axis1:flaps_axis1max:-30_", (1.6, wing_y, hinge_z), "flap_r_surface_" + t["flap"],
                (2.6, 0.1, flap_chord)),
-        hinged("aileron_l_pivot_axis1:ailerons_axis1min:-20_axis1max:20_", (-4.2, wing_y, hinge_z),
-               "aileron_l_surface_", (2.6, 0.1, flap_chord)),
-        hinged("aileron_r_pivot_axis1:ailerons_axis1min:20_axis1max:-20_", (4.2, wing_y, hinge_z),
-               "aileron_r_surface_", (2.6, 0.1, flap_chord)),
-        part("stabilizer_surface_", (0, 0.3, -3.75), (3.4, 0.1, 0.8), box=True, collider=True),
-        hinged("elevator_pivot_axis1:elevator_axis1min:-25_axis1max:25_", (0, 0.3, -4.15), "elevator_surface_",
-               (3.4, 0.08, 0.45)),
-        part("fin_surface_", (0, 1.05, -3.7), (0.1, 1.3, 0.9), box=True, collider=True),
-        hinged("rudder_pivot_up_axis1:rudder_axis1min:-25_axis1max:25_", (0, 1.05, -4.15), "rudder_surface_",
-               (0.08, 1.3, 0.45)),
-        part("propeller_drive_type:propeller_rpms:2700_bladeNumber:2_bladeLength:0.95_bladeWidthMin:0.08_"
-             "bladeWidthMax:0.15_pivotId:prop1_", (0, 0, 3.35)),
+        hinged("aileron_l_pivot_offsetright:" + f(-t["wing_incidence"]) + "_axis1:ailerons_axis1min:20_axis1max:-20_", (-4.2, wing_y, hinge_z),
+               "aileron_l_surface_" + t["aileron"], (2.6, 0.1, flap_chord)),
+        hinged("aileron_r_pivot_offsetright:" + f(-t["wing_incidence"]) + "_axis1:ailerons_axis1min:-20_axis1max:20_", (4.2, wing_y, hinge_z),
+               "aileron_r_surface_" + t["aileron"], (2.6, 0.1, flap_chord)),
+        part("stabilizer_surface_" + t["stabilizer"], (0, 0.3, -3.75), (3.4, 0.1, 0.8), box=True,
+             rot=quat_about("x", -t["tail_incidence"]), collider=True),
+        hinged("elevator_pivot_offsetright:" + f(-t["tail_incidence"]) + "_axis1:elevator_axis1min:-25_axis1max:25_",
+               (0, 0.3, -4.15),
+               "elevator_surface_" + t["elevator"], (3.4, 0.08, 0.45)),
+        part("fin_surface_" + t["fin"], (0, 1.05, -3.7), (0.1, 1.3, 0.9), box=True, collider=True),
+        hinged("rudder_pivot_up_axis1:rudder_axis1min:25_axis1max:-25_", (0, 1.05, -4.15),
+               "rudder_surface_" + t["rudder"], (0.08, 1.3, 0.45)),
+        # The thrust line runs through the centre of mass, so cutting the power does not pitch the nose down.
+        part("propeller_drive_type:propeller_" + t["propeller"] + "pivotId:prop1_", (0, t["thrust_y"], 3.35)),
         part("spinner_pivotfwd_axis1:prop1_", (0, 0, 3.3), children=[
             part("blade_enginelospeed_pivotId:prop1_", (0, 0, 0), (1.9, 0.15, 0.05), box=True),
             part("disc_enginehispeed_pivotId:prop1_", (0, 0, 0), (1.9, 1.9, 0.02), box=True),
         ]),
-        gear("gear_nose", (0, -1.05, 2.6), 0.2, 15, 0.25),
-        gear("gear_l", (-1.25, -1.05, -0.1), 0.25, 20, 0.2),
-        gear("gear_r", (1.25, -1.05, -0.1), 0.25, 20, 0.2),
+        gear("gear_nose", (0, -1.05, 2.6), 0.2, 15, 0.25, t["wheel"]),
+        gear("gear_l", (-1.25, -1.05, -0.1), 0.25, 20, 0.2, t["wheel"]),
+        gear("gear_r", (1.25, -1.05, -0.1), 0.25, 20, 0.2, t["wheel"]),
         part("cockpit_camera_", (0, 0.55, 1.1)),
         part("chase_fixedcamera_", (0, 2.5, -11)),
-        part("cg_center_", (0, 0.2, 0.75)),
+        part("cg_center_", (0, 0.2, t["cg_z"])),
     ]
-    return part("trainer", extras={"components": {"Rigidbody": {"mass": 1111}}}, children=parts)
+    return part("trainer", extras={"components": {"Rigidbody": {"mass": 1111}, "GAircraft": t["aircraft"]}},
+                children=parts)
+
+
+# Jet tuning: label parameters and aircraft settings for a single-seat fighter that leaves the ground at
+# about 75 m/s (145 kt) with full afterburner.
+JET = {
+    "aircraft": {"globalDragMultiplier": 1, "globalLiftMultiplier": 1, "kineticsPropwashMultiplier": 0.25},
+    "fuselage": "shape:custom_coefficientXDrag:0.6_coefficientYDrag:0.6_coefficientZDrag:0.3_",
+    "wing": "shape:custom_coefficientYDrag:60_coefficientYLiftWhenZNegativeFlow:3_",
+    "wing_incidence": 4.0,
+    "dihedral": 2.0,
+    "flaperon": "shape:custom_coefficientYDrag:40_coefficientYLiftWhenZNegativeFlow:0_",
+    "stabilator": "shape:custom_coefficientYDrag:30_coefficientYLiftWhenZNegativeFlow:0_",
+    "tail_incidence": -2.0,
+    "fin": "shape:custom_coefficientXDrag:30_coefficientYLiftWhenZNegativeFlow:0_",
+    "rudder": "shape:custom_coefficientXDrag:30_coefficientYLiftWhenZNegativeFlow:0_",
+    # Stiff enough legs for twelve tonnes.
+    "wheel": {"wheelDampingRate": 0.5, "suspensionSpring": {"spring": 400000, "damper": 40000, "targetPosition": 0}},
+}
 
 
 def jet():
     """Single-seat jet with one afterburning turbofan: span 9.5 m, length 15 m, 12000 kg."""
+    t = JET
     wing_y = -0.1
+    inc = t["wing_incidence"]
     parts = [
-        part("fuselage_surface_nolift_surfaceEnableThin:false_", (0, 0, 0), (1.4, 1.7, 14.0), box=True,
-             collider=True),
+        part("fuselage_surface_nolift_surfaceEnableThin:false_" + t["fuselage"], (0, 0, 0), (1.4, 1.7, 14.0),
+             box=True, collider=True),
         part("canopy", (0, 1.0, 3.6), (0.8, 0.5, 2.0), box=True, collider=True),
-        part("wing_l_surface_id:LeftWing_", (-2.45, wing_y, -1.0), (3.5, 0.2, 3.2), box=True, collider=True),
-        part("wing_r_surface_id:RightWing_", (2.45, wing_y, -1.0), (3.5, 0.2, 3.2), box=True, collider=True),
-        hinged("flaperon_l_pivot_axis1:ailerons_axis1min:-20_axis1max:20_", (-2.8, wing_y, -2.6),
-               "flaperon_l_surface_", (2.6, 0.12, 0.6)),
-        hinged("flaperon_r_pivot_axis1:ailerons_axis1min:20_axis1max:-20_", (2.8, wing_y, -2.6),
-               "flaperon_r_surface_", (2.6, 0.12, 0.6)),
-        hinged("stabilator_l_pivot_axis1:elevator_axis1min:-20_axis1max:20_", (-1.9, 0.0, -5.6),
-               "stabilator_l_surface_", (2.4, 0.12, 1.8), behind=False),
-        hinged("stabilator_r_pivot_axis1:elevator_axis1min:-20_axis1max:20_", (1.9, 0.0, -5.6),
-               "stabilator_r_surface_", (2.4, 0.12, 1.8), behind=False),
-        part("fin_surface_", (0, 2.2, -5.0), (0.15, 2.8, 2.4), box=True, collider=True),
-        hinged("rudder_pivot_up_axis1:rudder_axis1min:-30_axis1max:30_", (0, 2.0, -6.2), "rudder_surface_",
-               (0.1, 2.2, 0.8)),
+        part("wing_l_surface_id:LeftWing_" + t["wing"], (-2.45, wing_y, -1.0), (3.5, 0.2, 3.2), box=True,
+             rot=euler(-inc, 0, -t["dihedral"]), collider=True),
+        part("wing_r_surface_id:RightWing_" + t["wing"], (2.45, wing_y, -1.0), (3.5, 0.2, 3.2), box=True,
+             rot=euler(-inc, 0, t["dihedral"]), collider=True),
+        # Above 0.5 the ailerons roll right: the left flaperon goes down, the right one up.
+        hinged("flaperon_l_pivot_offsetright:" + f(-inc) + "_axis1:ailerons_axis1min:20_axis1max:-20_",
+               (-2.8, wing_y, -2.6), "flaperon_l_surface_" + t["flaperon"], (2.6, 0.12, 0.6)),
+        hinged("flaperon_r_pivot_offsetright:" + f(-inc) + "_axis1:ailerons_axis1min:-20_axis1max:20_",
+               (2.8, wing_y, -2.6), "flaperon_r_surface_" + t["flaperon"], (2.6, 0.12, 0.6)),
+        hinged("stabilator_l_pivot_offsetright:" + f(-t["tail_incidence"]) + "_axis1:elevator_axis1min:-20_"
+               "axis1max:20_", (-1.9, 0.0, -5.6), "stabilator_l_surface_" + t["stabilator"], (2.4, 0.12, 1.8),
+               behind=False),
+        hinged("stabilator_r_pivot_offsetright:" + f(-t["tail_incidence"]) + "_axis1:elevator_axis1min:-20_"
+               "axis1max:20_", (1.9, 0.0, -5.6), "stabilator_r_surface_" + t["stabilator"], (2.4, 0.12, 1.8),
+               behind=False),
+        part("fin_surface_" + t["fin"], (0, 2.2, -5.0), (0.15, 2.8, 2.4), box=True, collider=True),
+        # Above 0.5 the rudder yaws right: its trailing edge goes right.
+        hinged("rudder_pivot_up_axis1:rudder_axis1min:30_axis1max:-30_", (0, 2.0, -6.2),
+               "rudder_surface_" + t["rudder"], (0.1, 2.2, 0.8)),
         part("turbofan_drive_type:turbofan_dryForce:76000_aftForce:127000_conversionFilter:0.02_",
              (0, 0, -7.0)),
         part("flame_enginehispeed_pivotId:engine_rpmThreshold:90000_", (0, 0, -7.6), (0.9, 0.9, 1.2), box=True),
         part("exhaust_trail_mode:throttle_width:0.6_endWidth:2_", (0, 0, -7.2)),
-        gear("gear_nose", (0, -1.6, 4.5), 0.3, 30, 0.3),
-        gear("gear_l", (-1.3, -1.6, -1.2), 0.4, 60, 0.3),
-        gear("gear_r", (1.3, -1.6, -1.2), 0.4, 60, 0.3),
+        gear("gear_nose", (0, -1.6, 4.5), 0.3, 30, 0.3, t["wheel"]),
+        gear("gear_l", (-1.3, -1.6, -1.2), 0.4, 60, 0.3, t["wheel"]),
+        gear("gear_r", (1.3, -1.6, -1.2), 0.4, 60, 0.3, t["wheel"]),
         part("cockpit_camera_", (0, 1.1, 3.9)),
         part("chase_fixedcamera_", (0, 3.5, -20)),
         part("cg_center_", (0, 0, -0.6)),
     ]
-    return part("jet", extras={"components": {"Rigidbody": {"mass": 12000}}}, children=parts)
+    return part("jet", extras={"components": {"Rigidbody": {"mass": 12000}, "GAircraft": t["aircraft"]}},
+                children=parts)
 
 
 def helicopter():

@@ -3,6 +3,7 @@
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_trail.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -93,6 +94,21 @@ TEST_F(Step, SimulationPauseSkipsTheStepsAndHoldsOffCrashChecks) {
     steps(1);
     EXPECT_EQ(aircraft->simulationFirstFrames, 96);
     EXPECT_GT(aircraft->inputElevator_internal, 0.5f);
+}
+
+TEST_F(Step, NitroSoundFollowsTheNitroFactorAndFallsSilentInAPause) {
+    auto& sound = GameObject::create("sound_nitro").addComponent<engine::AudioSource>();
+    sound.setVolume(0.8f);
+    assemble();
+    steps(1);
+    ASSERT_EQ(aircraft->inputThrottleNitroSoundAudioSource.get(), &sound);
+    EXPECT_FLOAT_EQ(sound.volume(), 0.0f); // no nitro: factor 1
+    aircraft->kThrottle_ntr_multiplier = 1.4f;
+    steps(1);
+    EXPECT_FLOAT_EQ(sound.volume(), 0.4f); // read before this step's input fades the factor
+    GAircraft::isSimulationPaused = true;
+    steps(1);
+    EXPECT_FLOAT_EQ(sound.volume(), 0.0f);
 }
 
 TEST_F(Step, IgnoreCheckSuspendsCrashMeasurementsForOneSecond) {
