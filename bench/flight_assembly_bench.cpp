@@ -43,7 +43,8 @@ GameObject& buildModel() {
             {0, 0, -0.3f});
         child(hinge, "flap" + n + "_surface_wash:0.5_", {0, 0, -0.2f}, {1, 0.1f, 0.4f});
         for (int k = 0; k < 8; ++k) {
-            child(section, "rib" + n + "_" + std::to_string(k), {0, 0, 0.1f * static_cast<float>(k)});
+            child(section, "rib" + n + std::string("_").append(std::to_string(k)),
+                  {0, 0, 0.1f * static_cast<float>(k)});
         }
         child(section, "light" + n + "_hide_", {0, 0.1f, 0});
         nodes += 13;
@@ -66,7 +67,7 @@ GameObject& buildModel() {
     nodes += 3;
     GameObject* parent = &root;
     while (nodes < 300) {
-        parent = &child(*parent, "frame" + std::to_string(nodes), {0, 0.01f, 0});
+        parent = &child(*parent, std::string("frame").append(std::to_string(nodes)), {0, 0.01f, 0});
         if (nodes % 8 == 0) {
             parent = &root;
         }

@@ -1,4 +1,5 @@
 #include "flight/tools/flight_assemble_tool.hpp"
+#include "flight/tools/flight_fly_tool.hpp"
 #include "game/headless_game.hpp"
 #include "game/profile_tool.hpp"
 
@@ -77,8 +78,13 @@ int main(int argc, char** argv) {
         if (args.size() >= 2 && args[1] == "assemble") {
             return kex::runFlightAssembleTool(all.subspan(2), std::cout, std::cerr);
         }
-        std::cerr << "kexcity: flight tools: assemble\n"
-                     "usage: kexcity flight assemble FILE [--mass KG] [--quiet]\n";
+        if (args.size() >= 2 && args[1] == "fly") {
+            return kex::runFlightFlyTool(all.subspan(2), std::cout, std::cerr);
+        }
+        std::cerr
+            << "kexcity: flight tools: assemble, fly\n"
+               "usage: kexcity flight assemble FILE [--mass KG] [--quiet]\n"
+               "       kexcity flight fly FILE [--seconds S] [--hz H] [--throttle T] ... (see --help)\n";
         return 2;
     }
     return runGame(all);

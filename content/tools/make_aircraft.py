@@ -253,6 +253,12 @@ def helicopter():
 
     The tail rotor is a pivot turned by the main drive's published shaft angle ("drive1", set by the
     preset), not a second drive: the basic rotor model already applies the tail force at its tail offset.
+    The model's four lift points sit around the hub; with the preset's front-rear share (the rear point
+    lifting 2.1 times the front) the hover balance point would lie 0.09 m behind the hub, and the disc damper,
+    which pushes equally at the four points, would then pitch the nose down further whenever air passes
+    through the disc from above (forward flight nose down). An even share (throttleForwardRearOffset 0) puts
+    the balance under the hub, where the centre of mass is, so the aircraft holds its attitude in hover and
+    in forward flight.
     """
     hub = (0, 1.9, 0)
     blades = [part("blade_%d" % i, (0, 0, 0), (10.0, 0.05, 0.5), box=True, rot=quat_about("y", 45 * i))
@@ -264,7 +270,8 @@ def helicopter():
              collider=True),
         part("stabilizer_surface_", (0, 0.9, -6.4), (2.2, 0.08, 0.6), box=True, collider=True),
         part("fin_surface_", (0, 1.8, -7.1), (0.1, 1.6, 0.9), box=True, collider=True),
-        part("rotor_drive_preset:attackHelicopter_basicRotorTailOffset.y:-0.9_basicRotorTailOffset.z:-7.3_",
+        part("rotor_drive_preset:attackHelicopter_throttleForwardRearOffset:0_basicRotorTailOffset.y:-0.9_"
+             "basicRotorTailOffset.z:-7.3_",
              hub),
         part("rotorhead_pivot_up_axis1:drive1_", hub, children=blades),
         part("tailrotor_pivot_axis1:drive1_axis1mul:4_", (0.25, 1.9, -7.3), children=[

@@ -81,10 +81,12 @@ engine::Vector3 pointVelocity(const engine::Rigidbody& body, const engine::Vecto
 
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint) {
-    if (!force.isFinite() || !worldPoint.isFinite()) {
+    // A finite force can still have a moment beyond the float range (a huge force far from the centre).
+    const engine::Vector3 moment = engine::Vector3::cross(worldPoint - body.worldCenterOfMass(), force);
+    if (!force.isFinite() || !worldPoint.isFinite() || !moment.isFinite()) {
         return;
     }
-    body.addForceAtPosition(force, worldPoint);
+    body.addForceAtPosition(force, worldPoint, engine::ForceMode::Force);
 }
 
 std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDistance,
@@ -98,10 +100,9 @@ std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDis
 
 engine::Renderer* drawnRenderer(engine::GameObject& node) {
     for (engine::Renderer* r : node.getComponents<engine::Renderer>()) {
-        if (dynamic_cast<engine::LineRenderer*>(r) != nullptr) {
-            continue;
+        if (dynamic_cast<engine::LineRenderer*>(r) == nullptr) {
+            return r;
         }
-        return r;
     }
     return nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The few engine services the assembly needs beyond the rigid body (line renderers, renderers, materials,
-// audio sources), in one place.
+// The few engine services the assembly and the surface and drive steps need beyond the rigid body's own
+// operations (line renderers, renderers, materials, audio sources, forces, the ground probe, the key that
+// suspends surface forces), in one place.
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
@@ -41,8 +42,9 @@ void setUpTrailLine(engine::LineRenderer& line, const std::string& materialName,
 
 /// The body's velocity at a world point (linear plus angular part), world units per second.
 [[nodiscard]] engine::Vector3 pointVelocity(const engine::Rigidbody& body, const engine::Vector3& worldPoint);
-/// Adds a force (continuous, for this step) at a world point. A force that is not finite is dropped: the
-/// body never receives a NaN or an infinity from the flight model.
+/// Adds a force (continuous, for this step) at a world point. A force that is not finite, or whose moment
+/// about the centre of mass is not, is dropped: the body never receives a NaN or an infinity from the
+/// flight model.
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint);
 /// A hit of the ground probe.
@@ -50,8 +52,8 @@ struct GroundHit {
     float distance{0};
     engine::Vector3 point{};
 };
-/// The nearest collider straight below origin within maxDistance on the mask's layers (trigger volumes
-/// are not ground); none when nothing is hit.
+/// The nearest collider straight below origin within maxDistance on the mask's layers; trigger volumes
+/// are not ground. None when nothing is hit.
 [[nodiscard]] std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDistance,
                                                    std::uint32_t layerMask);
 /// The node's drawn renderer (not a force or trail line the scan added), or nullptr.

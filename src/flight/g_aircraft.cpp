@@ -25,7 +25,9 @@ bool GAircraft::GAircraftDropPointVelocity = false;
 bool GAircraft::isSimulationPaused = false;
 bool GAircraft::isPhysicsPaused = false;
 
-GAircraft::GAircraft() = default;
+GAircraft::GAircraft() {
+    vibrators.resize(static_cast<std::size_t>(vibratorCount));
+}
 GAircraft::~GAircraft() = default;
 
 bool GAircraft::log(std::string_view msg) const {

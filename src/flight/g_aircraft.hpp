@@ -614,7 +614,9 @@ class GAircraft : public engine::Behaviour {
     /// ends any nitro burst (placing an aircraft with a throttle).
     void SetDrives(float engine_throttle);
     /// The basic rotor model of a labelled `rotor_basic` drive, called by the drive step with the drive's
-    /// air velocity in tmp_v and its cyclic values f and c. Not modelled yet: changes nothing.
+    /// air velocity in tmp_v and its cyclic values f and c (g_aircraft_basic_rotor.cpp, rotor_basic.hpp):
+    /// sets the drive's displayed speed, adds four lift forces and a tail force to the body (while forces
+    /// are active), damps its angular velocity and, at over-speed, nudges its velocity.
     void ProcessDriveRotorBasic(LabeledSurfaceDriveDesc& drive, float f, float c);
 
     // ---- Node-name grammar. Prefix and suffix searches; a hit at position 0 counts as absent and the

@@ -41,9 +41,10 @@ Vector3 finiteOr(const Vector3& v, const Vector3& fallback) {
     return v.isFinite() ? v : fallback;
 }
 
-/// The world vector of a vector given in a node's axes.
-Vector3 fromAxes(const engine::Transform& t, const Vector3& local) {
-    return t.right() * local.x + t.up() * local.y + t.forward() * local.z;
+/// A world vector projected on the right, up and forward axes of a frame turned by rotation (one
+/// rotation by the inverse instead of three dot products).
+Vector3 toAxes(const engine::Quaternion& rotation, const Vector3& world) {
+    return rotation.inverse() * world;
 }
 
 /// The part's node and parameter fields, whichever of the two forms it has.
@@ -374,9 +375,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
             continue;
         }
         const engine::Transform& dt = d->node->transform();
-        const Vector3 offset = (position - dt.position()) * s;
-        const Vector3 along{Vector3::dot(offset, dt.right()), Vector3::dot(offset, dt.up()),
-                            Vector3::dot(offset, dt.forward())};
+        const Vector3 along = toAxes(dt.rotation(), (position - dt.position()) * s);
         const float strength = aero::propWashStrength(along, kineticsPropwashLimit * s);
         wash += aero::propWashTerm(strength, d->bladeWashSpeed, kineticsPropwashMultiplier,
                                    kineticsPropwashLimit);
@@ -408,9 +407,11 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     } else {
         tmp_v = finiteOr(tmp_v / s, Vector3{});
     }
-    tmp_x = Vector3::dot(tmp_v, node.right());
-    tmp_y = Vector3::dot(tmp_v, node.up());
-    tmp_z = Vector3::dot(tmp_v, node.forward());
+    const engine::Quaternion rotation = node.rotation();
+    const Vector3 local = toAxes(rotation, tmp_v);
+    tmp_x = local.x;
+    tmp_y = local.y;
+    tmp_z = local.z;
 
     // 8. to 12.
     const aero::SurfaceFlowResult r = aero::computeSurfaceFlow(flowInputs(*this, {tmp_x, tmp_y, tmp_z}));
@@ -433,8 +434,8 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
         const engine::Color c = r.kturbulence[r.thinAxis] < 0.9f ? kColorStall : axisColour;
         colourLine(*line, c, c);
     }
-    drag = finiteOr(fromAxes(node, r.drag), Vector3{});
-    lift = finiteOr(node.up() * r.lift, Vector3{});
+    drag = finiteOr(rotation * r.drag, Vector3{});
+    lift = finiteOr(rotation * Vector3{0, r.lift, 0}, Vector3{});
     total_surfaces += r.totalArea;
     stalled_surfaces += r.stalledArea;
     laminar_surfaces += r.laminarArea;

@@ -265,7 +265,8 @@ float airDensityAt(float altitude) {
 }
 
 float propWashStrength(const engine::Vector3& d, float limit) {
-    const float t = d.z > 0.0f ? std::pow(d.z, 6.0f) : 0.1f * d.z * d.z;
+    const float z2 = d.z * d.z;
+    const float t = d.z > 0.0f ? z2 * z2 * z2 : 0.1f * z2;
     const float denominator = d.x * d.x * d.x * d.x + d.y * d.y + t;
     // Right at the drive the strength is unbounded and the cap takes over.
     const float w = denominator != 0.0f ? std::fabs(1.0f / denominator) : limit;

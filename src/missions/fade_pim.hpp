@@ -30,7 +30,7 @@ class FadePim : public engine::Behaviour {
     engine::Coroutine fadeInSteps();
     engine::Coroutine fadeOutSteps();
 
-    bool canFadeIn{false};
+    [[maybe_unused]] bool canFadeIn{false}; // kept as authored; nothing reads it
     bool canFadeOut{false};
 };
 

@@ -95,7 +95,7 @@ const SceneCase kSceneCases[] = {
      [](GameObject& r) {
          GameObject* parent = &r;
          for (int level = 1; level <= 12; ++level) {
-             parent = &node(*parent, "d" + std::to_string(level) + "_surface_");
+             parent = &node(*parent, std::string("d").append(std::to_string(level)).append("_surface_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -106,7 +106,7 @@ const SceneCase kSceneCases[] = {
     {"the 101st labelled surface is logged but not added",
      [](GameObject& r) {
          for (int i = 0; i < 101; ++i) {
-             node(r, "s" + std::to_string(i) + "_surface_");
+             node(r, std::string("s").append(std::to_string(i)).append("_surface_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -118,7 +118,7 @@ const SceneCase kSceneCases[] = {
     {"a full camera list takes no more entries and logs nothing for them",
      [](GameObject& r) {
          for (int i = 0; i < 101; ++i) {
-             node(r, "c" + std::to_string(i) + "_camera_");
+             node(r, std::string("c").append(std::to_string(i)).append("_camera_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -305,6 +305,7 @@ TEST_F(Assembly, SettingsAreListedThroughTheRegistry) {
     GAircraft& aircraft = root->addComponent<GAircraft>();
     aircraft.fields(counter);
     EXPECT_GT(counter.floats, 150);
+    EXPECT_EQ(aircraft.vibrators.size(), 16u) << "one empty slot per vibrator id";
     EXPECT_TRUE(counter.sawThrottleKey);
     EXPECT_TRUE(engine::ComponentRegistry::instance().has("GSurfaceManager"));
     EXPECT_TRUE(engine::ComponentRegistry::instance().has("GSurfaceTrail"));

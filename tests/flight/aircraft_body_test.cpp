@@ -334,7 +334,9 @@ TEST_F(Gear, VisibleSuspensionFollowsTheContactAlongItsOwnY) {
     const Vector3 local = strut.transform().localPosition();
     EXPECT_FLOAT_EQ(local.x, 0.1f);
     EXPECT_FLOAT_EQ(local.z, 0.05f);
-    EXPECT_NEAR(local.y, leg.transform().inverseTransformPoint(gear->hit.point).y, 1e-4f);
+    // The strut is placed in the gear's step; the body then settles a little further on its springs
+    // in the world step that follows, so the leg has moved by up to a millimetre since.
+    EXPECT_NEAR(local.y, leg.transform().inverseTransformPoint(gear->hit.point).y, 2e-3f);
     EXPECT_EQ(gear->hitPosition, gear->hit.point);
 }
 

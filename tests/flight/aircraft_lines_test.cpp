@@ -1,5 +1,4 @@
-// Lines, hidden models and trail looks the assembly sets up through the engine's renderers. (Kept apart
-// from the rigid-body tests: this file includes render headers only and adds the body by registry name.)
+// Lines, hidden models and trail looks the assembly sets up through the engine's renderers.
 
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"

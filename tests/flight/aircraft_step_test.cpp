@@ -185,7 +185,11 @@ TEST_F(Step, RandomVibratorsAreBoundedSeededAndCreatedOnFirstUse) {
     steps(3);
     EXPECT_EQ(aircraft->vibration_2(-1, 0.02f), 0.0f);
     EXPECT_EQ(aircraft->vibration_2(16, 0.02f), 0.0f);
-    EXPECT_EQ(aircraft->vibrators.size(), 0u);
+    // Ids outside the bank create nothing: its sixteen slots are still empty.
+    ASSERT_EQ(aircraft->vibrators.size(), 16u);
+    for (const auto& slot : aircraft->vibrators) {
+        EXPECT_FALSE(slot);
+    }
 
     // A second aircraft asked at the same real time draws the same waves.
     GameObject& other = GameObject::create("other");

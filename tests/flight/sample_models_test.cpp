@@ -119,9 +119,9 @@ TEST(FlightAssembleTool, PartTableNamesEachEntryWithTheFieldsItsLabelSet) {
 
 TEST(FlightAssembleTool, BadInputGivesOneErrorLineAndExitTwo) {
     namespace fs = std::filesystem;
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("kex_assemble_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir = fs::temp_directory_path() /
+                         (std::string("kex_assemble_")
+                              .append(std::to_string(::testing::UnitTest::GetInstance()->random_seed())));
     fs::create_directories(dir);
     std::ofstream(dir / "broken.gltf") << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [";
     std::ofstream(dir / "two.gltf") << R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1]}],

@@ -273,7 +273,8 @@ TEST_F(GltfImport, ErrorsCarryATextAndBuildNothing) {
 
 TEST_F(GltfImport, FilesReadNeighbouringBuffersButNothingOutsideTheirFolder) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kex_gltf_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / (std::string("kex_gltf_").append(std::to_string(::getpid())));
     fs::create_directories(dir / "model");
     const auto bin = triangleBuffer();
     for (const fs::path& p : {dir / "model" / "tri.bin", dir / "outside.bin"}) {

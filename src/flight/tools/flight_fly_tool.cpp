@@ -63,13 +63,15 @@ void writeRow(std::ostream& csv, const FlightSample& s) {
 }
 
 void printSummary(std::ostream& out, const FlightSummary& s, double seconds) {
+    // A helicopter on skids lifts off when they leave the ground.
+    const std::string_view liftOff = s.onSkids ? "skids left the ground: " : "lift-off: ";
     if (s.liftOffTime) {
-        out << "lift-off: " << fixed(*s.liftOffTime, 2) << " s, " << fixed(s.liftOffDistance, 1) << " m ("
+        out << liftOff << fixed(*s.liftOffTime, 2) << " s, " << fixed(s.liftOffDistance, 1) << " m ("
             << fixed(s.liftOffDistance * kFeetPerMetre, 0) << " ft) along the ground, airspeed "
             << fixed(s.liftOffAirspeed, 1) << " m/s (" << fixed(s.liftOffAirspeed * kKnotsPerMps, 1)
             << " kt)\n";
     } else {
-        out << "lift-off: not reached\n";
+        out << liftOff << "not reached\n";
     }
     if (s.clearTime) {
         out << "15 m (50 ft) above the ground: " << fixed(*s.clearTime, 2) << " s, "

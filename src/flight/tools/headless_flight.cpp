@@ -140,6 +140,7 @@ std::unique_ptr<HeadlessFlight> HeadlessFlight::load(const std::string& file, fl
     for (engine::WheelCollider* w : root.getComponentsInChildren<engine::WheelCollider>()) {
         flight->m_wheels.emplace_back(w);
     }
+    flight->m_summary.onSkids = flight->m_wheels.empty();
     return flight;
 }
 
@@ -225,7 +226,7 @@ void HeadlessFlight::measure() {
     if (a.simulationFirstFrames_complete && grounded) {
         m_stoodOnWheels = true;
     }
-    if (!sum.liftOffTime && m_stoodOnWheels && !grounded && !m_wheels.empty()) {
+    if (!sum.liftOffTime && m_stoodOnWheels && !grounded) {
         sum.liftOffTime = s.time;
         sum.liftOffDistance = along();
         sum.liftOffAirspeed = s.airspeed;

@@ -36,8 +36,10 @@ struct FlightSample {
 };
 
 /// What a headless flight achieved. Lift-off is the first step with no wheel on the ground once the start-up
-/// steps are over and the aircraft has stood on its wheels; distances are along the ground from the start.
+/// steps are over and the aircraft has stood on its wheels (an aircraft without wheels, on skids: the first
+/// step its lowest collider is off the ground); distances are along the ground from the start.
 struct FlightSummary {
+    bool onSkids{false}; ///< the aircraft has no wheels and stands on its colliders
     std::optional<double> liftOffTime;
     float liftOffDistance{0};
     float liftOffAirspeed{0};

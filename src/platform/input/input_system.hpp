@@ -171,7 +171,6 @@ class InputSystem final : public RuntimeSystem {
 
     std::vector<InputScript::Timed> m_script;
     std::size_t m_scriptNext{0};
-    double m_scriptStart{0};
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -17,6 +18,7 @@ class PhysicsSettings final : public RuntimeSystem {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     bool queriesHitTriggers{false};
     bool queriesHitBackfaces{false};
+    bool warnedGravity{false};
 };
 
 PhysicsSettings& settings() {
@@ -89,7 +91,9 @@ Vector3 Physics::gravity() {
 
 void Physics::setGravity(const Vector3& gravity) {
     if (!gravity.isFinite()) {
-        Log::warning("Physics: gravity is not a finite number; ignored");
+        if (!std::exchange(settings().warnedGravity, true)) {
+            Log::warning("Physics: gravity is not a finite number; ignored");
+        }
         return;
     }
     settings().gravity = gravity;

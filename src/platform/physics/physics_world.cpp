@@ -36,6 +36,7 @@ constexpr float kLongestRay = 1.0e9f;
 
 constexpr std::uint32_t kWarnDiverged = 1u << 10;
 constexpr std::uint32_t kWarnSpeed = 1u << 11;
+constexpr std::uint32_t kWarnPoseNotFinite = 1u << 12;
 
 bool destroyingUp(const GameObject& go) {
     for (const GameObject* g = &go; g != nullptr; g = g->parentObject()) {
@@ -129,6 +130,9 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) {
+    // A whole contact patch at the first touch: with one point per step a box landing flat starts to spin.
+    m_impl->configuration.setConvexConvexMultipointIterations(3, 3);
+    m_impl->configuration.setPlaneConvexMultipointIterations(3, 3);
     btDiscreteDynamicsWorld& w = m_impl->world;
     // Gravity is added per body as a force (bodies may opt out); Bullet's own stays zero.
     w.setGravity(btVector3(0, 0, 0));
@@ -138,26 +142,35 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_uniq
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Normally empty: a scene's objects go before its extensions. Let go of what is left.
+    // A scene's objects go before its extensions, so whatever is still here lives in another scene now
+    // (moved there while no step ran to notice, as during a pause): it leaves, then joins that scene's world.
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
     for (Collider* c : m_colliders) {
         if (c != nullptr) {
-            detachCollider(*c);
-            c->m_world = nullptr;
+            colliders.push_back(c);
         }
     }
     for (Rigidbody* b : m_bodies) {
-        if (b == nullptr) {
-            continue;
+        if (b != nullptr) {
+            bodies.push_back(b);
         }
-        if (b->m_body) {
-            b->m_velocity = fromBt(b->m_body->getLinearVelocity());
-            b->m_angularVelocity = fromBt(b->m_body->getAngularVelocity());
-            m_impl->world.removeRigidBody(b->m_body.get());
+    }
+    for (Collider* c : colliders) {
+        removeCollider(*c);
+    }
+    for (Rigidbody* b : bodies) {
+        removeBody(*b);
+    }
+    for (Rigidbody* b : bodies) {
+        if (b->gameObject().scene() != &m_scene) {
+            b->updateRegistration();
         }
-        b->m_body.reset();
-        b->m_shape.reset();
-        b->m_world = nullptr;
-        b->m_dirty = true;
+    }
+    for (Collider* c : colliders) {
+        if (c->gameObject().scene() != &m_scene) {
+            c->updateRegistration();
+        }
     }
 }
 
@@ -435,7 +448,17 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         oldCenter = b.m_body->getCenterOfMassPosition();
         w.removeRigidBody(b.m_body.get());
     }
-    const btTransform actor = moved ? toBt(tf.position(), tf.rotation()) : oldActor;
+    btTransform actor = oldActor;
+    if (moved) {
+        const Vector3 p = tf.position();
+        const Quaternion q = tf.rotation();
+        if (p.isFinite() && q.isFinite()) {
+            actor = toBt(p, q);
+        } else {
+            b.warnOnce(kWarnPoseNotFinite,
+                       "its transform was given a non-finite pose; the body stays where it was");
+        }
+    }
     for (Collider* t : b.m_triggers) {
         if (t->m_object) {
             w.removeCollisionObject(t->m_object.get());
@@ -479,8 +502,12 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         Vector3 p;
         Quaternion q;
         c->framePose(p, q);
-        c->m_bodyLocalPosition = bodyInverse * (p - bodyPosition);
-        c->m_bodyLocalRotation = (bodyInverse * q).normalized();
+        const Vector3 localPosition = bodyInverse * (p - bodyPosition);
+        const Quaternion localRotation = (bodyInverse * q).normalized();
+        if (localPosition.isFinite() && localRotation.isFinite()) {
+            c->m_bodyLocalPosition = localPosition;
+            c->m_bodyLocalRotation = localRotation;
+        } // else it keeps its last place in the body (non-finite transforms are refused)
         c->m_syncedVersion = c->transform().worldVersion();
         if (c->m_isTrigger) {
             c->m_attach = Collider::Attach::Trigger;
@@ -629,11 +656,13 @@ void PhysicsWorld::syncPoses() {
         if (c == nullptr) {
             continue;
         }
-        if (c->gameObject().scene() != &m_scene) {
+        // Every collider is looked at every step (moves by game code, scene changes): keep it to two reads.
+        const GameObject& go = c->gameObject();
+        if (go.scene() != &m_scene) {
             migrating.push_back(c);
             continue;
         }
-        const std::uint64_t version = c->transform().worldVersion();
+        const std::uint64_t version = go.transform().worldVersion();
         if (version == c->m_syncedVersion) {
             continue;
         }
@@ -650,11 +679,21 @@ void PhysicsWorld::syncPoses() {
             colliderChanged(*c);
             continue;
         }
+        Vector3 p;
+        Quaternion q;
+        c->framePose(p, q);
+        if (!p.isFinite() || !q.isFinite()) {
+            // Game code gave a transform NaN or infinity: keep the collider where it was. When its body's
+            // own transform is the bad one, the body says so.
+            const bool bodyToBlame = c->m_body != nullptr && !c->m_body->transform().position().isFinite();
+            if (!bodyToBlame) {
+                c->warnOnce(Collider::kWarnNotFinite,
+                            "its transform was given a non-finite pose; the collider stays");
+            }
+            continue;
+        }
         switch (c->m_attach) {
         case Collider::Attach::Static: {
-            Vector3 p;
-            Quaternion q;
-            c->framePose(p, q);
             c->m_object->setWorldTransform(toBt(p, q));
             w.updateSingleAabb(c->m_object.get());
             break;
@@ -662,9 +701,6 @@ void PhysicsWorld::syncPoses() {
         case Collider::Attach::Part:
         case Collider::Attach::Trigger: {
             Rigidbody& b = *c->m_body;
-            Vector3 p;
-            Quaternion q;
-            c->framePose(p, q);
             const Quaternion inverse = b.transform().rotation().inverse();
             const Vector3 localPosition = inverse * (p - b.transform().position());
             const Quaternion localRotation = (inverse * q).normalized();
@@ -714,7 +750,7 @@ void PhysicsWorld::syncPoses() {
             if (p.isFinite() && q.isFinite()) {
                 teleportBody(*b, p, q);
             } else {
-                b->warnOnce(kWarnDiverged,
+                b->warnOnce(kWarnPoseNotFinite,
                             "its transform was given a non-finite pose; the body stays where it was");
             }
         }
@@ -871,10 +907,11 @@ void PhysicsWorld::postStep() {
         for (Collider* c : b->m_attached) {
             c->m_syncedVersion = c->transform().worldVersion();
         }
+        // Queries between steps test against where the bodies are now (Bullet's own boxes date from
+        // before the step's motion). Static objects never need it.
+        m_impl->world.updateSingleAabb(b->m_body.get());
         placeBodyTriggers(*b);
     }
-    // Queries between steps test against where the bodies are now.
-    m_impl->world.updateAabbs();
 }
 
 // ---- contacts ---------------------------------------------------------------------------------
@@ -1035,11 +1072,9 @@ void PhysicsWorld::updateContacts() {
     }
     m_contacts = std::move(next);
 
-    m_dispatching = true;
     for (const Event& e : events) {
         dispatch(e, touches);
     }
-    m_dispatching = false;
 }
 
 void PhysicsWorld::dispatch(const Event& e, const std::vector<Touch>& touches) {

@@ -116,7 +116,6 @@ class PhysicsWorld final : public SceneExtension {
     std::uint64_t m_stepCount{0};
     bool m_structureDirty{false};
     bool m_writeOrderDirty{true};
-    bool m_dispatching{false};
 };
 
 } // namespace engine

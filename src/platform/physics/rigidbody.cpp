@@ -533,7 +533,8 @@ void Rigidbody::computeMassProperties(const std::vector<Collider*>& parts) {
         cz += v * c->m_bodyLocalPosition.z;
     }
     if (!(volume > 0.0)) {
-        // No solid colliders: a solid box the size of the object's scale stands in for the shape.
+        // No solid colliders to measure: the object's bounds stand in, taken as a solid unit box scaled
+        // by the object's transform (the engine keeps no mesh bounds of its own).
         if (m_autoCenterOfMass) {
             m_centerOfMass = {};
         }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -20,16 +21,30 @@ namespace {
 
 /// Rounds of the friction solve over a body's wheels (they share the body, so they are solved together).
 constexpr int kIterations = 8;
+/// A round that changes no impulse by more than this (N·s) ends the solve early.
+constexpr float kConverged = 1e-5f;
 /// Slip is measured against at least this speed, m/s: below it the ratio means nothing.
 constexpr float kMinSlipSpeed = 0.5f;
-/// Below the first contact speed (m/s) a tyre holds like static friction with its extremum grip, above
-/// the second the slip curves alone decide; in between the two blend. A wheel at rest therefore
-/// neither creeps nor jitters.
+/// Below the first contact speed (m/s) a tyre holds like static friction, above the second it is the
+/// slip-stiff tyre of its curves; in between the two blend. A wheel at rest neither creeps nor jitters.
 constexpr float kStaticGripFull = 0.3f;
 constexpr float kStaticGripNone = 1.5f;
 /// Share of the overshoot past full compression removed per step.
 constexpr float kBumpStopBias = 0.2f;
 constexpr float kTwoPi = 6.28318530717958647692f;
+
+// One warning per setting (the collider's own flags use the low bits).
+constexpr std::uint32_t kWarnMass = 1u << 8;
+constexpr std::uint32_t kWarnRadius = 1u << 9;
+constexpr std::uint32_t kWarnDamping = 1u << 10;
+constexpr std::uint32_t kWarnTravel = 1u << 11;
+constexpr std::uint32_t kWarnForceApp = 1u << 12;
+constexpr std::uint32_t kWarnCenter = 1u << 13;
+constexpr std::uint32_t kWarnSpring = 1u << 14;
+constexpr std::uint32_t kWarnFriction = 1u << 15;
+constexpr std::uint32_t kWarnMotor = 1u << 16;
+constexpr std::uint32_t kWarnBrake = 1u << 17;
+constexpr std::uint32_t kWarnSteer = 1u << 18;
 
 /// The body's velocity as the step will have it, updated as the wheels push on it.
 struct BodyState {
@@ -58,6 +73,7 @@ struct Contact {
     WheelCollider* wheel{nullptr};
     btVector3 r;        ///< force point from the centre of mass
     btVector3 up;       ///< suspension axis
+    btVector3 normal;   ///< ground normal, along which the suspension load acts
     btVector3 forward;  ///< rolling direction on the ground
     btVector3 sideways; ///< across, to the right
     btVector3 groundVelocity{0, 0, 0};
@@ -70,7 +86,9 @@ struct Contact {
     float massSideways{0};
     float maxForward{0}; ///< impulse limits for this step, N·s
     float maxSideways{0};
-    float maxBrake{0}; ///< N·m·s
+    float maxBrake{0};    ///< N·m·s
+    float softForward{0}; ///< slip speed per unit impulse the tyre gives (0: holds hard)
+    float softSideways{0};
     float forward0{0}; ///< accumulated impulses
     float sideways0{0};
     float brake0{0};
@@ -78,6 +96,28 @@ struct Contact {
 
 bool finite(float v) {
     return std::isfinite(v);
+}
+
+/// Grip per unit slip where the curve starts (its slope at zero slip), times the stiffness.
+float initialSlope(const WheelFrictionCurve& c) {
+    return c.extremumSlip > 0.0f ? 2.0f * c.extremumValue * c.stiffness / c.extremumSlip
+                                 : std::numeric_limits<float>::infinity();
+}
+
+/// Grip available this step: up to the peak while the tyre holds, along the curve once it slides.
+float gripLimit(const WheelFrictionCurve& c, float slip) {
+    return std::fabs(slip) <= c.extremumSlip ? c.extremumValue * c.stiffness : c.evaluate(slip);
+}
+
+/// How soft the tyre is: in the curve's linear part the force is slope · load · slip, and slip is a slip
+/// speed over a reference speed, so the tyre acts as a damper of slope · load / speed on the slip speed.
+/// Solved implicitly it stays stable at any stiffness; its softness is the inverse of damping × step.
+float softness(float slope, float load, float referenceSpeed, float blend, float dt) {
+    const float damping = slope * load / referenceSpeed;
+    if (!(damping > 0.0f) || !std::isfinite(damping)) {
+        return damping > 0.0f ? 0.0f : std::numeric_limits<float>::infinity();
+    }
+    return blend / (damping * dt);
 }
 
 bool validCurve(const WheelFrictionCurve& c) {
@@ -101,7 +141,7 @@ std::unique_ptr<btCollisionShape> WheelCollider::buildShape(const Vector3& /*los
 
 void WheelCollider::setMass(float mass) {
     if (!finite(mass) || mass <= 0.0f) {
-        warnOnce(kWarnSize, "mass must be a finite number above zero; ignored");
+        warnOnce(kWarnMass, "mass must be a finite number above zero; ignored");
         return;
     }
     m_mass = mass;
@@ -109,7 +149,7 @@ void WheelCollider::setMass(float mass) {
 
 void WheelCollider::setRadius(float radius) {
     if (!finite(radius) || radius <= 0.0f) {
-        warnOnce(kWarnSize, "radius must be a finite number above zero; ignored");
+        warnOnce(kWarnRadius, "radius must be a finite number above zero; ignored");
         return;
     }
     m_radius = radius;
@@ -117,7 +157,7 @@ void WheelCollider::setRadius(float radius) {
 
 void WheelCollider::setWheelDampingRate(float rate) {
     if (!finite(rate) || rate < 0.0f) {
-        warnOnce(kWarnSize, "damping rate must be a finite number of at least zero; ignored");
+        warnOnce(kWarnDamping, "damping rate must be a finite number of at least zero; ignored");
         return;
     }
     m_wheelDampingRate = rate;
@@ -125,7 +165,7 @@ void WheelCollider::setWheelDampingRate(float rate) {
 
 void WheelCollider::setSuspensionDistance(float distance) {
     if (!finite(distance) || distance < 0.0f) {
-        warnOnce(kWarnSize, "suspension distance must be a finite number of at least zero; ignored");
+        warnOnce(kWarnTravel, "suspension distance must be a finite number of at least zero; ignored");
         return;
     }
     m_suspensionDistance = distance;
@@ -134,7 +174,7 @@ void WheelCollider::setSuspensionDistance(float distance) {
 
 void WheelCollider::setForceAppPointDistance(float distance) {
     if (!finite(distance)) {
-        warnOnce(kWarnNotFinite, "force application distance is not a finite number; ignored");
+        warnOnce(kWarnForceApp, "force application distance is not a finite number; ignored");
         return;
     }
     m_forceAppPointDistance = distance;
@@ -142,7 +182,7 @@ void WheelCollider::setForceAppPointDistance(float distance) {
 
 void WheelCollider::setCenter(const Vector3& center) {
     if (!center.isFinite()) {
-        warnOnce(kWarnNotFinite, "center is not a finite number; ignored");
+        warnOnce(kWarnCenter, "center is not a finite number; ignored");
         return;
     }
     m_center = center;
@@ -151,7 +191,7 @@ void WheelCollider::setCenter(const Vector3& center) {
 void WheelCollider::setSuspensionSpring(const JointSpring& spring) {
     if (!finite(spring.spring) || !finite(spring.damper) || !finite(spring.targetPosition) ||
         spring.spring < 0.0f || spring.damper < 0.0f) {
-        warnOnce(kWarnSize,
+        warnOnce(kWarnSpring,
                  "suspension spring needs finite values, spring and damper at least zero; ignored");
         return;
     }
@@ -161,7 +201,7 @@ void WheelCollider::setSuspensionSpring(const JointSpring& spring) {
 
 void WheelCollider::setForwardFriction(const WheelFrictionCurve& curve) {
     if (!validCurve(curve)) {
-        warnOnce(kWarnSize, "friction curve needs finite values of at least zero; ignored");
+        warnOnce(kWarnFriction, "friction curve needs finite values of at least zero; ignored");
         return;
     }
     m_forwardFriction = curve;
@@ -169,7 +209,7 @@ void WheelCollider::setForwardFriction(const WheelFrictionCurve& curve) {
 
 void WheelCollider::setSidewaysFriction(const WheelFrictionCurve& curve) {
     if (!validCurve(curve)) {
-        warnOnce(kWarnSize, "friction curve needs finite values of at least zero; ignored");
+        warnOnce(kWarnFriction, "friction curve needs finite values of at least zero; ignored");
         return;
     }
     m_sidewaysFriction = curve;
@@ -177,7 +217,7 @@ void WheelCollider::setSidewaysFriction(const WheelFrictionCurve& curve) {
 
 void WheelCollider::setMotorTorque(float torque) {
     if (!finite(torque)) {
-        warnOnce(kWarnNotFinite, "motor torque is not a finite number; ignored");
+        warnOnce(kWarnMotor, "motor torque is not a finite number; ignored");
         return;
     }
     m_motorTorque = torque;
@@ -185,11 +225,11 @@ void WheelCollider::setMotorTorque(float torque) {
 
 void WheelCollider::setBrakeTorque(float torque) {
     if (!finite(torque)) {
-        warnOnce(kWarnNotFinite, "brake torque is not a finite number; ignored");
+        warnOnce(kWarnBrake, "brake torque is not a finite number; ignored");
         return;
     }
     if (torque < 0.0f) {
-        warnOnce(kWarnSize, "brake torque below zero; zero used");
+        warnOnce(kWarnBrake, "brake torque below zero; zero used");
         torque = 0.0f;
     }
     m_brakeTorque = torque;
@@ -197,7 +237,7 @@ void WheelCollider::setBrakeTorque(float torque) {
 
 void WheelCollider::setSteerAngle(float degrees) {
     if (!finite(degrees)) {
-        warnOnce(kWarnNotFinite, "steer angle is not a finite number; ignored");
+        warnOnce(kWarnSteer, "steer angle is not a finite number; ignored");
         return;
     }
     m_steerAngle = degrees;
@@ -291,28 +331,40 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
             c.groundVelocity = toBt(hit->rigidbody->getPointVelocity(hit->point));
         }
 
-        // Suspension: spring about the target compression plus damper; it pushes, never pulls.
-        const btVector3 relative = state.velocityAt(c.r) - c.groundVelocity;
-        const float vn = relative.dot(c.up);
-        const float massUp = state.effectiveMass(c.r, c.up);
+        // Suspension: spring about the target compression plus damper on the compression speed as it
+        // is now (this step's gravity is not motion yet); it pushes, never pulls. The compression changes
+        // as the ray's length to the ground does: velocity along the ground's normal over the strut's
+        // share of it (sliding over flat ground compresses nothing).
+        const btVector3 relative =
+            rb.getLinearVelocity() + rb.getAngularVelocity().cross(c.r) - c.groundVelocity;
+        const btVector3 normal = toBt(hit->normal);
+        c.normal = normal;
+        const float alongNormal = std::max(c.up.dot(normal), 0.1f);
+        const float vn = relative.dot(normal) / alongNormal;
+        // The ground pushes along its normal only (the tyre's grip is the friction below): a strut
+        // tilted with the body must not drive it.
+        const float massUp = state.effectiveMass(c.r, normal);
+        // Explicit springs and dampers are stable while the body's share of mass can follow them in a
+        // step: stiffer ones (a light body on heavy springs) are softened to that limit.
+        const float share = massUp / static_cast<float>(std::max<std::size_t>(1, body.m_wheels.size()));
         const JointSpring& spring = wheel->m_suspensionSpring;
-        // A damper stronger than the body can take in one step would throw it back: cap it there.
-        const float damper = massUp > 0.0f ? std::min(spring.damper, massUp / dt) : spring.damper;
-        float force = spring.spring * (compression - spring.targetPosition * travel) - damper * vn;
+        const float stiffness = share > 0.0f ? std::min(spring.spring, share / (dt * dt)) : spring.spring;
+        const float damper = share > 0.0f ? std::min(spring.damper, share / dt) : spring.damper;
+        float force = stiffness * (compression - spring.targetPosition * travel) - damper * vn;
         force = std::max(0.0f, force);
         float impulse = force * dt;
         // Past full compression the wheel is a hard stop: no further approach, and out by a share.
         const float overshoot = radius - hit->distance;
         if (overshoot > 0.0f && massUp > 0.0f) {
-            const float after = vn + impulse / massUp;
+            const float after = (state.velocityAt(c.r) - c.groundVelocity).dot(normal) + impulse / massUp;
             if (after < 0.0f) {
                 impulse += -after * massUp;
             }
-            impulse += massUp * kBumpStopBias * overshoot / dt;
+            impulse += massUp * kBumpStopBias * overshoot * alongNormal / dt;
         }
         c.suspension = impulse;
         if (!kinematic) {
-            state.applyImpulse(c.up * impulse, c.r);
+            state.applyImpulse(normal * impulse, c.r);
         }
         const float load = impulse / dt;
 
@@ -329,28 +381,30 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         c.forward = toBt(f);
         c.sideways = toBt(s);
 
-        if (!kinematic) {
-            wheel->m_spin += wheel->m_motorTorque * dt / c.inertia;
-        }
-        wheel->m_spin /= 1.0f + wheel->m_wheelDampingRate * dt / c.inertia;
-        const btVector3 slipping = state.velocityAt(c.r) - c.groundVelocity;
+        // Slip as the wheel moves now: the grip it has for this step follows from it (the solve below
+        // only keeps the tyre from pushing past zero slip).
+        const btVector3 slipping = relative;
         const float vLong = slipping.dot(c.forward);
         const float vLat = slipping.dot(c.sideways);
         const float surface = wheel->m_spin * radius;
         const float forwardSlip =
             (vLong - surface) / std::max({std::fabs(vLong), std::fabs(surface), kMinSlipSpeed});
         const float sidewaysSlip = std::atan2(vLat, std::max(std::fabs(vLong), kMinSlipSpeed));
+        if (!kinematic) {
+            wheel->m_spin += wheel->m_motorTorque * dt / c.inertia;
+        }
+        wheel->m_spin /= 1.0f + wheel->m_wheelDampingRate * dt / c.inertia;
         const WheelFrictionCurve& fc = wheel->m_forwardFriction;
         const WheelFrictionCurve& sc = wheel->m_sidewaysFriction;
         const float contactSpeed = std::max(std::sqrt(vLong * vLong + vLat * vLat), std::fabs(surface));
         const float blend =
             Mathf::clamp01((contactSpeed - kStaticGripFull) / (kStaticGripNone - kStaticGripFull));
-        const float gripForward =
-            Mathf::lerp(fc.extremumValue * fc.stiffness, fc.evaluate(forwardSlip), blend);
-        const float gripSideways =
-            Mathf::lerp(sc.extremumValue * sc.stiffness, sc.evaluate(sidewaysSlip), blend);
-        c.maxForward = gripForward * load * dt;
-        c.maxSideways = gripSideways * load * dt;
+        c.maxForward = gripLimit(fc, forwardSlip) * load * dt;
+        c.maxSideways = gripLimit(sc, sidewaysSlip) * load * dt;
+        c.softForward = softness(initialSlope(fc), load,
+                                 std::max({std::fabs(vLong), std::fabs(surface), kMinSlipSpeed}), blend, dt);
+        c.softSideways =
+            softness(initialSlope(sc), load, std::max(std::fabs(vLong), kMinSlipSpeed), blend, dt);
         c.maxBrake = wheel->m_brakeTorque * dt;
         c.massForward = state.effectiveMass(c.r, c.forward);
         c.massSideways = state.effectiveMass(c.r, c.sideways);
@@ -369,32 +423,53 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     if (!kinematic) {
         // Tyre and brake impulses, solved together over the body's wheels with limits from the grip.
         for (int round = 0; round < kIterations; ++round) {
+            float largest = 0.0f; // biggest change this round: once nothing moves, stop
             for (Contact& c : contacts) {
                 WheelCollider& wheel = *c.wheel;
-                if (c.massForward > 0.0f) {
-                    // Along the rolling direction the tyre couples the body and the wheel's spin.
+                if (c.massForward > 0.0f && std::isfinite(c.softForward)) {
+                    // Along the rolling direction the tyre couples the body and the wheel's spin: a soft
+                    // constraint on the slip speed (spin · r − ground speed), capped by the grip. While the
+                    // brake holds, the wheel counts as locked (the brake takes the tyre's reaction), so a
+                    // parked body is held in one round instead of the light wheel soaking the push up.
                     const float vLong = (state.velocityAt(c.r) - c.groundVelocity).dot(c.forward);
                     const float slip = wheel.m_spin * c.radius - vLong;
-                    const float k = c.radius * c.radius / c.inertia + 1.0f / c.massForward;
-                    const float total = Mathf::clamp(c.forward0 + slip / k, -c.maxForward, c.maxForward);
+                    const bool held = c.maxBrake > 0.0f && std::fabs(c.brake0) < c.maxBrake;
+                    const float k = (held ? 0.0f : c.radius * c.radius / c.inertia) + 1.0f / c.massForward;
+                    const float step = (slip - c.softForward * c.forward0) / (k + c.softForward);
+                    const float total = Mathf::clamp(c.forward0 + step, -c.maxForward, c.maxForward);
                     const float delta = total - c.forward0;
+                    largest = std::max(largest, std::fabs(delta));
                     c.forward0 = total;
                     state.applyImpulse(c.forward * delta, c.r);
-                    wheel.m_spin -= delta * c.radius / c.inertia;
+                    const float reaction = -delta * c.radius; // angular impulse on the wheel
+                    float braking = 0.0f;
+                    if (c.maxBrake > 0.0f) {
+                        const float b = Mathf::clamp(c.brake0 - reaction, -c.maxBrake, c.maxBrake);
+                        braking = b - c.brake0;
+                        c.brake0 = b;
+                    }
+                    wheel.m_spin += (reaction + braking) / c.inertia;
                 }
                 if (c.maxBrake > 0.0f) {
+                    // The brake holds the spin (a hard limit on the wheel alone).
                     const float total =
                         Mathf::clamp(c.brake0 - wheel.m_spin * c.inertia, -c.maxBrake, c.maxBrake);
                     wheel.m_spin += (total - c.brake0) / c.inertia;
+                    largest = std::max(largest, std::fabs(total - c.brake0));
                     c.brake0 = total;
                 }
-                if (c.massSideways > 0.0f) {
+                if (c.massSideways > 0.0f && std::isfinite(c.softSideways)) {
                     const float vLat = (state.velocityAt(c.r) - c.groundVelocity).dot(c.sideways);
-                    const float total =
-                        Mathf::clamp(c.sideways0 - vLat * c.massSideways, -c.maxSideways, c.maxSideways);
+                    const float step =
+                        (-vLat - c.softSideways * c.sideways0) / (1.0f / c.massSideways + c.softSideways);
+                    const float total = Mathf::clamp(c.sideways0 + step, -c.maxSideways, c.maxSideways);
                     state.applyImpulse(c.sideways * (total - c.sideways0), c.r);
+                    largest = std::max(largest, std::fabs(total - c.sideways0));
                     c.sideways0 = total;
                 }
+            }
+            if (largest < kConverged) {
+                break;
             }
         }
     }
@@ -402,7 +477,8 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     for (Contact& c : contacts) {
         WheelCollider& wheel = *c.wheel;
         if (!kinematic) {
-            const btVector3 impulse = c.up * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
+            const btVector3 impulse =
+                c.normal * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
             body.m_impulse += fromBt(impulse);
             body.m_angularImpulse += fromBt(c.r.cross(impulse));
             if (c.groundBody != nullptr) {
