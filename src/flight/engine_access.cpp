@@ -99,6 +99,12 @@ std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDis
 }
 
 engine::Renderer* drawnRenderer(engine::GameObject& node) {
+    // Asked every step for the engine-speed models: the usual case (the model's own renderer comes first)
+    // without building a list.
+    if (engine::Renderer* first = node.getComponent<engine::Renderer>();
+        first == nullptr || dynamic_cast<engine::LineRenderer*>(first) == nullptr) {
+        return first;
+    }
     for (engine::Renderer* r : node.getComponents<engine::Renderer>()) {
         if (dynamic_cast<engine::LineRenderer*>(r) == nullptr) {
             return r;
