@@ -15,27 +15,11 @@ constexpr float kMinHalfExtent = 0.0005f;
 } // namespace
 
 void BoxCollider::setCenter(const Vector3& center) {
-    if (!center.isFinite()) {
-        warnOnce(kWarnNotFinite, "center is not a finite number; ignored");
-        return;
-    }
-    if (center == m_center) {
-        return;
-    }
-    m_center = center;
-    shapeChanged();
+    setShapeSetting(m_center, center, "center");
 }
 
 void BoxCollider::setSize(const Vector3& size) {
-    if (!size.isFinite()) {
-        warnOnce(kWarnNotFinite, "size is not a finite number; ignored");
-        return;
-    }
-    if (size == m_size) {
-        return;
-    }
-    m_size = size;
-    shapeChanged();
+    setShapeSetting(m_size, size, "size");
 }
 
 void BoxCollider::fields(FieldVisitor& visitor) {

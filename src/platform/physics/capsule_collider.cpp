@@ -26,39 +26,15 @@ float raySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r) {
 } // namespace
 
 void CapsuleCollider::setCenter(const Vector3& center) {
-    if (!center.isFinite()) {
-        warnOnce(kWarnNotFinite, "center is not a finite number; ignored");
-        return;
-    }
-    if (center == m_center) {
-        return;
-    }
-    m_center = center;
-    shapeChanged();
+    setShapeSetting(m_center, center, "center");
 }
 
 void CapsuleCollider::setRadius(float radius) {
-    if (!std::isfinite(radius)) {
-        warnOnce(kWarnNotFinite, "radius is not a finite number; ignored");
-        return;
-    }
-    if (radius == m_radius) {
-        return;
-    }
-    m_radius = radius;
-    shapeChanged();
+    setShapeSetting(m_radius, radius, "radius");
 }
 
 void CapsuleCollider::setHeight(float height) {
-    if (!std::isfinite(height)) {
-        warnOnce(kWarnNotFinite, "height is not a finite number; ignored");
-        return;
-    }
-    if (height == m_height) {
-        return;
-    }
-    m_height = height;
-    shapeChanged();
+    setShapeSetting(m_height, height, "height");
 }
 
 void CapsuleCollider::setDirection(int direction) {

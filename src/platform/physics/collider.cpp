@@ -186,6 +186,28 @@ void Collider::warnOnce(std::uint32_t flag, std::string_view text) {
     Log::warning(std::string(typeName()) + " '" + name() + "': " + std::string(text));
 }
 
+void Collider::setShapeSetting(float& setting, float value, std::string_view settingName) {
+    if (!std::isfinite(value)) {
+        warnOnce(kWarnNotFinite, std::string(settingName) + " is not a finite number; ignored");
+        return;
+    }
+    if (value != setting) {
+        setting = value;
+        shapeChanged();
+    }
+}
+
+void Collider::setShapeSetting(Vector3& setting, const Vector3& value, std::string_view settingName) {
+    if (!value.isFinite()) {
+        warnOnce(kWarnNotFinite, std::string(settingName) + " is not a finite number; ignored");
+        return;
+    }
+    if (!(value == setting)) {
+        setting = value;
+        shapeChanged();
+    }
+}
+
 void Collider::fields(FieldVisitor& visitor) {
     bool enabled = m_enabled;
     bool trigger = m_isTrigger;

@@ -81,6 +81,10 @@ class Collider : public Component {
     void leaveWorld();
     /// Logs a warning the first time a kind of bad input (one bit of flag) reaches this collider.
     void warnOnce(std::uint32_t flag, std::string_view text);
+    /// Stores a shape setting and marks the shape changed when the value differs; a value that is not
+    /// finite is ignored with one warning naming the setting.
+    void setShapeSetting(float& setting, float value, std::string_view settingName);
+    void setShapeSetting(Vector3& setting, const Vector3& value, std::string_view settingName);
 
     /// Warning kinds shared by the colliders.
     static constexpr std::uint32_t kWarnSize = 1u << 0;

@@ -14,27 +14,11 @@ constexpr float kPi = 3.14159265358979323846f;
 } // namespace
 
 void SphereCollider::setCenter(const Vector3& center) {
-    if (!center.isFinite()) {
-        warnOnce(kWarnNotFinite, "center is not a finite number; ignored");
-        return;
-    }
-    if (center == m_center) {
-        return;
-    }
-    m_center = center;
-    shapeChanged();
+    setShapeSetting(m_center, center, "center");
 }
 
 void SphereCollider::setRadius(float radius) {
-    if (!std::isfinite(radius)) {
-        warnOnce(kWarnNotFinite, "radius is not a finite number; ignored");
-        return;
-    }
-    if (radius == m_radius) {
-        return;
-    }
-    m_radius = radius;
-    shapeChanged();
+    setShapeSetting(m_radius, radius, "radius");
 }
 
 void SphereCollider::fields(FieldVisitor& visitor) {
