@@ -1,7 +1,13 @@
 #include "game/game_scenes.hpp"
 
+#include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_controller.hpp"
+#include "kits/character/weapon_collector.hpp"
+
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/character_hooks.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_configuration_loot.hpp"
@@ -18,10 +24,6 @@
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/character/melee_manager.hpp"
-#include "platform/character/shooter_manager.hpp"
-#include "platform/character/third_person_controller.hpp"
-#include "platform/character/weapon_collector.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/sphere_collider.hpp"
 #include "platform/prefab.hpp"
@@ -279,17 +281,18 @@ void addHud(CustomGameManager& manager) {
 void addPlayer(CustomGameManager& manager) {
     GameObject& player = GameObject::create("Player");
     player.setTag("Player");
-    player.addComponent<engine::ThirdPersonController>();
-    player.addComponent<engine::ShooterManager>();
-    player.addComponent<engine::MeleeManager>();
-    player.addComponent<engine::WeaponCollector>();
+    player.addComponent<kit::ThirdPersonController>();
+    player.addComponent<kit::ShooterManager>();
+    player.addComponent<kit::MeleeManager>();
+    player.addComponent<kit::WeaponCollector>();
     for (const char* weapon : {"Pistol", "SMG", "Sniper"}) {
         manager.myWeapon.emplace_back(&child(player, weapon, false));
     }
     manager.Player = &player;
 }
 
-void buildGameplay(engine::Scene&) {
+void buildGameplay(engine::Scene& scene) {
+    installCharacterHooks(scene);
     addCamera();
     // The arrow starts before the controller, which aims it when it starts.
     GameObject& arrow = GameObject::create("TargetLocator");
