@@ -4,6 +4,7 @@
 #include "kits/character/shooter_manager.hpp"
 #include "kits/character/third_person_controller.hpp"
 #include "kits/character/weapon_collector.hpp"
+
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
@@ -27,9 +28,7 @@ class CharacterTest : public ::testing::Test {
         log = std::make_unique<engine::LogCapture>();
         sink = engine::Log::addSink([this](const engine::LogEntry& e) { order.push_back("log " + e.text); });
     }
-    void TearDown() override {
-        engine::Log::removeSink(sink);
-    }
+    void TearDown() override { engine::Log::removeSink(sink); }
 
     engine::Runtime runtime;
     std::vector<std::string> order;

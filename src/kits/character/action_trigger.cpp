@@ -1,6 +1,7 @@
 #include "kits/character/action_trigger.hpp"
 
 #include "kits/character/character_events.hpp"
+
 #include "platform/physics/collider.hpp"
 
 namespace kit {

@@ -2,6 +2,7 @@
 
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/shooter_manager.hpp"
+
 #include "platform/game_object.hpp"
 #include "platform/transform.hpp"
 
