@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fwd.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,8 +9,6 @@
 #include <type_traits>
 
 namespace engine {
-
-class Object;
 
 namespace detail {
 /// Shared between an object and the weak references to it; cleared when the object dies.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/coroutine.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <cstdint>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace engine {
-
-class Behaviour;
-class GameObject;
-class Scene;
-class SceneManager;
 
 /// The clocks of the running game. Game time is scaled by timeScale; "real" time is the sum of
 /// the unscaled frame times the host passed in, so headless runs are deterministic.
