@@ -38,6 +38,9 @@ class Object {
     /// frame, or after delaySeconds of game time.
     static void destroy(Object* object, float delaySeconds = 0.0f);
     static void destroy(Object& object, float delaySeconds = 0.0f) { destroy(&object, delaySeconds); }
+    /// Destroys now, with the same callbacks as at the end of a frame: for tools, benchmarks and
+    /// fuzzers working between frames. Never call it from a callback of the object being destroyed.
+    static void destroyImmediate(Object& object);
 
   protected:
     friend class Runtime;
