@@ -61,35 +61,43 @@ void Runtime::step(float realSeconds) {
     t.unscaledDeltaTime = realSeconds;
     t.unscaledTime += realSeconds;
     t.realtimeSinceStartup += realSeconds;
-    const float dt = std::min(realSeconds, t.maximumDeltaTime) * t.timeScale;
+    float dt = std::min(realSeconds, t.maximumDeltaTime) * t.timeScale;
+    const int stepCap = std::max(1, t.maximumFixedStepsPerFrame);
+    if (const double step = t.fixedDeltaTime; step > 0.0) {
+        // Cap the steps after scaling and drop the surplus whole steps from this frame's game time, so
+        // the frame clock and the fixed clock stay less than a step apart.
+        const double wanted = std::floor((m_fixedAccumulator + dt + 1e-9) / step);
+        if (wanted > stepCap) {
+            dt = static_cast<float>(dt - (wanted - stepCap) * step);
+        }
+    }
     t.deltaTime = dt;
     t.frameDeltaTime = dt;
     t.time += dt;
     t.frameTime = t.time;
 
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.frameBegin(); });
-    // 1. Scene loads that are due.
+    // Scene loads that are due, then starts.
     m_scenes->update(realSeconds);
-    // 2. Starts.
     runPendingStarts();
-    // 3. Fixed steps on the scaled clock.
+    // Fixed steps on the scaled clock (a start may have changed the step length).
     m_fixedAccumulator += dt;
     const double fixedDt = t.fixedDeltaTime;
     if (fixedDt > 0.0) {
         // A small tolerance keeps 0.02 s frames from skipping a step to rounding.
-        while (m_fixedAccumulator + 1e-9 >= fixedDt) {
+        for (int n = 0; n < stepCap && m_fixedAccumulator + 1e-9 >= fixedDt; ++n) {
             m_fixedAccumulator -= fixedDt;
             fixedStep();
         }
     }
-    // 4. Input for this frame.
+    // Input for this frame.
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.inputPhase(); });
-    // 5. Update, delayed calls, step sequences.
+    // Update, delayed calls, step sequences.
     runPendingStarts();
     runBehaviours(1, &Behaviour::update);
     runInvokes();
     runCoroutines(false);
-    // 6. Late update, interface and tweens, drawing, end of frame, destruction.
+    // Late update, interface and tweens, drawing, end of frame, destruction.
     runBehaviours(2, &Behaviour::lateUpdate);
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.lateUpdatePhase(); });
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.drawPhase(); });
