@@ -6,9 +6,11 @@
 
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/base/saturating_add.hpp"
+#include "game/base/scene_names.hpp"
 #include "game/game_configuration.hpp"
-#include "game/profile_store.hpp"
-#include "game/saturating_add.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
@@ -87,7 +89,7 @@ void CustomGameManager::awake() {
 
 void CustomGameManager::start() {
     isMissionStart = false;
-    ProfileStore::instance().writeFloat("MouseSensitivity", 1.5f);
+    ProfileStore::instance().writeFloat(ProfileKeys::kMouseSensitivity, 1.5f);
     called = false;
     if (modeNum == 0) {
         engine::GameObject* root = entry(MissionObjects, currentMissionNumber, "MissionObjects");
@@ -95,7 +97,7 @@ void CustomGameManager::start() {
         aimArrow(root);
     }
     if (SoundManagerCustom) {
-        SoundManagerCustom->setMute(ProfileStore::instance().readInt("PlayMusics") == 0);
+        SoundManagerCustom->setMute(ProfileStore::instance().readInt(ProfileKeys::kPlayMusics) == 0);
     }
 }
 
@@ -177,13 +179,13 @@ void CustomGameManager::AcceptButton() {
 }
 
 void CustomGameManager::Decline() {
-    engine::SceneManager::LoadScene("MainMenuBlockot");
+    engine::SceneManager::LoadScene(SceneNames::kMainMenuBlockot);
 }
 
 void CustomGameManager::MissionCompletedFunction() {
     hideArrow();
     const int k = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel) + 2;
-    const std::string unlockKey = "m" + std::to_string(k);
+    const std::string unlockKey = std::string(ProfileKeys::kLevelUnlockPrefix) + std::to_string(k);
     engine::Log::info(unlockKey);
     GameConfiguration::SetIntegerGameKeyValue(unlockKey, 1);
     show(CongratulationScreen.get(), true);
@@ -266,7 +268,7 @@ void CustomGameManager::Restart() {
         manager->OnReplayButton();
     }
     show(loading.get(), true);
-    engine::SceneManager::LoadScene("gameplay");
+    engine::SceneManager::LoadScene(SceneNames::kGameplayOnRestart);
 }
 
 void CustomGameManager::HOme() {
@@ -275,14 +277,14 @@ void CustomGameManager::HOme() {
         manager->OnHomeButton();
     }
     show(loading.get(), true);
-    engine::SceneManager::LoadScene("MainMenuBrev");
+    engine::SceneManager::LoadScene(SceneNames::kMainMenuBrev);
 }
 
 void CustomGameManager::NextMission() {
     if (AdsManager* manager = ads()) {
         manager->OnNextButton();
     }
-    engine::SceneManager::LoadScene(1);
+    engine::SceneManager::LoadScene(SceneNames::kNextMissionIndex);
 }
 
 void CustomGameManager::setWeapon(int x) {
@@ -362,7 +364,7 @@ void CustomGameManager::OnWatchVideo() {
     manager->ShowRewardedVideo(RewardType::Cash, 200);
     // Granted when the video is asked for, not when it ends; store cash, without a change event.
     ProfileStore& store = ProfileStore::instance();
-    store.writeInt("TotalCash", saturatingAdd(store.readInt("TotalCash"), 200));
+    store.writeInt(ProfileKeys::kTotalCash, saturatingAdd(store.readInt(ProfileKeys::kTotalCash), 200));
 }
 
 } // namespace kex

@@ -1,7 +1,8 @@
 #include "game/game_configuration.hpp"
 
-#include "game/profile_store.hpp"
-#include "game/saturating_add.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/base/saturating_add.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
 
@@ -45,10 +46,10 @@ void GameConfiguration::AddCash(int c) {
 void GameConfiguration::awake() {
     engine::dontDestroyOnLoad(gameObject());
     ProfileStore& store = ProfileStore::instance();
-    if (store.readInt("firstt") != 0) {
+    if (store.readInt(ProfileKeys::kFirstRun) != 0) {
         return;
     }
-    store.writeInt("firstt", 1);
+    store.writeInt(ProfileKeys::kFirstRun, 1);
     SetIntegerGameKeyValue(characterKey + "0", 1);
     SetIntegerGameKeyValue(gameSelectedlevel, 0);
     AddCash(300);

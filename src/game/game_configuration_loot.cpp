@@ -1,8 +1,9 @@
 #include "game/game_configuration_loot.hpp"
 
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/base/saturating_add.hpp"
 #include "game/game_configuration.hpp"
-#include "game/profile_store.hpp"
-#include "game/saturating_add.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
@@ -68,7 +69,7 @@ void GameConfigurationLoot::awake() {
         engine::dontDestroyOnLoad(gameObject());
     }
     ProfileStore& store = ProfileStore::instance();
-    store.writeString("isManualShoot", "YES");
+    store.writeString(ProfileKeys::kIsManualShoot, "YES");
     if (store.readInt(defaultValueKey, 0) == 0) {
         store.writeInt(defaultValueKey, 1);
         store.writeInt(selectedWeapon, 0);

@@ -1,6 +1,6 @@
 #include "game/profile_tool.hpp"
 
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,7 @@
 #include "game/settings.hpp"
 
-#include "game/profile_store.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
 #include "platform/ui/toggle.hpp"
 
 namespace kex {
@@ -11,7 +12,7 @@ void Settings::start() {
     }
     SoundToggle->onValueChanged().removeAllListeners();
     SoundToggle->onValueChanged().addListener([this](bool on) { ChangeSoundSettings(on); });
-    SoundToggle->setIsOn(ProfileStore::instance().readInt("PlaySounds") != 0);
+    SoundToggle->setIsOn(ProfileStore::instance().readInt(ProfileKeys::kPlaySounds) != 0);
 }
 
 } // namespace kex

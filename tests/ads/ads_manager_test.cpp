@@ -1,6 +1,6 @@
 #include "ads/ads_manager.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/menu_script.hpp"
-#include "game/profile_store.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"

@@ -7,11 +7,11 @@
 
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_scenes.hpp"
-#include "game/profile_store.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"

@@ -1,4 +1,4 @@
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 
 #include "platform/log.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/singleton.hpp"
+#include "game/base/singleton.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
