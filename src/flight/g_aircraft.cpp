@@ -1,6 +1,7 @@
 #include "flight/g_aircraft.hpp"
 
 #include "flight/engine_access.hpp"
+#include "flight/filled_parts.hpp"
 #include "flight/g_center.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_pivot.hpp"
@@ -355,15 +356,14 @@ void GAircraft::FindNodes2ndPass(engine::GameObject& e, int r) {
 }
 
 void GAircraft::SortCameras() {
-    const auto count = static_cast<std::size_t>(std::max(labeled_surfacemisc_count, 0));
-    if (count == 0 || labeled_surfacemisc.size() < count) {
+    const auto misc = filledParts(labeled_surfacemisc, labeled_surfacemisc_count);
+    const std::size_t count = misc.size();
+    if (count == 0) {
         return;
     }
-    const auto isCamera = [this](std::size_t i) {
-        return labeled_surfacemisc[i] != nullptr && labeled_surfacemisc[i]->cameraPosition;
-    };
-    const auto nameOf = [this](std::size_t i) -> std::string_view {
-        const engine::GameObject* node = labeled_surfacemisc[i]->node.get();
+    const auto isCamera = [misc](std::size_t i) { return misc[i] != nullptr && misc[i]->cameraPosition; };
+    const auto nameOf = [misc](std::size_t i) -> std::string_view {
+        const engine::GameObject* node = misc[i]->node.get();
         return node != nullptr ? std::string_view(node->name()) : std::string_view{};
     };
     std::size_t cameras = 0;
@@ -380,7 +380,7 @@ void GAircraft::SortCameras() {
                 continue;
             }
             if (havePrevious && greaterIgnoringCase(nameOf(previous), nameOf(i))) {
-                std::swap(labeled_surfacemisc[previous], labeled_surfacemisc[i]);
+                std::swap(misc[previous], misc[i]);
             }
             previous = i;
             havePrevious = true;

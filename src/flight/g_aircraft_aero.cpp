@@ -4,6 +4,7 @@
 
 #include "flight/drive_step.hpp"
 #include "flight/engine_access.hpp"
+#include "flight/filled_parts.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_pivot.hpp"
@@ -314,26 +315,26 @@ void GAircraft::ProcessLiftnDrag(const engine::Vector3& vibration) {
     total_surfaces = 0.0f;
 
     // 6. and 7. Every force first, then every application.
-    const auto components = static_cast<std::size_t>(std::max(surfaces_count, 0));
-    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfaces_count, 0));
-    for (std::size_t i = 0; i < components && i < surfaces.size(); ++i) {
-        if (GSurface* gs = surfaces[i].get()) {
-            ProcessLiftnDragOfElement(gs, nullptr);
+    const auto components = filledParts(surfaces, surfaces_count);
+    const auto labelled = filledParts(labeled_surfaces, labeled_surfaces_count);
+    for (const auto& gs : components) {
+        if (gs) {
+            ProcessLiftnDragOfElement(gs.get(), nullptr);
         }
     }
-    for (std::size_t i = 0; i < labelled && i < labeled_surfaces.size(); ++i) {
-        if (LabeledSurfaceDesc* desc = labeled_surfaces[i].get()) {
-            ProcessLiftnDragOfElement(nullptr, desc);
+    for (const auto& desc : labelled) {
+        if (desc) {
+            ProcessLiftnDragOfElement(nullptr, desc.get());
         }
     }
-    for (std::size_t i = 0; i < components && i < surfaces.size(); ++i) {
-        if (GSurface* gs = surfaces[i].get()) {
-            ProcessLiftnDragOfElement2ndPass(gs, nullptr);
+    for (const auto& gs : components) {
+        if (gs) {
+            ProcessLiftnDragOfElement2ndPass(gs.get(), nullptr);
         }
     }
-    for (std::size_t i = 0; i < labelled && i < labeled_surfaces.size(); ++i) {
-        if (LabeledSurfaceDesc* desc = labeled_surfaces[i].get()) {
-            ProcessLiftnDragOfElement2ndPass(nullptr, desc);
+    for (const auto& desc : labelled) {
+        if (desc) {
+            ProcessLiftnDragOfElement2ndPass(nullptr, desc.get());
         }
     }
 
@@ -368,9 +369,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
 
     // 2. Wash of the labelled drives on this surface.
     float wash = 0.0f;
-    const auto drives = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
-    for (std::size_t i = 0; i < drives && i < labeled_surfacedrives.size(); ++i) {
-        const LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get();
+    for (const auto& d : filledParts(labeled_surfacedrives, labeled_surfacedrives_count)) {
         if (d == nullptr || !d->bladeWashEnabled || !d->node) {
             continue;
         }
@@ -735,17 +734,15 @@ void GAircraft::ProcessDrives(const engine::Vector3& vibration) {
     kineticsGroundEffectForce = 0.0f;
 
     // 4. Component drives, then labelled drives.
-    const auto components = static_cast<std::size_t>(std::max(surfacedrives_count, 0));
-    for (std::size_t i = 0; i < components && i < surfacedrives.size(); ++i) {
-        if (GDrive* d = surfacedrives[i].get()) {
+    for (const auto& ref : filledParts(surfacedrives, surfacedrives_count)) {
+        if (GDrive* d = ref.get()) {
             iGDrive = d;
             iLabeledSurfaceDriveDesc = nullptr;
             processDrive(*this, d->gameObject(), *d, nullptr);
         }
     }
-    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
-    for (std::size_t i = 0; i < labelled && i < labeled_surfacedrives.size(); ++i) {
-        LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get();
+    for (const auto& ref : filledParts(labeled_surfacedrives, labeled_surfacedrives_count)) {
+        LabeledSurfaceDriveDesc* d = ref.get();
         if (d != nullptr && d->node) {
             iGDrive.reset();
             iLabeledSurfaceDriveDesc = d;
@@ -754,9 +751,8 @@ void GAircraft::ProcessDrives(const engine::Vector3& vibration) {
     }
 
     // 5. Low-speed and high-speed engine models take turns at their threshold.
-    const auto misc = static_cast<std::size_t>(std::max(labeled_surfacemisc_count, 0));
-    for (std::size_t i = 0; i < misc && i < labeled_surfacemisc.size(); ++i) {
-        const LabeledSurfaceMiscDesc* m = labeled_surfacemisc[i].get();
+    for (const auto& ref : filledParts(labeled_surfacemisc, labeled_surfacemisc_count)) {
+        const LabeledSurfaceMiscDesc* m = ref.get();
         if (m == nullptr || !m->node) {
             continue;
         }
@@ -777,15 +773,13 @@ void GAircraft::SetDrives(float engine_throttle) {
         d.drive_shaft = 0.0f;
         d.drive_rpm = d.throttleRpmConversionRatio * engine_throttle;
     };
-    const auto components = static_cast<std::size_t>(std::max(surfacedrives_count, 0));
-    for (std::size_t i = 0; i < components && i < surfacedrives.size(); ++i) {
-        if (GDrive* d = surfacedrives[i].get()) {
+    for (const auto& d : filledParts(surfacedrives, surfacedrives_count)) {
+        if (d) {
             reset(*d);
         }
     }
-    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
-    for (std::size_t i = 0; i < labelled && i < labeled_surfacedrives.size(); ++i) {
-        if (LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get()) {
+    for (const auto& d : filledParts(labeled_surfacedrives, labeled_surfacedrives_count)) {
+        if (d) {
             reset(*d);
         }
     }

@@ -1,3 +1,4 @@
+#include "flight/filled_parts.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "flight/g_wind_basic.hpp"
@@ -116,8 +117,9 @@ void GAircraft::ProcessPivots() {
             return 0.0f;
         }
     };
-    const auto pivots =
-        static_cast<std::size_t>(std::max(surfacepivots_count, 0) + std::max(labeled_surfacepivots_count, 0));
+    const auto components = filledParts(surfacepivots, surfacepivots_count);
+    const auto labelled = filledParts(labeled_surfacepivots, labeled_surfacepivots_count);
+    const std::size_t pivots = components.size() + labelled.size();
     if (m_pivotPoses.size() != pivots) {
         m_pivotPoses.assign(pivots, engine::Quaternion{});
         m_pivotPosesValid = false;
@@ -153,18 +155,18 @@ void GAircraft::ProcessPivots() {
             lastPose = node.localRotation();
         }
     };
-    for (std::int32_t i = 0; i < surfacepivots_count; ++i) {
-        if (GPivot* pivot = surfacepivots[static_cast<std::size_t>(i)].get()) {
-            turn(*pivot, pivot->transform(), static_cast<std::size_t>(i));
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (GPivot* pivot = components[i].get()) {
+            turn(*pivot, pivot->transform(), i);
         }
     }
-    for (std::int32_t i = 0; i < labeled_surfacepivots_count; ++i) {
-        LabeledSurfacePivotDesc* desc = labeled_surfacepivots[static_cast<std::size_t>(i)].get();
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        LabeledSurfacePivotDesc* desc = labelled[i].get();
         if (desc == nullptr) {
             continue;
         }
         if (engine::GameObject* node = desc->node.get()) {
-            turn(*desc, node->transform(), static_cast<std::size_t>(std::max(surfacepivots_count, 0) + i));
+            turn(*desc, node->transform(), components.size() + i);
         }
     }
     m_pivotPosesValid = true;

@@ -1,4 +1,5 @@
 #include "flight/crash_measurements.hpp"
+#include "flight/filled_parts.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_trail.hpp"
@@ -453,9 +454,7 @@ void GAircraft::ProcessTrails() {
                 continue;
             }
             point += addTrails_value;
-            for (std::int32_t d = 0; d < labeled_surfacedrives_count; ++d) {
-                const LabeledSurfaceDriveDesc* drive =
-                    labeled_surfacedrives[static_cast<std::size_t>(d)].get();
+            for (const auto& drive : filledParts(labeled_surfacedrives, labeled_surfacedrives_count)) {
                 const engine::GameObject* driveNode = drive != nullptr ? drive->node.get() : nullptr;
                 if (driveNode == nullptr || !drive->bladeWashEnabled) {
                     continue;
@@ -484,18 +483,17 @@ void GAircraft::ProcessTrails() {
             line->setPositionCount(0);
         }
     };
-    // 3.
-    for (std::int32_t i = 0; i < surfacetrails_count; ++i) {
-        if (GTrail* trail = surfacetrails[static_cast<std::size_t>(i)].get()) {
+    for (const auto& trail : filledParts(surfacetrails, surfacetrails_count)) {
+        if (trail) {
             run(*trail, &trail->gameObject(), trail->trailEnabled);
         }
     }
-    for (std::int32_t i = 0; i < labeled_surfacetrails_count; ++i) {
-        if (LabeledSurfaceTrailDesc* trail = labeled_surfacetrails[static_cast<std::size_t>(i)].get()) {
+    for (const auto& trail : filledParts(labeled_surfacetrails, labeled_surfacetrails_count)) {
+        if (trail) {
             run(*trail, trail->node.get(), true);
         }
     }
-    // 4.
+    // The origin shift is applied once.
     addTrails_value = {};
 }
 
