@@ -36,7 +36,7 @@ void GAircraft::ProcessPivots() {
     const float s = globalSimulationScale;
     const float altitude = p.y + height;
 
-    // 1. Altimeter, vario and revolution counter.
+    // Altimeter, vario and revolution counter.
     if (gaugesAltimeterGenerate) {
         gaugesAltimeter_output = altitude / s;
     }
@@ -49,17 +49,17 @@ void GAircraft::ProcessPivots() {
     }
     gaugesRpm_lastValue = gaugesShaft_output;
 
-    // 2. Ground speed from the node's movement, smoothed.
+    // Ground speed from the node's movement, smoothed.
     speed = (p - speed_lastPosition).magnitude() / dt * speed_filter + speed * (1.0f - speed_filter);
     speed_lastPosition = p;
 
-    // 3. Airspeed: the two magnitudes are added, not the vectors.
+    // Airspeed: the two magnitudes are added, not the vectors.
     if (gaugesAirspeedGenerate) {
         neg_windspeed = -GWindBasic::windAt(p) - vibrationGet();
         gaugesAirspeed_output = (rigidbodyVelocity.magnitude() + neg_windspeed.magnitude()) / s;
     }
 
-    // 4. Heading: the one-argument arc tangent, so flying along -z reads like +z. Pointing straight up or
+    // Heading: the one-argument arc tangent, so flying along -z reads like +z. Pointing straight up or
     // down (no horizontal part) reads 0 rather than an undefined value.
     if (gaugesHeadingGenerate) {
         const engine::Vector3 f = self.forward();
@@ -67,7 +67,7 @@ void GAircraft::ProcessPivots() {
             (f.x == 0.0f && f.z == 0.0f) ? 0.0f : std::atan(f.x / f.z) * 180.0f / std::numbers::pi_v<float>;
     }
 
-    // 5. Accelerations along the aircraft's up and right axes (velocity change per step).
+    // Accelerations along the aircraft's up and right axes (velocity change per step).
     if (gaugesGsGenerate) {
         const engine::Vector3 d = rigidbodyVelocity - gaugesGs_lastValue;
         gaugesGs_output = engine::Vector3::dot(d, self.up()) / s;
@@ -75,7 +75,7 @@ void GAircraft::ProcessPivots() {
     }
     gaugesGs_lastValue = rigidbodyVelocity;
 
-    // 6. Pivots: components first, then labelled ones, each in list order.
+    // Pivots: components first, then labelled ones, each in list order.
     const auto channelAngle = [this](const ChannelOf& c) -> float {
         const float span = c.max - c.min;
         switch (c.source) {
