@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 
 namespace {
@@ -46,18 +48,53 @@ TEST(KexcityTest, BadArgumentsExitWithTwo) {
     struct Case {
         const char* args;
         const char* why;
+        const char* says;
     };
     const Case cases[] = {
-        {"--seconds", "a missing value"},
-        {"--seconds lots", "not a number"},
-        {"--seconds -1", "negative time"},
-        {"--frobnicate", "an unknown option"},
-        {"profile frobnicate", "an unknown profile command"},
+        {"--seconds", "a missing value", "kexcity: --seconds needs a value\n"},
+        {"--mode", "a missing mode", "kexcity: --mode needs a value\n"},
+        {"--seconds 1 --profile", "a missing path", "kexcity: --profile needs a value\n"},
+        {"--seconds lots", "not a number", "--seconds takes"},
+        {"--seconds -1", "negative time", "--seconds takes"},
+        {"--seconds nan", "not a number", "--seconds takes"},
+        {"--mode 3", "a mode the game does not have", "--mode takes 0"},
+        {"--mode -1", "a negative mode", "--mode takes 0"},
+        {"--level 9", "past the last mission", "--level takes a mission number from 0 to 8"},
+        {"--level 1x", "trailing text", "--level takes"},
+        {"--frobnicate", "an unknown option", "unknown argument '--frobnicate'"},
+        {"profile frobnicate", "an unknown profile command", ""},
+        {"flight frobnicate", "an unknown flight tool", "unknown tool"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runKexcity(home, c.args);
         EXPECT_EQ(run.exitCode, 2) << c.why << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.why << "\n" << run.out;
+        if (std::string_view(c.args).rfind("profile", 0) != 0) {
+            EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << c.why << "\n" << run.out;
+        }
     }
+}
+
+TEST(KexcityTest, HelpExitsZeroForTheGameAndEachTool) {
+    kex::test::TempDir home("kexcity-app");
+    for (const char* args : {"--help", "flight --help", "flight fly --help", "flight assemble --help"}) {
+        const ToolRun run = runKexcity(home, args);
+        EXPECT_EQ(run.exitCode, 0) << args << "\n" << run.out;
+        EXPECT_NE(run.out.find("usage: kexcity"), std::string::npos) << args << "\n" << run.out;
+    }
+}
+
+TEST(KexcityTest, AProfileGivenOnTheCommandLineLeavesTheSavedOneAlone) {
+    kex::test::TempDir home("kexcity-app");
+    ASSERT_EQ(runKexcity(home, "profile set kex_levelSlctd 1 --int").exitCode, 0);
+    const std::string other = (home / "trial.db").string();
+    const ToolRun run =
+        runKexcity(home, "--headless --seconds 3 --mode 0 --level 4 --profile '" + other + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("profile file: " + other), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("mission 4"), std::string::npos) << "says which mission it played\n" << run.out;
+    EXPECT_EQ(runKexcity(home, "profile get kex_levelSlctd").out, "1\n");
+    EXPECT_EQ(runKexcity(home, "profile get kex_levelSlctd --profile '" + other + "'").out, "4\n");
 }
 
 TEST(KexcityTest, ProfileToolUsesTheDataFolder) {
