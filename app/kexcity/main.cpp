@@ -1,7 +1,7 @@
 #include "flight/tools/flight_tool.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/headless_game.hpp"
-#include "game/profile_store.hpp"
 #include "game/profile_tool.hpp"
 
 #include <charconv>
