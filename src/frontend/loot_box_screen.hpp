@@ -2,14 +2,10 @@
 
 #include "game/base/multicast.hpp"
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <functional>
-
-namespace engine {
-class Button;
-class GameObject;
-} // namespace engine
 
 namespace kex::LootBox {
 
