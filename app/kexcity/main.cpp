@@ -4,6 +4,7 @@
 #include "game/profile_tool.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <span>
 #include <string>
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kexcity [--seconds N] [--mode N --level K]   run the game headless from the boot scene\n"
+    "usage: kexcity [--seconds N] [--mode N --level K] [--seed S]\n"
+    "                                                     run the game headless from the boot scene\n"
     "       kexcity profile ...                           inspect or mend the saved profile\n"
     "       kexcity flight ...                            aircraft tools\n";
 
@@ -58,6 +60,15 @@ int runGame(std::span<const std::string_view> args) {
                 return 2;
             }
             options.level = v;
+        } else if (a == "--seed" && hasValue) {
+            const std::string_view text = args[++i];
+            std::uint64_t v = 0;
+            const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc{} || ptr != text.data() + text.size() || text.empty()) {
+                std::cerr << "kexcity: --seed takes a whole number from 0 to 18446744073709551615\n";
+                return 2;
+            }
+            options.seed = v;
         } else {
             std::cerr << "kexcity: unknown argument '" << a << "'\n" << kUsage;
             return 2;
