@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -19,7 +20,7 @@ namespace {
 constexpr int kModeCount = 3;
 
 constexpr std::string_view kUsage =
-    "usage: kexcity [--headless] [--seconds S] [--mode N] [--level K] [--profile PATH]\n"
+    "usage: kexcity [--headless] [--seconds S] [--mode N] [--level K] [--seed S] [--profile PATH]\n"
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
     "\n"
@@ -30,6 +31,8 @@ constexpr std::string_view kUsage =
     "  --mode N        the mode chosen in the menu: 0 missions, 1 free roam, 2 free roam with every\n"
     "                  mode's objects (default: the profile's choice, else 0)\n"
     "  --level K       the mission played in mode 0, 0 to 8 (default: the profile's choice, else 0)\n"
+    "  --seed S        start the game's random numbers from S, 0 to 18446744073709551615, so a run\n"
+    "                  can be repeated (default: from the clock)\n"
     "  --profile PATH  use the profile at PATH (created if missing) instead of the saved one in\n"
     "                  $XDG_DATA_HOME/kexcity/profile.db (else ~/.local/share/kexcity/profile.db)\n"
     "Exit status: 0 done, 2 bad arguments.\n";
@@ -65,7 +68,8 @@ std::optional<int> parseGameArgs(std::span<const std::string_view> all, GameArgs
             args.options.headless = true;
             continue;
         }
-        const bool takesValue = a == "--seconds" || a == "--mode" || a == "--level" || a == "--profile";
+        const bool takesValue =
+            a == "--seconds" || a == "--mode" || a == "--level" || a == "--seed" || a == "--profile";
         if (!takesValue) {
             std::cerr << "kexcity: unknown argument '" << a << "' (kexcity --help lists the options)\n";
             return 2;
@@ -95,6 +99,14 @@ std::optional<int> parseGameArgs(std::span<const std::string_view> all, GameArgs
                 return 2;
             }
             args.options.level = v;
+        } else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (ec != std::errc{} || ptr != value.data() + value.size() || value.empty()) {
+                std::cerr << "kexcity: --seed takes a whole number from 0 to 18446744073709551615\n";
+                return 2;
+            }
+            args.options.seed = seed;
         } else {
             if (value.empty()) {
                 std::cerr << "kexcity: --profile needs a value\n";
