@@ -602,7 +602,8 @@ void applyRotorGyroscope(GAircraft& a, DriveFields& d, const engine::Transform& 
         d.rotorGyroscopicLastUp * d.rotorGyroscopicCoefficient + up * (1.0f - d.rotorGyroscopicCoefficient);
     if (target.isFinite()) {
         a.tmp_q = engine::Quaternion::fromToRotation(up, target);
-        a.transform().setRotation(a.transform().rotation() * a.tmp_q);
+        // The turn is found between two world directions, so it is applied in the world frame (on the left).
+        a.transform().setRotation(a.tmp_q * a.transform().rotation());
     }
     d.rotorGyroscopicLastUp = t.up();
 }

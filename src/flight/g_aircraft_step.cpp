@@ -39,7 +39,7 @@ void launch(engine::Rigidbody& body, const engine::Vector3& velocity) {
 
 } // namespace
 
-// ---- A. The physics step ------------------------------------------------------------------------------
+// ---- The physics step
 
 void GAircraft::fixedUpdate() {
     // Pauses.
@@ -55,15 +55,18 @@ void GAircraft::fixedUpdate() {
     if (engine::AudioSource* nitro = inputThrottleNitroSoundAudioSource.get()) {
         nitro->setVolume(kThrottle_ntr_multiplier - 1.0f);
     }
-    // Start-up grace: the first steps all count as drop points and apply no forces.
+    // Start-up grace: the first steps all count as drop points and apply no forces. The drop point is
+    // shared by every aircraft and only a step that goes on to fly clears it, so an aircraft without a body
+    // (which never flies; the start-up already said so) counts its steps without raising it.
+    engine::Rigidbody* rigidbody = body();
     if (simulationFirstFrames <= 0) {
         simulationFirstFrames_complete = true;
     } else {
         --simulationFirstFrames;
-        GAircraftDropPointVelocity = true;
+        if (rigidbody != nullptr) {
+            GAircraftDropPointVelocity = true;
+        }
     }
-    // Without a body there is nothing to fly; the start-up already said so.
-    engine::Rigidbody* rigidbody = body();
     if (rigidbody == nullptr) {
         return;
     }
@@ -105,7 +108,7 @@ void GAircraft::onCollisionStay(const engine::Collision& /*collision*/) {
     m_touching = true;
 }
 
-// ---- B. Pauses ----------------------------------------------------------------------------------------
+// ---- Pauses
 
 bool GAircraft::checkPausedStatus() {
     engine::Rigidbody* rigidbody = body();
@@ -132,7 +135,7 @@ bool GAircraft::checkPausedStatus() {
     return isSimulationPaused;
 }
 
-// ---- C. Inertia ---------------------------------------------------------------------------------------
+// ---- Inertia
 
 void GAircraft::ProcessKinetics() {
     engine::Rigidbody* rigidbody = body();
@@ -173,7 +176,7 @@ void GAircraft::ProcessKinetics() {
     }
 }
 
-// ---- D. Vibration -------------------------------------------------------------------------------------
+// ---- Vibration
 
 bool GAircraft::vibrationSet(engine::Vector3 direction, float amplitude, float duration, float frequency) {
     vibrationDirection = direction;
@@ -253,7 +256,7 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
     return ProcessInputAxisClamp(sum, -vibrator->saturationAt, vibrator->saturationAt);
 }
 
-// ---- H. Placing ---------------------------------------------------------------------------------------
+// ---- Placing
 
 bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed,
                         float newSpeed, bool applyThrottle, float startThrottle) {
@@ -337,7 +340,7 @@ bool GAircraft::placeAt(const engine::Transform& reference) {
     return placeAt(reference.position(), reference.eulerAngles());
 }
 
-// ---- I. Crash state -----------------------------------------------------------------------------------
+// ---- Crash state
 
 void GAircraft::ignore_check_simulation_broken() {
     ignoreCrashUntil = realTime() + 1.0f;
@@ -391,7 +394,7 @@ void GAircraft::ProcessCrashMeasurements() {
     }
 }
 
-// ---- G. Trails ----------------------------------------------------------------------------------------
+// ---- Trails
 
 bool GAircraft::addTrails(engine::Vector3 delta) {
     addTrails_value += delta;

@@ -67,6 +67,19 @@ TEST_F(Step, FirstHundredStepsAreDropPointsWithoutForces) {
     EXPECT_FALSE(aircraft->simulationForcesActive);
 }
 
+TEST_F(Step, AnAircraftWithoutABodyLeavesTheSharedDropPointAlone) {
+    GameObject& lone = GameObject::create("no body");
+    GAircraft& bodiless = lone.addComponent<GAircraft>();
+    bodiless.globalDebugNodes = false;
+    // Its start-up grace would raise the drop point every step, and no step of its own clears it: every
+    // other aircraft would read as standing still.
+    for (int i = 0; i < 20; ++i) {
+        runtime.step(0.02f);
+        ASSERT_FALSE(GAircraft::GAircraftDropPointVelocity) << "step " << i + 1;
+    }
+    EXPECT_LT(bodiless.simulationFirstFrames, 100) << "it still counts its start-up steps";
+}
+
 TEST_F(Step, SimulationPauseSkipsTheStepsAndHoldsOffCrashChecks) {
     assemble();
     steps(3);
