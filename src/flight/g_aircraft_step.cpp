@@ -190,11 +190,9 @@ bool GAircraft::vibrationSet(engine::Vector3 direction, float amplitude, float d
 
 engine::Vector3 GAircraft::vibrationGet() {
     const float now = realTime();
-    if (now > vibrationLastTime + engine::Time::fixedDeltaTime()) {
+    if (gwind::sampleDue(now, vibrationLastTime, engine::Time::fixedDeltaTime())) {
         if (vibrationTime > 0.0f) {
-            // The last sample of a shake lands on its end rather than past it, so that the shake is 0
-            // once its duration has run out.
-            vibrationTime = std::max(0.0f, vibrationTime - (now - vibrationLastTime));
+            vibrationTime = gwind::timeLeft(vibrationTime, now - vibrationLastTime);
             const float left = vibrationDuration > 0.0f ? vibrationTime / vibrationDuration : 0.0f;
             vibrationAmplitude = vibrationAmplitudePeak * left * std::cos(left * vibrationFrequency);
         } else {

@@ -180,6 +180,25 @@ TEST_F(Step, RequestedShakeDecaysOverItsDurationInRealTime) {
     EXPECT_EQ(aircraft->vibrationGet(), a);
 }
 
+// The same rules as the wind's blast: frames exactly one fixed step apart each take a sample, and a
+// shake whose length is not a whole number of steps ends at 0, not on the other side.
+TEST_F(Step, RequestedShakeSamplesEveryExactStepAndEndsAtZero) {
+    assemble().setEnabled(false); // only the test samples the shake
+    steps(1);
+    aircraft->vibrationSet({0, 0, 1}, 1.0f, 0.05f, 0.0f);
+    float previous = 1.0f;
+    for (int i = 1; i <= 6; ++i) {
+        runtime.step(0.02f);
+        const float z = aircraft->vibrationGet().z;
+        EXPECT_GE(z, 0.0f) << "step " << i;
+        if (previous > 0.0f) {
+            EXPECT_LT(z, previous) << "step " << i << " took a new sample";
+        }
+        previous = z;
+    }
+    EXPECT_EQ(previous, 0.0f);
+}
+
 TEST_F(Step, RandomVibratorsAreBoundedSeededAndCreatedOnFirstUse) {
     assemble().setEnabled(false);
     aircraft->vibrator2_subvibratorCount = 5;
