@@ -444,8 +444,10 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
     if (part.node == nullptr || rb == nullptr || !simulationForcesActive || !globalApplyForceVectors) {
         return;
     }
-    // Holding Z suspends the surface forces (they are still computed and drawn).
-    if (engine_access::surfaceForcesSuspended()) {
+    // Holding Z suspends the surface forces (they are still computed and drawn), but only on an aircraft
+    // being debugged: to a player Z is the smoke-trail toggle, and a held toggle must not drop the
+    // aircraft out of the sky.
+    if (globalDebugNodes && engine_access::surfaceForcesSuspended()) {
         return;
     }
     const SurfaceFields& surface = *part.fields;

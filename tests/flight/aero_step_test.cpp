@@ -244,6 +244,7 @@ TEST_F(AeroScene, ADropPointStandsStillAndForgetsThePreviousPosition) {
 TEST_F(AeroScene, HoldingZSuspendsTheSurfaceForcesButNotTheirComputation) {
     wing("wing_surface_");
     assemble();
+    aircraft->globalDebugNodes = true; // a debugging aid only
     body->setVelocity({0, 0, 30});
     auto& input = runtime.system<engine::InputSystem>();
     input.pressKey(engine::KeyCode::Z);
@@ -255,6 +256,26 @@ TEST_F(AeroScene, HoldingZSuspendsTheSurfaceForcesButNotTheirComputation) {
     runtime.step(0.02f);
     step();
     EXPECT_GT(delivered.force.y, 0.0f);
+}
+
+TEST_F(AeroScene, WithoutTheDebugFlagZTogglesTheTrailAndTheWingsKeepLifting) {
+    wing("wing_surface_");
+    assemble();
+    ASSERT_FALSE(aircraft->globalDebugNodes);
+    aircraft->inputTrails_internal = 0.0f;
+    aircraft->inputTrails_internal_enabled = false;
+    body->setVelocity({0, 0, 30});
+    auto& input = runtime.system<engine::InputSystem>();
+    input.pressKey(engine::KeyCode::Z);
+    runtime.step(0.02f);
+    for (int i = 0; i < 40; ++i) { // held most of a second
+        aircraft->ProcessInput();
+        step();
+        ASSERT_GT(delivered.force.y, 0.0f) << "step " << i << ": the wing still lifts";
+    }
+    input.releaseKey(engine::KeyCode::Z);
+    EXPECT_TRUE(aircraft->inputTrails_internal_enabled) << "Z keeps its trail meaning";
+    EXPECT_GT(aircraft->inputTrails_internal, 0.8f) << "the trail is running up";
 }
 
 TEST_F(AeroScene, ForcesAreComputedButNotAppliedWhileSwitchedOff) {
