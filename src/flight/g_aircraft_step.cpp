@@ -236,6 +236,7 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
     float sum = 0.0f;
     for (VibratorSubvibratorDesc& wave : vibrator->subvibrators) {
         if (wave.remainingTime <= 0.0f) {
+            // A new wave takes three draws, in this order: its length, its frequency, its amplitude.
             wave.totalTime = vibrator->maxTime * random();
             wave.remainingTime = wave.totalTime;
             wave.frequency = vibrator->minFrequency + (1.0f - std::pow(random(), vibrator->expFrequency)) *

@@ -7,6 +7,7 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/random.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -197,6 +199,29 @@ TEST_F(Step, RequestedShakeSamplesEveryExactStepAndEndsAtZero) {
         previous = z;
     }
     EXPECT_EQ(previous, 0.0f);
+}
+
+// The generator's first draw is its validity; then each new wave takes three draws: length, frequency,
+// amplitude.
+TEST_F(Step, ANewVibratorWaveTakesThreeDraws) {
+    assemble().setEnabled(false);
+    steps(3);
+    aircraft->vibrator0_subvibratorCount = 2;
+    (void)aircraft->vibration_2(0, 0.02f);
+    const auto seed = static_cast<std::uint64_t>(
+        std::floor(static_cast<double>(engine::Time::realtimeSinceStartup()) * 1000.0));
+    engine::SeededRandom mirror(seed);
+    const auto draw = [&] { return static_cast<float>(mirror.nextDouble()); };
+    EXPECT_FLOAT_EQ(aircraft->vibratorsRndValidFor, draw() * 60.0f);
+    const GAircraft::VibratorDesc& v = *aircraft->vibrators[0];
+    for (const auto& wave : v.subvibrators) {
+        EXPECT_FLOAT_EQ(wave.totalTime, v.maxTime * draw());
+        const float frequency =
+            v.minFrequency + (1.0f - std::pow(draw(), v.expFrequency)) * (v.maxFrequency - v.minFrequency);
+        EXPECT_FLOAT_EQ(wave.frequency, frequency);
+        EXPECT_FLOAT_EQ(wave.amplitude,
+                        v.maxAmplitude * draw() / std::pow(frequency, v.amplitudeToFrequencyRatio));
+    }
 }
 
 TEST_F(Step, RandomVibratorsAreBoundedSeededAndCreatedOnFirstUse) {
