@@ -444,8 +444,10 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
     if (part.node == nullptr || rb == nullptr || !simulationForcesActive || !globalApplyForceVectors) {
         return;
     }
-    // Holding Z suspends the surface forces (they are still computed and drawn).
-    if (engine_access::surfaceForcesSuspended()) {
+    // Holding Z suspends the surface forces (they are still computed and drawn), but only on an aircraft
+    // being debugged: to a player Z is the smoke-trail toggle, and a held toggle must not drop the
+    // aircraft out of the sky.
+    if (globalDebugNodes && engine_access::surfaceForcesSuspended()) {
         return;
     }
     const SurfaceFields& surface = *part.fields;
@@ -602,7 +604,8 @@ void applyRotorGyroscope(GAircraft& a, DriveFields& d, const engine::Transform& 
         d.rotorGyroscopicLastUp * d.rotorGyroscopicCoefficient + up * (1.0f - d.rotorGyroscopicCoefficient);
     if (target.isFinite()) {
         a.tmp_q = engine::Quaternion::fromToRotation(up, target);
-        a.transform().setRotation(a.transform().rotation() * a.tmp_q);
+        // The turn is found between two world directions, so it is applied in the world frame (on the left).
+        a.transform().setRotation(a.tmp_q * a.transform().rotation());
     }
     d.rotorGyroscopicLastUp = t.up();
 }

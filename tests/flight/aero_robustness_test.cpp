@@ -2,6 +2,7 @@
 // values, never hand a NaN or an infinity to the rigid body or the named values; and the same flight
 // gives the same bits twice.
 
+#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -22,6 +23,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,7 +210,10 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
             GAircraft::GAircraftDropPointVelocity = step == 0;
             const Vector3 before = body.velocity();
             fly(a, {dice.range(-1, 1), 0, 0});
-            expectAllFinite(a, body, "aircraft " + std::to_string(n) + " step " + std::to_string(step));
+            const std::string where = "aircraft " + std::to_string(n) + " step " + std::to_string(step);
+            expectAllFinite(a, body, where);
+            // The force path drops a non-finite force before the body sees it: count those too.
+            ASSERT_EQ(kex::engine_access::droppedForces(), 0u) << where << ": a non-finite force was made";
             pushedSteps += body.velocity() != before ? 1 : 0;
         }
         surfaces += a.labeled_surfaces_count;
@@ -224,6 +229,22 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
     EXPECT_GT(surfaces, 40);
     EXPECT_GT(drives, 40);
     EXPECT_GT(pushedSteps, 60);
+}
+
+TEST_F(AeroRobustness, ADroppedForceIsCountedNotLostSilently) {
+    GameObject& root = GameObject::create("aircraft");
+    auto& body = root.addComponent<engine::Rigidbody>();
+    runtime.step(0.02f);
+    ASSERT_EQ(kex::engine_access::droppedForces(), 0u);
+    const float inf = std::numeric_limits<float>::infinity();
+    kex::engine_access::addForceAtPosition(body, {0, 1, 0}, {0, 0, 0});
+    EXPECT_EQ(kex::engine_access::droppedForces(), 0u);
+    kex::engine_access::addForceAtPosition(body, {std::nanf(""), 0, 0}, {0, 0, 0});
+    kex::engine_access::addForceAtPosition(body, {0, 1, 0}, {inf, 0, 0});
+    kex::engine_access::addForceAtPosition(body, {0, 3e38f, 0}, {3e38f, 0, 0}); // its moment overflows
+    EXPECT_EQ(kex::engine_access::droppedForces(), 3u);
+    kex::resetFlightStatics();
+    EXPECT_EQ(kex::engine_access::droppedForces(), 0u);
 }
 
 /// Bits of every force and value one flight produces, folded into one number.
