@@ -1,3 +1,5 @@
+#include "window_game.hpp"
+
 #include "flight/tools/flight_assemble_tool.hpp"
 #include "flight/tools/flight_fly_tool.hpp"
 #include "game/headless_game.hpp"
@@ -13,7 +15,9 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: kexcity [--seconds N] [--mode N --level K]   run the game headless from the boot scene\n"
+    "usage: kexcity [--seconds N] [--mode N --level K]   play the game in a window from the boot scene\n"
+    "         [--headless]                                run it without a window (what CI and scripts use)\n"
+    "         [--screenshot FILE.png] [--scene NAME]      run N seconds (2 by default), save the last frame\n"
     "       kexcity profile ...                           inspect or mend the saved profile\n"
     "       kexcity flight ...                            aircraft tools\n";
 
@@ -31,6 +35,7 @@ bool parseInt(std::string_view text, int& out) {
 
 int runGame(std::span<const std::string_view> args) {
     kex::HeadlessOptions options;
+    kex::WindowGameOptions window;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -38,12 +43,17 @@ int runGame(std::span<const std::string_view> args) {
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--seconds" && hasValue) {
+        if (const int taken = kex::parseWindowArgument(args, i, window, std::cerr); taken != 0) {
+            if (taken < 0) {
+                return 2;
+            }
+        } else if (a == "--seconds" && hasValue) {
             if (!parseFloat(args[++i], options.seconds) || !(options.seconds >= 0.0f) ||
                 options.seconds > 1e6f) {
                 std::cerr << "kexcity: --seconds takes a number of seconds from 0 to 1000000\n";
                 return 2;
             }
+            window.seconds = options.seconds;
         } else if (a == "--mode" && hasValue) {
             int v = 0;
             if (!parseInt(args[++i], v) || v < 0) {
@@ -62,6 +72,9 @@ int runGame(std::span<const std::string_view> args) {
             std::cerr << "kexcity: unknown argument '" << a << "'\n" << kUsage;
             return 2;
         }
+    }
+    if (!window.headless) {
+        return kex::runWindowGame(options, window, std::cout, std::cerr);
     }
     return kex::runHeadlessGame(options, std::cout);
 }
