@@ -1,3 +1,5 @@
+#include "window_game.hpp"
+
 #include "flight/tools/flight_tool.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
@@ -21,13 +23,18 @@ constexpr int kModeCount = 3;
 
 constexpr std::string_view kUsage =
     "usage: kexcity [--headless] [--seconds S] [--mode N] [--level K] [--seed S] [--profile PATH]\n"
+    "               [--screenshot FILE.png] [--scene NAME]\n"
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
     "\n"
-    "Runs the game from the boot scene without a window, presses the menu's gameplay button and prints\n"
-    "the scenes it went through, the mission it played and the profile before and after.\n"
-    "  --headless      run without a window (the only way the game runs today)\n"
-    "  --seconds S     game time to run, in seconds, 0 to 1000000 (default 10)\n"
+    "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
+    "without a window instead: it presses the menu's gameplay button and prints the scenes it went\n"
+    "through, the mission it played and the profile before and after.\n"
+    "  --headless      run without a window (what CI and scripts use)\n"
+    "  --seconds S     game time to run, in seconds, 0 to 1000000 (default: 10 headless, until the\n"
+    "                  window closes otherwise, 2 with --screenshot)\n"
+    "  --screenshot F  run, write the last frame to the PNG file F and quit\n"
+    "  --scene NAME    start in the scene NAME instead of the boot scene (window only)\n"
     "  --mode N        the mode chosen in the menu: 0 missions, 1 free roam, 2 free roam with every\n"
     "                  mode's objects (default: the profile's choice, else 0)\n"
     "  --level K       the mission played in mode 0, 0 to 8 (default: the profile's choice, else 0)\n"
@@ -52,6 +59,7 @@ bool parseInt(std::string_view text, int& out) {
 /// What the command line asks of a game run.
 struct GameArgs {
     kex::HeadlessOptions options;
+    kex::WindowGameOptions window;
     std::optional<std::string> profile;
 };
 
@@ -64,8 +72,11 @@ std::optional<int> parseGameArgs(std::span<const std::string_view> all, GameArgs
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--headless") {
-            args.options.headless = true;
+        if (const int taken = kex::parseWindowArgument(all, i, args.window, std::cerr); taken != 0) {
+            if (taken < 0) {
+                return 2;
+            }
+            args.options.headless = args.window.headless;
             continue;
         }
         const bool takesValue =
@@ -86,6 +97,7 @@ std::optional<int> parseGameArgs(std::span<const std::string_view> all, GameArgs
                 std::cerr << "kexcity: --seconds takes a number of seconds from 0 to 1000000\n";
                 return 2;
             }
+            args.window.seconds = args.options.seconds;
         } else if (a == "--mode") {
             if (!parseInt(value, v) || v < 0 || v >= kModeCount) {
                 std::cerr << "kexcity: --mode takes 0 (missions), 1 or 2 (free roam)\n";
@@ -125,6 +137,9 @@ int runGame(std::span<const std::string_view> all) {
     }
     if (args.profile) {
         kex::ProfileStore::setInstancePath(*args.profile);
+    }
+    if (!args.window.headless) {
+        return kex::runWindowGame(args.options, args.window, std::cout, std::cerr);
     }
     return kex::runHeadlessGame(args.options, std::cout);
 }
