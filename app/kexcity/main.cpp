@@ -1,4 +1,5 @@
 #include "flight/tools/flight_tool.hpp"
+#include "game/city_tool.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/headless_game.hpp"
 #include "game/profile_store.hpp"
@@ -22,6 +23,7 @@ constexpr std::string_view kUsage =
     "usage: kexcity [--headless] [--seconds S] [--mode N] [--level K] [--profile PATH]\n"
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
+    "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
     "\n"
     "Runs the game from the boot scene without a window, presses the menu's gameplay button and prints\n"
     "the scenes it went through, the mission it played and the profile before and after.\n"
@@ -124,6 +126,9 @@ int main(int argc, char** argv) {
     const std::span<const std::string_view> all(args);
     if (!args.empty() && args[0] == "profile") {
         return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "city") {
+        return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "flight") {
         return kex::runFlightTool(all.subspan(1), std::cout, std::cerr);
