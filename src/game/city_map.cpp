@@ -65,6 +65,21 @@ std::string CityMap::defaultPath() {
     return std::string(KEX_CONTENT_DIR) + "/city/city.gltf";
 }
 
+namespace {
+std::string& scenePathSetting() {
+    static std::string path = CityMap::defaultPath();
+    return path;
+}
+} // namespace
+
+const std::string& CityMap::scenePath() {
+    return scenePathSetting();
+}
+
+void CityMap::setScenePath(std::string path) {
+    scenePathSetting() = path.empty() ? defaultPath() : std::move(path);
+}
+
 CityMap::LoadResult CityMap::load(const std::string& path) {
     nameLayers();
     LoadResult result;

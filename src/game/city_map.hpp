@@ -87,6 +87,10 @@ class CityMap final : public engine::Behaviour {
     [[nodiscard]] static LoadResult load(const std::string& path);
     /// The committed city, content/city/city.gltf.
     [[nodiscard]] static std::string defaultPath();
+    /// The city file the "Gameplay" scene loads (default: defaultPath()).
+    [[nodiscard]] static const std::string& scenePath();
+    /// Another city for the "Gameplay" scene (tests and tools); "" restores the default.
+    static void setScenePath(std::string path);
     /// Gives the city's layers their names in the layer table.
     static void nameLayers();
 
