@@ -2,6 +2,7 @@
 
 #include "flight/tools/flight_tool.hpp"
 #include "game/base/profile_store.hpp"
+#include "game/city_tool.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/headless_game.hpp"
 #include "game/profile_tool.hpp"
@@ -26,6 +27,7 @@ constexpr std::string_view kUsage =
     "               [--screenshot FILE.png] [--scene NAME]\n"
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
+    "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
     "\n"
     "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
     "without a window instead: it presses the menu's gameplay button and prints the scenes it went\n"
@@ -151,6 +153,9 @@ int main(int argc, char** argv) {
     const std::span<const std::string_view> all(args);
     if (!args.empty() && args[0] == "profile") {
         return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "city") {
+        return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "flight") {
         return kex::runFlightTool(all.subspan(1), std::cout, std::cerr);
