@@ -39,6 +39,10 @@ void setUpTrailLine(engine::LineRenderer& line, const std::string& materialName,
 /// flight model.
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint);
+/// How many forces addForceAtPosition dropped as not finite since the process began or the last reset:
+/// a non-zero count is a fault of the flight model, which should never produce one.
+[[nodiscard]] std::uint64_t droppedForces();
+void resetDroppedForces();
 /// A hit of the ground probe.
 struct GroundHit {
     float distance{0};

@@ -5,6 +5,7 @@
 namespace kex {
 
 class AdsManager;
+class CityMap;
 class CustomGameManager;
 class FadePim;
 class GameConfiguration;
