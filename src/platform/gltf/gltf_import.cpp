@@ -415,9 +415,17 @@ bool readIndices(const tinygltf::Model& model, int index, std::vector<std::uint3
     return true;
 }
 
+/// An import under way: what it built, and the reason once it fails.
+struct ImportOutcome {
+    GltfImport built;
+    std::string error; ///< empty while it succeeds
+
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
 class SceneBuilder {
   public:
-    SceneBuilder(const tinygltf::Model& model, const GltfImportOptions& options, GltfImportResult& result,
+    SceneBuilder(const tinygltf::Model& model, const GltfImportOptions& options, ImportOutcome& result,
                  std::size_t geometryBudget)
         : m_model(model), m_options(options), m_result(result), m_visited(model.nodes.size(), 0),
           m_meshes(model.meshes.size()), m_geometryBudget(geometryBudget) {}
@@ -429,7 +437,7 @@ class SceneBuilder {
             for (int root : roots) {
                 GameObject* go = buildTree(root);
                 if (go != nullptr) {
-                    m_result.roots.emplace_back(go);
+                    m_result.built.roots.emplace_back(go);
                 }
                 if (m_overBudget) {
                     break;
@@ -450,7 +458,7 @@ class SceneBuilder {
                     Object::destroy(go);
                 }
             }
-            m_result.roots.clear();
+            m_result.built.roots.clear();
             return false;
         }
         return true;
@@ -511,7 +519,7 @@ class SceneBuilder {
             setPose(node, go.transform());
             attachMesh(node, go);
             if (m_options.applyExtras) {
-                applyNodeExtras(go, node.extras_json_string, m_result.warnings, m_warnedTypes);
+                applyNodeExtras(go, node.extras_json_string, m_result.built.warnings, m_warnedTypes);
             }
             if (rootObject == nullptr) {
                 rootObject = &go;
@@ -698,7 +706,7 @@ class SceneBuilder {
         return out;
     }
 
-    void warn(std::string text) { m_result.warnings.push_back(std::move(text)); }
+    void warn(std::string text) { m_result.built.warnings.push_back(std::move(text)); }
 
     /// What an accessor's elements take once built (12 bytes a vector, 4 an index), 0 for none.
     [[nodiscard]] std::size_t accessorBytes(int index) const {
@@ -721,7 +729,7 @@ class SceneBuilder {
 
     const tinygltf::Model& m_model;
     const GltfImportOptions& m_options;
-    GltfImportResult& m_result;
+    ImportOutcome& m_result;
     std::vector<char> m_visited;
     std::vector<std::shared_ptr<Mesh>> m_meshes;
     std::set<std::string, std::less<>> m_warnedTypes;
@@ -733,9 +741,9 @@ class SceneBuilder {
     bool m_overBudget{false};
 };
 
-GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guard,
-                             const GltfImportOptions& options) {
-    GltfImportResult result;
+ImportOutcome importBytes(std::span<const std::uint8_t> bytes, FileGuard guard,
+                          const GltfImportOptions& options) {
+    ImportOutcome result;
     if (Runtime::current() == nullptr) {
         result.error = "glTF import needs a running engine";
         return result;
@@ -799,7 +807,7 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
         return result;
     }
     if (!warn.empty()) {
-        result.warnings.push_back("glTF: " + escapedLine(warn, 300));
+        result.built.warnings.push_back("glTF: " + escapedLine(warn, 300));
     }
 
     std::vector<int> roots;
@@ -838,7 +846,7 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
             return result;
         }
     }
-    for (const std::string& w : result.warnings) {
+    for (const std::string& w : result.built.warnings) {
         Log::warning(w);
     }
     return result;
@@ -846,35 +854,42 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
 
 } // namespace
 
-GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions& options) {
-    GltfImportResult result;
+namespace {
+
+Result<GltfImport> finish(ImportOutcome outcome) {
+    if (!outcome.ok()) {
+        return fail(std::move(outcome.error));
+    }
+    return std::move(outcome.built);
+}
+
+} // namespace
+
+Result<GltfImport> importGltfFile(const std::string& path, const GltfImportOptions& options) {
     std::error_code ec;
     if (!fs::exists(fs::path(path), ec)) {
-        result.error = quotedText(path, 200) + ": no such file";
-        return result;
+        return fail(quotedText(path, 200) + ": no such file");
     }
     if (!fs::is_regular_file(fs::path(path), ec)) {
-        result.error = quotedText(path, 200) + ": not a file";
-        return result;
+        return fail(quotedText(path, 200) + ": not a file");
     }
     std::vector<unsigned char> bytes;
     std::string why;
     if (!readBytes(fs::path(path), options.maxFileBytes, bytes, why)) {
-        result.error = why;
-        return result;
+        return fail(why);
     }
     FileGuard guard;
     guard.base = fs::weakly_canonical(fs::absolute(fs::path(path), ec).parent_path(), ec);
     guard.allowFiles = !ec;
-    result = importBytes(bytes, guard, options);
-    if (!result.ok()) {
-        result.error = quotedText(path, 200) + ": " + result.error;
+    ImportOutcome outcome = importBytes(bytes, guard, options);
+    if (!outcome.ok()) {
+        outcome.error = quotedText(path, 200) + ": " + outcome.error;
     }
-    return result;
+    return finish(std::move(outcome));
 }
 
-GltfImportResult importGltfMemory(std::span<const std::uint8_t> bytes, const GltfImportOptions& options) {
-    return importBytes(bytes, FileGuard{}, options);
+Result<GltfImport> importGltfMemory(std::span<const std::uint8_t> bytes, const GltfImportOptions& options) {
+    return finish(importBytes(bytes, FileGuard{}, options));
 }
 
 } // namespace engine
