@@ -1,5 +1,6 @@
 #include "platform/runtime.hpp"
 
+#include "platform/assert.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -222,6 +223,10 @@ void Runtime::compactBehaviours() {
 }
 
 void Runtime::runBehaviours(int phase, void (Behaviour::*fn)()) {
+    // Phases are fixed update, update and late update; any other index runs nothing.
+    if (!KEX_ASSERT(phase >= 0 && phase < 3, "phase index out of range")) {
+        return;
+    }
     const bool outer = !m_iterating;
     m_iterating = true;
     const unsigned char bit = static_cast<unsigned char>(1u << phase);
@@ -614,7 +619,8 @@ void Runtime::beginConstruction() {
 }
 
 void Runtime::endConstruction() {
-    if (m_constructionDepth <= 0) {
+    // Scopes nest; closing one that was never opened changes nothing.
+    if (!KEX_ASSERT(m_constructionDepth > 0, "construction scope closed more often than opened")) {
         return;
     }
     if (--m_constructionDepth > 0) {

@@ -1,5 +1,6 @@
 #include "platform/scene.hpp"
 
+#include "platform/assert.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/node_reference.hpp"
@@ -231,6 +232,10 @@ void SceneManager::removeSceneLoadedListener(int id) {
 }
 
 std::unique_ptr<Scene> SceneManager::build(int index) {
+    // Callers check the index against the build list before they get here.
+    if (!KEX_ASSERT(index >= 0 && index < sceneCountInBuildSettings(), "scene build index out of range")) {
+        return std::make_unique<Scene>("Untitled", -1);
+    }
     auto scene = std::make_unique<Scene>(m_build[static_cast<std::size_t>(index)].name, index);
     // Built but held: objects stay asleep until the scene is activated.
     scene->m_loaded = false;
@@ -314,17 +319,34 @@ void SceneManager::update(float realDelta) {
     }
 }
 
+namespace {
+/// The live runtime's scenes for the static entry points; nullptr (after an assert) without one.
+SceneManager* liveScenes() {
+    Runtime* rt = Runtime::current();
+    if (!KEX_ASSERT(rt != nullptr, "scene call with no running engine")) {
+        return nullptr;
+    }
+    return &rt->scenes();
+}
+} // namespace
+
 void SceneManager::LoadScene(std::string_view name) {
-    Runtime::current()->scenes().loadScene(name);
+    if (SceneManager* scenes = liveScenes()) {
+        scenes->loadScene(name);
+    }
 }
 void SceneManager::LoadScene(int buildIndex) {
-    Runtime::current()->scenes().loadScene(buildIndex);
+    if (SceneManager* scenes = liveScenes()) {
+        scenes->loadScene(buildIndex);
+    }
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-    return Runtime::current()->scenes().loadSceneAsync(name);
+    SceneManager* scenes = liveScenes();
+    return scenes != nullptr ? scenes->loadSceneAsync(name) : nullptr;
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-    return Runtime::current()->scenes().loadSceneAsync(buildIndex);
+    SceneManager* scenes = liveScenes();
+    return scenes != nullptr ? scenes->loadSceneAsync(buildIndex) : nullptr;
 }
 Scene* SceneManager::GetActiveScene() {
     Runtime* rt = Runtime::current();
@@ -332,7 +354,9 @@ Scene* SceneManager::GetActiveScene() {
 }
 
 void dontDestroyOnLoad(GameObject& go) {
-    Runtime::current()->scenes().dontDestroyOnLoad(go);
+    if (SceneManager* scenes = liveScenes()) {
+        scenes->dontDestroyOnLoad(go);
+    }
 }
 
 } // namespace engine

@@ -1,3 +1,4 @@
+#include "platform/assert.hpp"
 #include "platform/game_object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
@@ -82,5 +83,15 @@ TEST(SceneLoadingTest, ABuilderLoadingItselfAdvancesOneBuildAFrame) {
     }
     EXPECT_EQ(builds, 10);
 }
+
+#if KEX_ASSERT_ABORTS
+// Without a running engine there is nowhere to load into: a programmer error, stopped at the call.
+TEST(SceneLoadingDeathTest, StaticLoadsWithoutARunningEngineAssert) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(Runtime::current(), nullptr);
+    EXPECT_DEATH(SceneManager::LoadScene("Gameplay"), "scene call with no running engine");
+    EXPECT_DEATH((void)SceneManager::LoadSceneAsync(1), "scene call with no running engine");
+}
+#endif
 
 } // namespace
