@@ -1,5 +1,9 @@
 #include "game/custom_game_manager.hpp"
 
+#include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/weapon_collector.hpp"
+
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/base/event_handlers.hpp"
@@ -13,9 +17,6 @@
 #include "missions/target_locator.hpp"
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/character/melee_manager.hpp"
-#include "platform/character/shooter_manager.hpp"
-#include "platform/character/weapon_collector.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -314,8 +315,8 @@ void CustomGameManager::setWeapon(int x) {
     for (const auto& weapon : myWeapon) {
         show(weapon.get(), false);
     }
-    auto* shooter = Player ? Player->getComponent<engine::ShooterManager>() : nullptr;
-    auto* melee = Player ? Player->getComponent<engine::MeleeManager>() : nullptr;
+    auto* shooter = Player ? Player->getComponent<kit::ShooterManager>() : nullptr;
+    auto* melee = Player ? Player->getComponent<kit::MeleeManager>() : nullptr;
     if (shooter != nullptr) {
         shooter->clearRightWeapon();
     }
@@ -333,7 +334,7 @@ void CustomGameManager::dropWeapon() {
     for (const auto& weapon : myWeapon) {
         show(weapon.get(), false);
     }
-    if (auto* collector = Player ? Player->getComponent<engine::WeaponCollector>() : nullptr) {
+    if (auto* collector = Player ? Player->getComponent<kit::WeaponCollector>() : nullptr) {
         collector->dropWeapon();
     }
 }

@@ -1,9 +1,10 @@
 #include "game/game_components.hpp"
 
+#include "kits/character/character_components.hpp"
+
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/loot_box_screen.hpp"
-#include "game/character_hooks.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_configuration_loot.hpp"
@@ -19,7 +20,6 @@
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/ui_game_play_manager.hpp"
-#include "platform/character/character_components.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
 
@@ -27,7 +27,7 @@ namespace kex {
 
 void registerGameComponents() {
     engine::registerPlatformComponents();
-    engine::registerCharacterComponents();
+    kit::registerCharacterComponents();
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
@@ -47,7 +47,6 @@ void registerGameComponents() {
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
     registry.add<AdsManager>();
-    installCharacterHooks();
 }
 
 } // namespace kex

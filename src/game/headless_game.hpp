@@ -8,6 +8,7 @@ namespace kex {
 
 /// How the main job runs the game without a window.
 struct HeadlessOptions {
+    bool headless{false}; ///< asked for on the command line; the run has no window either way
     float seconds{10.0f}; ///< game time to run after the first scene is up
     float frameSeconds{1.0f / 60.0f};
     std::optional<int> mode; ///< chosen the way the menu would, when given

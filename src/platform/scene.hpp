@@ -127,6 +127,8 @@ class SceneManager {
     [[nodiscard]] Scene& activeScene();
     /// Where new objects go: the scene being built, else the active scene.
     [[nodiscard]] Scene* creationTarget();
+    /// True while a scene's builder runs.
+    [[nodiscard]] bool building() const { return m_building != nullptr; }
     /// The scene holding objects that survive scene changes.
     [[nodiscard]] Scene& survivingScene() { return *m_surviving; }
     /// Loaded scenes: the active one, then the surviving-objects scene.

@@ -14,6 +14,7 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -149,15 +150,13 @@ void expectAllFinite(const GAircraft& a, const engine::Rigidbody& body, const st
     }
 }
 
-class AeroRobustness : public ::testing::Test {
+class AeroRobustness : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         // The aircraft's own physics step stays out of the way: these tests run its parts by hand.
         GAircraft::isSimulationPaused = true;
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     /// The drive and surface steps, then one physics world step that integrates what they added.
     static void fly(GAircraft& a, const Vector3& vibration) {
@@ -166,7 +165,6 @@ class AeroRobustness : public ::testing::Test {
         engine::PhysicsWorld::of(*a.gameObject().scene()).fixedStep(engine::Time::fixedDeltaTime());
     }
 
-    engine::Runtime runtime;
     engine::LogCapture logs;
 };
 

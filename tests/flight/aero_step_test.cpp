@@ -20,6 +20,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,10 @@ struct Delivered {
 /// no damping, round inertia). Steps run the drives and then the surfaces, as the physics step does, with
 /// forces switched on, then step the physics world once and put the body's pose and velocities back, so
 /// a flight stays steady from step to step.
-class AeroScene : public ::testing::Test {
+class AeroScene : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         // The aircraft's own physics step stays out of the way: these tests run its parts by hand.
         GAircraft::isSimulationPaused = true;
         root = &GameObject::create("plane");
@@ -71,7 +71,6 @@ class AeroScene : public ::testing::Test {
         body->setMaxAngularVelocity(1e6f);
         body->setInertiaTensor({kInertia, kInertia, kInertia});
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GameObject& part(const std::string& name, Vector3 position = {}, Vector3 scale = {1, 1, 1},
                      GameObject* parent = nullptr) {
@@ -119,7 +118,6 @@ class AeroScene : public ::testing::Test {
         return *aircraft->labeled_surfacedrives[static_cast<std::size_t>(i)];
     }
 
-    engine::Runtime runtime;
     engine::LogCapture logs;
     GameObject* root{nullptr};
     engine::Rigidbody* body{nullptr};

@@ -5,6 +5,7 @@
 #include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,10 @@ using Channel = GAircraft::TSensivityChannel;
 
 /// An aircraft whose input step the test runs itself (the component is disabled, so the frame loop does
 /// not step it); keys and axes are fed through the runtime's input and latched by one frame.
-class Channels : public ::testing::Test {
+class Channels : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         GameObject& root = GameObject::create("plane");
         aircraft = &root.addComponent<GAircraft>();
         aircraft->setEnabled(false);
@@ -32,7 +32,6 @@ class Channels : public ::testing::Test {
         input = &runtime.system<engine::InputSystem>();
         runtime.step(0.02f);
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     void press(KeyCode key) {
         input->pressKey(key);
@@ -52,7 +51,6 @@ class Channels : public ::testing::Test {
         }
     }
 
-    engine::Runtime runtime;
     engine::InputSystem* input{nullptr};
     GAircraft* aircraft{nullptr};
 };

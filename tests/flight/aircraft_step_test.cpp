@@ -10,6 +10,7 @@
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,36 +24,23 @@ using engine::GameObject;
 using engine::Vector3;
 using kex::GAircraft;
 
-GameObject& child(GameObject& parent, const std::string& name, Vector3 position = {}) {
-    GameObject& go = GameObject::create(name);
-    go.transform().setParent(&parent.transform(), false);
-    go.transform().setLocalPosition(position);
-    return go;
-}
+using kex::test::childNode;
 
 /// A runtime stepping at the fixed step, clean flight statics and an aircraft root with a rigid body.
-class Step : public ::testing::Test {
+class Step : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         root = &GameObject::create("plane");
         root->addComponent<engine::Rigidbody>();
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GAircraft& assemble() {
         aircraft = &root->addComponent<GAircraft>();
         aircraft->globalDebugNodes = false;
         return *aircraft;
     }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            runtime.step(0.02f);
-        }
-    }
 
-    engine::Runtime runtime;
     GameObject* root{nullptr};
     GAircraft* aircraft{nullptr};
 };
@@ -120,8 +108,8 @@ TEST_F(Step, IgnoreCheckSuspendsCrashMeasurementsForOneSecond) {
 
 TEST_F(Step, InertiaShapingFollowsTheExtentAndAnOutsideTensor) {
     // Surfaces span 4 along x, 1 along y and 2 along z.
-    child(*root, "a_surface_", {-2, 0, 0});
-    child(*root, "b_surface_", {2, 1, 2});
+    childNode(*root, "a_surface_", {-2, 0, 0});
+    childNode(*root, "b_surface_", {2, 1, 2});
     engine::Rigidbody& body = *root->getComponent<engine::Rigidbody>();
     body.setInertiaTensor({10, 20, 30});
     assemble();
@@ -284,8 +272,8 @@ class Trails : public Step {
     void SetUp() override {
         Step::SetUp();
         root->getComponent<engine::Rigidbody>()->setIsKinematic(true); // the points stay where they were made
-        node = &child(*root, "smoke_trail_", {0, 0, -3});
-        child(*root, "prop_drive_", {0, 0, -3});
+        node = &childNode(*root, "smoke_trail_", {0, 0, -3});
+        childNode(*root, "prop_drive_", {0, 0, -3});
         assemble();
         steps(1);
         aircraft->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,16 @@ using engine::GameObject;
 using engine::Vector3;
 using kex::GAircraft;
 
-class RotorBasicDrive : public ::testing::Test {
+class RotorBasicDrive : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         root = &GameObject::create("heli");
         root->setLayer(2);
         body = &root->addComponent<engine::Rigidbody>();
         body->setMass(5000.0f);
         body->setUseGravity(false); // nothing to stand on: keep it where it is
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GameObject& child(const std::string& name, Vector3 position) {
         GameObject& go = GameObject::create(name);
@@ -48,13 +47,7 @@ class RotorBasicDrive : public ::testing::Test {
         aircraft->inputThrottleSource = GAircraft::TAxisSource::user;
         return *aircraft;
     }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            runtime.step(0.02f);
-        }
-    }
 
-    engine::Runtime runtime;
     GameObject* root{nullptr};
     engine::Rigidbody* body{nullptr};
     GAircraft* aircraft{nullptr};

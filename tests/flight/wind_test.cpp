@@ -5,6 +5,7 @@
 #include "platform/game_object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,21 +56,13 @@ TEST(Blast, StrengthDecaysOverItsTimeAndAZeroLengthBlastIsNone) {
     EXPECT_EQ(gwind::blastAmount(10, 0.5f, 0, 2), 0.0f);
 }
 
-class WindScene : public ::testing::Test {
+class WindScene : public kex::test::AircraftScene {
   protected:
-    void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
-    }
-    void TearDown() override { kex::resetFlightStatics(); }
-
     template <class T = GWindBasic> T& wind(const char* name, float yawDegrees) {
         GameObject& go = GameObject::create(name);
         go.transform().setEulerAngles({0, yawDegrees, 0});
         return go.addComponent<T>();
     }
-
-    engine::Runtime runtime;
 };
 
 TEST_F(WindScene, BlowsAlongItsNodesForwardAxisAndGustsWithTime) {

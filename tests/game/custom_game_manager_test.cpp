@@ -1,3 +1,10 @@
+#include "kits/character/action_trigger.hpp"
+#include "kits/character/enemy_ai.hpp"
+#include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_controller.hpp"
+#include "kits/character/weapon_collector.hpp"
+
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/base/profile_store.hpp"
@@ -11,12 +18,6 @@
 #include "missions/target_locator.hpp"
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/character/action_trigger.hpp"
-#include "platform/character/enemy_ai.hpp"
-#include "platform/character/melee_manager.hpp"
-#include "platform/character/shooter_manager.hpp"
-#include "platform/character/third_person_controller.hpp"
-#include "platform/character/weapon_collector.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -184,7 +185,7 @@ TEST_F(GameplayTest, FailurePanelAskedTwiceInOneFramePausesOnceAndTellsTheAdsOnc
 TEST_F(GameplayTest, DeathShowsTheFailurePanelThreeSecondsLaterWithoutTheDrowningText) {
     CustomGameManager& game = play(0, 0);
     engine::LogCapture log;
-    game.Player->getComponent<engine::ThirdPersonController>()->takeDamage(250.0f);
+    game.Player->getComponent<kit::ThirdPersonController>()->takeDamage(250.0f);
     EXPECT_EQ(log.count("PlayerDead"), 1);
     runtime.runFor(2.9f, kFrame);
     EXPECT_FALSE(shown(game.MissionFailedPanel));
@@ -193,7 +194,7 @@ TEST_F(GameplayTest, DeathShowsTheFailurePanelThreeSecondsLaterWithoutTheDrownin
     EXPECT_EQ(UIGamePlayManager::Instance->failDetails->text(), "");
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(ads->requestCount("OnGameFail"), 1);
-    game.Player->getComponent<engine::ThirdPersonController>()->takeDamage(10.0f);
+    game.Player->getComponent<kit::ThirdPersonController>()->takeDamage(10.0f);
     EXPECT_EQ(log.count("PlayerDead"), 1) << "a dead player dies once";
 }
 
@@ -243,7 +244,7 @@ TEST_F(GameplayTest, EnemyDeathCountsDownAndDropsCashWhereItFell) {
     const int before = point.enemyCount;
     GameObject& enemy = GameObject::create("Enemy");
     enemy.transform().setPosition({3.0f, 0.0f, 7.0f});
-    enemy.addComponent<engine::EnemyAI>().takeDamage(500.0f);
+    enemy.addComponent<kit::EnemyAI>().takeDamage(500.0f);
     EXPECT_EQ(point.enemyCount, before - 1);
     GameObject* cash = GameObject::find("CashPickup(Clone)");
     ASSERT_NE(cash, nullptr);
@@ -262,7 +263,7 @@ TEST_F(GameplayTest, ActionZonesShowTheActionButtonWhileThePlayerIsInside) {
     GameObject& other = GameObject::create("Dog");
     auto& stranger = other.addComponent<engine::SphereCollider>();
     GameObject& zone = GameObject::create("LadderZone");
-    auto& action = zone.addComponent<engine::ActionTrigger>();
+    auto& action = zone.addComponent<kit::ActionTrigger>();
     action.onTriggerEnter(stranger);
     EXPECT_FALSE(shown(game.actionBtn)) << "only the player";
     action.onTriggerEnter(body);
@@ -285,7 +286,7 @@ TEST_F(GameplayTest, WalkingIntoAnActionZoneShowsTheButtonThroughThePhysicsConta
     auto& area = zone.addComponent<engine::SphereCollider>();
     area.setIsTrigger(true);
     area.setRadius(2.0f);
-    zone.addComponent<engine::ActionTrigger>();
+    zone.addComponent<kit::ActionTrigger>();
     runtime.runFor(0.1f, kFrame);
     EXPECT_FALSE(shown(game.actionBtn));
     game.Player->transform().setPosition({50.0f, 0.0f, 50.5f});
@@ -502,8 +503,8 @@ TEST_F(GameplayTest, CurrentMissionNumberSurvivesSceneChangesUntilTheMenuButtonR
 
 TEST_F(GameplayTest, WeaponsAreEquippedOneAtATimeAndDropped) {
     CustomGameManager& game = play(1, 0);
-    auto* shooter = game.Player->getComponent<engine::ShooterManager>();
-    auto* melee = game.Player->getComponent<engine::MeleeManager>();
+    auto* shooter = game.Player->getComponent<kit::ShooterManager>();
+    auto* melee = game.Player->getComponent<kit::MeleeManager>();
     game.setWeapon(1);
     EXPECT_FALSE(game.myWeapon[0]->activeSelf());
     EXPECT_TRUE(game.myWeapon[1]->activeSelf());
@@ -516,12 +517,12 @@ TEST_F(GameplayTest, WeaponsAreEquippedOneAtATimeAndDropped) {
 
     GameObject& pickup = GameObject::create("PickedGun");
     pickup.transform().setParent(&game.Player->transform(), false);
-    game.Player->getComponent<engine::WeaponCollector>()->collect(pickup);
+    game.Player->getComponent<kit::WeaponCollector>()->collect(pickup);
     game.dropWeapon();
     for (const auto& w : game.myWeapon) {
         EXPECT_FALSE(w->activeSelf());
     }
-    EXPECT_EQ(game.Player->getComponent<engine::WeaponCollector>()->heldWeapon(), nullptr);
+    EXPECT_EQ(game.Player->getComponent<kit::WeaponCollector>()->heldWeapon(), nullptr);
     EXPECT_EQ(pickup.transform().parent(), nullptr) << "the dropped weapon stays in the world";
 }
 

@@ -1,5 +1,6 @@
 #include "game/scenes/gameplay_scene.hpp"
 
+#include "game/character_hooks.hpp"
 #include "game/scenes/scene_builders.hpp"
 #include "game/scenes/scene_parts.hpp"
 
@@ -20,6 +21,7 @@ constexpr std::array<GameplayPiece, 12> kGameplayPieces{
 } // namespace
 
 void buildGameplay(engine::Scene& scene) {
+    installCharacterHooks(scene);
     addCamera();
     GameplayBuild game{scene};
     for (GameplayPiece piece : kGameplayPieces) {

@@ -1,21 +1,20 @@
-#include "platform/character/enemy_ai.hpp"
+#include "kits/character/health.hpp"
 
-#include "platform/game_object.hpp"
 #include "platform/registry.hpp"
 
-namespace engine {
+namespace kit {
 
-void EnemyAI::fields(FieldVisitor& visitor) {
+void Health::fields(engine::FieldVisitor& visitor) {
     visitor.field("maxHealth", maxHealth);
     visitor.field("currentHealth", currentHealth);
     visitor.field("isDead", isDead);
 }
 
-void EnemyAI::update() {
+void Health::update() {
     checkHealth();
 }
 
-void EnemyAI::takeDamage(float amount) {
+void Health::takeDamage(float amount) {
     if (isDead) {
         return;
     }
@@ -23,19 +22,19 @@ void EnemyAI::takeDamage(float amount) {
     checkHealth();
 }
 
-void EnemyAI::checkHealth() {
+void Health::checkHealth() {
     if (currentHealth > 0.0f || isDead) {
         return;
     }
     isDead = true;
+    died();
+}
+
+void Health::tellDeathListeners() {
     const auto listeners = m_deathListeners;
     for (const auto& listener : listeners) {
         listener();
     }
-    if (deathHook) {
-        deathHook(*this);
-    }
-    Object::destroy(gameObject(), kBodySeconds);
 }
 
-} // namespace engine
+} // namespace kit

@@ -1,17 +1,19 @@
-#include "platform/character/action_trigger.hpp"
+#include "kits/character/action_trigger.hpp"
+
+#include "kits/character/character_events.hpp"
 
 #include "platform/physics/collider.hpp"
 
-namespace engine {
+namespace kit {
 
-void ActionTrigger::onTriggerEnter(Collider& other) {
+void ActionTrigger::onTriggerEnter(engine::Collider& other) {
     if (other.compareTag("Player")) {
         m_playerInside = true;
         tell(true);
     }
 }
 
-void ActionTrigger::onTriggerExit(Collider& other) {
+void ActionTrigger::onTriggerExit(engine::Collider& other) {
     if (other.compareTag("Player")) {
         m_playerInside = false;
         tell(false);
@@ -27,9 +29,9 @@ void ActionTrigger::onDisable() {
 }
 
 void ActionTrigger::tell(bool show) {
-    if (actionButtonHook) {
-        actionButtonHook(show);
+    if (CharacterEvents* events = CharacterEventHub::of(*this)) {
+        events->actionButtonShown(show);
     }
 }
 
-} // namespace engine
+} // namespace kit

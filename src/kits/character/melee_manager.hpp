@@ -4,19 +4,21 @@
 #include "platform/object.hpp"
 
 namespace engine {
-
 class GameObject;
+}
+
+namespace kit {
 
 /// The character's close combat: which weapon model the right hand strikes with (bare hands when empty).
-class MeleeManager : public Behaviour {
+class MeleeManager : public engine::Behaviour {
     ENGINE_COMPONENT(MeleeManager)
   public:
-    [[nodiscard]] GameObject* rightWeapon() const { return m_rightWeapon.get(); }
-    void setRightWeapon(GameObject* weapon) { m_rightWeapon = weapon; }
+    [[nodiscard]] engine::GameObject* rightWeapon() const { return m_rightWeapon.get(); }
+    void setRightWeapon(engine::GameObject* weapon) { m_rightWeapon = weapon; }
     void clearRightWeapon() { m_rightWeapon.reset(); }
 
   private:
-    Ref<GameObject> m_rightWeapon;
+    engine::Ref<engine::GameObject> m_rightWeapon;
 };
 
-} // namespace engine
+} // namespace kit

@@ -1,11 +1,14 @@
-#include "platform/character/enemy_ai.hpp"
-#include "platform/character/melee_manager.hpp"
-#include "platform/character/shooter_manager.hpp"
-#include "platform/character/third_person_controller.hpp"
-#include "platform/character/weapon_collector.hpp"
+#include "kits/character/character_events.hpp"
+#include "kits/character/enemy_ai.hpp"
+#include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_controller.hpp"
+#include "kits/character/weapon_collector.hpp"
+
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scene.hpp"
 #include "platform/transform.hpp"
 
 #include <gtest/gtest.h>
@@ -22,30 +25,31 @@ using engine::GameObject;
 class CharacterTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedPlayerHook = engine::ThirdPersonController::deathHook;
-        savedEnemyHook = engine::EnemyAI::deathHook;
         log = std::make_unique<engine::LogCapture>();
         sink = engine::Log::addSink([this](const engine::LogEntry& e) { order.push_back("log " + e.text); });
     }
-    void TearDown() override {
-        engine::Log::removeSink(sink);
-        engine::ThirdPersonController::deathHook = savedPlayerHook;
-        engine::EnemyAI::deathHook = savedEnemyHook;
-    }
+    void TearDown() override { engine::Log::removeSink(sink); }
 
     engine::Runtime runtime;
     std::vector<std::string> order;
     int sink{0};
     std::unique_ptr<engine::LogCapture> log;
-    std::function<void(engine::ThirdPersonController&)> savedPlayerHook;
-    std::function<void(engine::EnemyAI&)> savedEnemyHook;
+    /// Records the kit's events in the order they happen.
+    struct RecordedEvents : kit::CharacterEvents {
+        explicit RecordedEvents(std::vector<std::string>& order) : seen(order) {}
+        void playerDied(kit::ThirdPersonController&) override { seen.emplace_back("hook"); }
+        void enemyDied(kit::EnemyAI&) override { seen.emplace_back("hook"); }
+        std::vector<std::string>& seen;
+    };
+    void setEvents() {
+        engine::SceneManager::GetActiveScene()->extension<kit::CharacterEventHub>().setEvents(
+            std::make_shared<RecordedEvents>(order));
+    }
 };
 
 TEST_F(CharacterTest, PlayerDiesOnceLogsThenRunsTheGameHookThenItsOwnListeners) {
-    auto& player = GameObject::create("Player").addComponent<engine::ThirdPersonController>();
-    engine::ThirdPersonController::deathHook = [this](engine::ThirdPersonController&) {
-        order.emplace_back("hook");
-    };
+    auto& player = GameObject::create("Player").addComponent<kit::ThirdPersonController>();
+    setEvents();
     player.addDeathListener([this] { order.emplace_back("listener"); });
     player.takeDamage(60.0f);
     EXPECT_FALSE(player.isDead);
@@ -58,8 +62,7 @@ TEST_F(CharacterTest, PlayerDiesOnceLogsThenRunsTheGameHookThenItsOwnListeners) 
 }
 
 TEST_F(CharacterTest, HealthSetDirectlyIsNoticedWithinTheFrame) {
-    auto& player = GameObject::create("Player").addComponent<engine::ThirdPersonController>();
-    engine::ThirdPersonController::deathHook = nullptr;
+    auto& player = GameObject::create("Player").addComponent<kit::ThirdPersonController>();
     player.currentHealth = 0.0f;
     runtime.step(0.02f);
     EXPECT_TRUE(player.isDead);
@@ -68,8 +71,8 @@ TEST_F(CharacterTest, HealthSetDirectlyIsNoticedWithinTheFrame) {
 
 TEST_F(CharacterTest, EnemyRaisesItsDeathThenTheGameHookAndIsRemovedFiveSecondsLater) {
     GameObject& go = GameObject::create("Enemy");
-    auto& enemy = go.addComponent<engine::EnemyAI>();
-    engine::EnemyAI::deathHook = [this](engine::EnemyAI&) { order.emplace_back("hook"); };
+    auto& enemy = go.addComponent<kit::EnemyAI>();
+    setEvents();
     enemy.addDeathListener([this] { order.emplace_back("listener"); });
     enemy.takeDamage(150.0f);
     enemy.takeDamage(150.0f);
@@ -83,9 +86,9 @@ TEST_F(CharacterTest, EnemyRaisesItsDeathThenTheGameHookAndIsRemovedFiveSecondsL
 
 TEST_F(CharacterTest, DroppedWeaponLeavesTheHandsAndTheCharacter) {
     GameObject& player = GameObject::create("Player");
-    auto& shooter = player.addComponent<engine::ShooterManager>();
-    auto& melee = player.addComponent<engine::MeleeManager>();
-    auto& collector = player.addComponent<engine::WeaponCollector>();
+    auto& shooter = player.addComponent<kit::ShooterManager>();
+    auto& melee = player.addComponent<kit::MeleeManager>();
+    auto& collector = player.addComponent<kit::WeaponCollector>();
     GameObject& gun = GameObject::create("Gun");
     gun.transform().setParent(&player.transform(), false);
     gun.transform().setLocalPosition({0.0f, 1.0f, 0.5f});

@@ -4,20 +4,22 @@
 #include "platform/object.hpp"
 
 namespace engine {
-
 class GameObject;
+}
+
+namespace kit {
 
 /// The character's gun handling: which weapon model the right hand holds (none when empty).
-class ShooterManager : public Behaviour {
+class ShooterManager : public engine::Behaviour {
     ENGINE_COMPONENT(ShooterManager)
   public:
-    [[nodiscard]] GameObject* rightWeapon() const { return m_rightWeapon.get(); }
+    [[nodiscard]] engine::GameObject* rightWeapon() const { return m_rightWeapon.get(); }
     [[nodiscard]] bool hasRightWeapon() const { return m_rightWeapon.alive(); }
-    void setRightWeapon(GameObject* weapon) { m_rightWeapon = weapon; }
+    void setRightWeapon(engine::GameObject* weapon) { m_rightWeapon = weapon; }
     void clearRightWeapon() { m_rightWeapon.reset(); }
 
   private:
-    Ref<GameObject> m_rightWeapon;
+    engine::Ref<engine::GameObject> m_rightWeapon;
 };
 
-} // namespace engine
+} // namespace kit

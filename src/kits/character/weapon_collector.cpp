@@ -1,13 +1,14 @@
-#include "platform/character/weapon_collector.hpp"
+#include "kits/character/weapon_collector.hpp"
 
-#include "platform/character/melee_manager.hpp"
-#include "platform/character/shooter_manager.hpp"
+#include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+
 #include "platform/game_object.hpp"
 #include "platform/transform.hpp"
 
-namespace engine {
+namespace kit {
 
-void WeaponCollector::collect(GameObject& weapon) {
+void WeaponCollector::collect(engine::GameObject& weapon) {
     if (m_held.get() == &weapon) {
         return;
     }
@@ -16,7 +17,7 @@ void WeaponCollector::collect(GameObject& weapon) {
 }
 
 void WeaponCollector::dropWeapon() {
-    GameObject* weapon = m_held.get();
+    engine::GameObject* weapon = m_held.get();
     if (weapon == nullptr) {
         return;
     }
@@ -33,4 +34,4 @@ void WeaponCollector::dropWeapon() {
     }
 }
 
-} // namespace engine
+} // namespace kit

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace engine {
+namespace kit {
 /// Adds the character package's components to the component registry (idempotent).
 void registerCharacterComponents();
-} // namespace engine
+} // namespace kit
