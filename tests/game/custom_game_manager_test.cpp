@@ -20,9 +20,11 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/sphere_collider.hpp"
 #include "platform/random.hpp"
+#include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
@@ -35,9 +37,12 @@
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kex {
 namespace {
@@ -599,6 +604,127 @@ TEST_F(GameplayTest, OpeningTheLootBoxAgainStillAsksForOneVideoPerClick) {
     screen->btn_WatchVideo->click();
     EXPECT_EQ(network->count("showRewardedVideo"), 1);
     EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "one grant of 200 on the fresh 600";
+}
+
+TEST(TargetArrowOrderTest, TheStartArrowAimsAtTheMissionWhicheverIsCreatedFirst) {
+    for (const bool locatorFirst : {true, false}) {
+        SCOPED_TRACE(locatorFirst ? "locator created first" : "controller created first");
+        ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+        TargetLocator::instance = nullptr;
+        engine::Runtime runtime;
+        engine::LogCapture quiet; // the bare controller logs its missing per-mission settings
+        TargetLocator* locator = nullptr;
+        auto addLocator = [&locator] {
+            GameObject& arrow = GameObject::create("TargetLocator");
+            locator = &arrow.addComponent<TargetLocator>();
+            GameObject& pointer = GameObject::create("Pointer");
+            pointer.transform().setParent(&arrow.transform(), false);
+            pointer.setActive(false);
+            locator->Pointer = &pointer.transform();
+        };
+        GameObject& mission = GameObject::create("Mission0");
+        mission.setActive(false);
+        if (locatorFirst) {
+            addLocator();
+        }
+        auto& manager = GameObject::create("GameManager").addComponent<CustomGameManager>();
+        manager.MissionObjects.emplace_back(&mission);
+        if (!locatorFirst) {
+            addLocator();
+        }
+        runtime.step(kFrame);
+        ASSERT_EQ(TargetLocator::instance.get(), locator);
+        EXPECT_EQ(locator->target.get(), &mission.transform());
+        EXPECT_TRUE(locator->canShowTarget);
+        EXPECT_TRUE(locator->Pointer->gameObject().activeSelf());
+    }
+}
+
+/// Lists every setting by name, and writes paths into the reference settings named in `paths`.
+class SettingsWriter : public engine::FieldVisitorBase {
+  public:
+    std::vector<std::string> names;
+    std::map<std::string, std::string> paths;
+    std::map<std::string, std::vector<std::string>> listPaths;
+    std::map<std::string, engine::GameObject*> seen;
+
+    void field(std::string_view name, bool&) override { names.emplace_back(name); }
+    void field(std::string_view name, engine::NodeReference& ref) override {
+        names.emplace_back(name);
+        seen[std::string(name)] = ref.get();
+        if (const auto it = paths.find(std::string(name)); it != paths.end()) {
+            ref.setPath(it->second);
+        }
+    }
+    void field(std::string_view name, std::vector<engine::NodeReference>& refs) override {
+        names.emplace_back(name);
+        if (const auto it = listPaths.find(std::string(name)); it != listPaths.end()) {
+            refs.clear();
+            for (const std::string& path : it->second) {
+                refs.emplace_back(path);
+            }
+        }
+    }
+};
+
+TEST(CustomGameManagerFieldsTest, EverySettingIsListedAndPathsFromASceneFileLandInIt) {
+    engine::Runtime runtime;
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    GameObject& pause = GameObject::create("PausePanel");
+    pause.transform().setParent(&root.transform(), false);
+    GameObject& reward = GameObject::create("Reward");
+    reward.transform().setParent(&root.transform(), false);
+    auto& rewardText = reward.addComponent<engine::Text>();
+    GameObject& pistol = GameObject::create("Pistol");
+    GameObject& smg = GameObject::create("SMG");
+    GameObject& player = GameObject::create("Player");
+
+    SettingsWriter writer;
+    writer.paths = {{"PausePanel", "PausePanel"}, {"MissionReward", "Reward"}};
+    writer.listPaths = {{"myWeapon", {"/Pistol", "/SMG", "/Missing"}}};
+    manager.Player = &player;
+    manager.fields(writer);
+    EXPECT_EQ(writer.names, (std::vector<std::string>{"modes",
+                                                      "Player",
+                                                      "ShowHidePanel",
+                                                      "MissionHandlerPanel",
+                                                      "PausePanel",
+                                                      "CongratulationScreen",
+                                                      "MissionFailedPanel",
+                                                      "MissionReward",
+                                                      "actionBtn",
+                                                      "arrestedAnim",
+                                                      "fadePim",
+                                                      "checkPointText",
+                                                      "checkCountershow",
+                                                      "isMissionStart",
+                                                      "loading",
+                                                      "SoundManagerCustom",
+                                                      "myWeapon",
+                                                      "inventoryUI",
+                                                      "touchPadZ",
+                                                      "tankShootBtn",
+                                                      "misssionObjectiveText"}));
+    EXPECT_EQ(writer.seen["Player"], &player) << "what code set is what a reader sees";
+
+    engine::LogCapture log;
+    GameObject* objects[] = {&root};
+    engine::resolveNodeReferences(std::span<GameObject* const>(objects));
+    EXPECT_EQ(manager.PausePanel.get(), &pause);
+    EXPECT_EQ(manager.MissionReward.get(), &rewardText) << "a component setting takes the object's component";
+    ASSERT_EQ(manager.myWeapon.size(), 3u);
+    EXPECT_EQ(manager.myWeapon[0].get(), &pistol);
+    EXPECT_EQ(manager.myWeapon[1].get(), &smg);
+    EXPECT_EQ(manager.myWeapon[2].get(), nullptr);
+    EXPECT_EQ(log.countContaining("/Missing"), 1) << "one warning names the path that finds nothing";
+    EXPECT_EQ(manager.Player.get(), &player) << "a setting code made keeps its value";
+
+    manager.PausePanel = nullptr;
+    SettingsWriter reader;
+    manager.fields(reader);
+    EXPECT_EQ(manager.PausePanel.get(), nullptr) << "clearing a setting in code sticks";
+    EXPECT_EQ(reader.seen["PausePanel"], nullptr);
 }
 
 TEST_F(GameplayTest, WithoutAnAdsManagerEveryAdsStepIsSkipped) {
