@@ -1,4 +1,5 @@
 #include "kits/character/action_trigger.hpp"
+#include "kits/character/character_events.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/shooter_manager.hpp"
@@ -8,6 +9,7 @@
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/base/profile_store.hpp"
+#include "game/character_hooks.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
@@ -29,12 +31,14 @@
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 #include "support/scripted_mediation.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
@@ -604,6 +608,106 @@ TEST_F(GameplayTest, OpeningTheLootBoxAgainStillAsksForOneVideoPerClick) {
     screen->btn_WatchVideo->click();
     EXPECT_EQ(network->count("showRewardedVideo"), 1);
     EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "one grant of 200 on the fresh 600";
+}
+
+TEST_F(GameplayTest, EnemyCashDropTakesNoneOfTheEnemysTurn) {
+    CustomGameManager& game = play(0, 8);
+    GameObject& enemy = GameObject::create("Enemy");
+    enemy.transform().setPosition({-2.0f, 1.0f, 4.0f});
+    enemy.transform().setEulerAngles({0.0f, 90.0f, 30.0f});
+    enemy.addComponent<kit::EnemyAI>().takeDamage(500.0f);
+    GameObject* cash = GameObject::find("CashPickup(Clone)");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->transform().position(), engine::Vector3(-2.0f, 1.0f, 4.0f));
+    const engine::Quaternion turn = cash->transform().rotation();
+    const engine::Quaternion none = engine::Quaternion::identity();
+    EXPECT_NEAR(std::abs(turn.w), 1.0f, 1e-6f) << "spawned with no rotation";
+    EXPECT_NEAR(turn.x, none.x, 1e-6f);
+    EXPECT_NEAR(turn.y, none.y, 1e-6f);
+    EXPECT_NEAR(turn.z, none.z, 1e-6f);
+    (void)game;
+}
+
+TEST_F(GameplayTest, WeaponNumbersOutsideTheListAreLoggedAndChangeNothing) {
+    CustomGameManager& game = play(0, 0);
+    game.setWeapon(1);
+    ASSERT_TRUE(shown(game.myWeapon[1]));
+    for (const int x : {-1, 3, 1000}) {
+        engine::LogCapture log;
+        game.setWeapon(x);
+        EXPECT_EQ(log.texts(engine::LogLevel::Error),
+                  std::vector<std::string>{"CustomGameManager: no weapon model " + std::to_string(x)});
+        EXPECT_FALSE(shown(game.myWeapon[0])) << x;
+        EXPECT_TRUE(shown(game.myWeapon[1])) << "weapon " << x << " leaves the one in hand";
+        EXPECT_FALSE(shown(game.myWeapon[2])) << x;
+    }
+}
+
+TEST(CustomGameManagerSceneErrorsTest, PerMissionSettingsShorterThanNineAreLoggedAndSkipped) {
+    ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel, 5);
+    engine::Runtime runtime;
+    engine::LogCapture log;
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    EXPECT_EQ(log.count("CustomGameManager: SpawnPoint has no entry 5"), 1)
+        << "the scene set no spawn points";
+    for (int i = 0; i < 3; ++i) {
+        manager.MissionObjects.emplace_back(&GameObject::create("Mission" + std::to_string(i)));
+        manager.MissionStartObject.emplace_back(&GameObject::create("Start" + std::to_string(i)));
+        manager.MissionCash.push_back(100);
+    }
+    runtime.step(kFrame);
+    EXPECT_EQ(log.count("CustomGameManager: MissionObjects has no entry 5"), 1);
+    manager.AcceptButton();
+    EXPECT_EQ(log.count("CustomGameManager: MissionStartObject has no entry 5"), 1);
+    EXPECT_TRUE(manager.isMissionStart) << "the rest of the acceptance runs";
+    manager.MissionCompletedFunction();
+    EXPECT_EQ(log.count("CustomGameManager: MissionCash has no entry 5"), 1);
+    EXPECT_EQ(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameCashKey), 0)
+        << "a mission without a reward entry pays nothing";
+    EXPECT_EQ(ProfileStore::instance().readInt("kex_m7"), 1) << "the unlock still follows the chosen level";
+}
+
+TEST(CustomGameManagerSceneErrorsTest, WithoutAControllerTheHooksTheFadeAndTheFailureTextAreSkipped) {
+    ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+    engine::Runtime runtime;
+    installCharacterHooks(runtime.scenes().activeScene());
+    ASSERT_EQ(CustomGameManager::Instance.get(), nullptr);
+
+    GameObject& player = GameObject::create("Player");
+    player.addComponent<kit::ThirdPersonController>().takeDamage(1000.0f);
+    GameObject& enemy = GameObject::create("Enemy");
+    enemy.addComponent<kit::EnemyAI>().takeDamage(1000.0f);
+    kit::CharacterEvents* events =
+        runtime.scenes().activeScene().extension<kit::CharacterEventHub>().events();
+    ASSERT_NE(events, nullptr);
+    events->actionButtonShown(true);
+    runtime.runFor(6.0f, kFrame);
+    EXPECT_EQ(GameObject::find("CashPickup(Clone)"), nullptr) << "no controller, no cash template";
+
+    // The arrest fade shows the controller's arrest animation only while there is a controller.
+    GameObject& fadeObject = GameObject::create("Fade");
+    auto& fade = fadeObject.addComponent<FadePim>();
+    GameObject& fader = GameObject::create("Fader");
+    fader.addComponent<engine::Image>();
+    fade.fader = &fader;
+    runtime.step(kFrame);
+    fade.fadeIn();
+    runtime.runFor(4.0f, kFrame);
+    EXPECT_FALSE(fade.fadingOut()) << "the fade went in and out again";
+
+    // A controller without the HUD still fails the mission on drowning.
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    GameObject& failed = GameObject::create("MissionFailedPanel");
+    failed.setActive(false);
+    manager.MissionFailedPanel = &failed;
+    ASSERT_EQ(UIGamePlayManager::Instance.get(), nullptr);
+    manager.GameOverFunction(true);
+    EXPECT_TRUE(failed.activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    engine::Time::setTimeScale(1.0f);
 }
 
 TEST(TargetArrowOrderTest, TheStartArrowAimsAtTheMissionWhicheverIsCreatedFirst) {
