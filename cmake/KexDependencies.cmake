@@ -22,6 +22,11 @@ foreach(lib DetourCrowd DetourTileCache Detour Recast)
     target_link_libraries(kex_recast INTERFACE ${RECAST_${lib}_LIBRARY})
 endforeach()
 
+# The window host: SDL2 for the window, input and sound, OpenGL through libepoxy, Dear ImGui.
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+
 if(KEX_BUILD_TESTS)
     find_package(GTest REQUIRED)
     pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
