@@ -90,6 +90,7 @@ void Runtime::step(float realSeconds) {
     runBehaviours(1, &Behaviour::update);
     runInvokes();
     runCoroutines(false);
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.beforeLateUpdate(); });
     // 6. Late update, interface and tweens, drawing, end of frame, destruction.
     runBehaviours(2, &Behaviour::lateUpdate);
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.lateUpdatePhase(); });
