@@ -5,6 +5,7 @@
 // suspends surface forces), in one place.
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 
@@ -13,15 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace engine {
-class AudioSource;
-class GameObject;
-class LineRenderer;
-class Material;
-class Renderer;
-class Rigidbody;
-} // namespace engine
 
 namespace kex::engine_access {
 

@@ -5,6 +5,8 @@
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/city_map.hpp"
+#include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_configuration_loot.hpp"
@@ -47,6 +49,9 @@ void registerGameComponents() {
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
     registry.add<AdsManager>();
+    registry.add<CityMarker>();
+    registry.add<CityMap>();
+    CityMap::nameLayers();
 }
 
 } // namespace kex
