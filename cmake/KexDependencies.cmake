@@ -16,6 +16,8 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(KEX_BUILD_TESTS)
     find_package(GTest REQUIRED)
     pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+    # Tests read the SVG the flight tools write as XML.
+    find_package(EXPAT REQUIRED)
 endif()
 if(KEX_BUILD_BENCH)
     find_package(benchmark REQUIRED)

@@ -6,7 +6,7 @@ set -eu
 
 packages="g++ cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev
 libcurl4-openssl-dev libtinygltf-dev libstb-dev librecast-dev libgtest-dev libgmock-dev
-libbenchmark-dev libcpp-httplib-dev $*"
+libbenchmark-dev libcpp-httplib-dev libexpat1-dev $*"
 
 missing=""
 for p in $packages; do
