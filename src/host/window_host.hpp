@@ -68,6 +68,7 @@ class WindowHost {
     [[nodiscard]] FrameImage capture() const;
 
     [[nodiscard]] Window& window() { return *m_window; }
+    [[nodiscard]] Renderer& renderer() { return *m_renderer; }
     [[nodiscard]] const DrawStats& lastStats() const { return m_stats; }
     [[nodiscard]] bool closeRequested() const { return m_closed; }
     /// Whether frame() swaps (false keeps the back buffer readable after the frame).
