@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the game (release) and runs its main job headless from the boot scene.
-# Any arguments go to kexcity (for example --seconds 30).
+# Any arguments go to kexcity (for example --seconds 30). The executable is
+# build/release/app/kexcity; build/kexcity links to it.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target kexcity
-exec build/release/kexcity "$@"
+ln -sfn release/app/kexcity build/kexcity
+exec build/release/app/kexcity "$@"

@@ -7,7 +7,7 @@ scripts/deps.sh clang-14 libclang-rt-14-dev
 jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs" --no-tests=error
 if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$jobs"

@@ -1,12 +1,17 @@
 #include "window_game.hpp"
 
-#include "flight/tools/flight_assemble_tool.hpp"
-#include "flight/tools/flight_fly_tool.hpp"
+#include "flight/tools/flight_tool.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/city_tool.hpp"
+#include "game/custom_game_manager.hpp"
 #include "game/headless_game.hpp"
 #include "game/profile_tool.hpp"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,17 +19,37 @@
 
 namespace {
 
+/// Mode 0 plays the missions; 1 and 2 are the free modes (2 also shows the objects of the later modes).
+constexpr int kModeCount = 3;
+
 constexpr std::string_view kUsage =
-    "usage: kexcity [--seconds N] [--mode N --level K]   play the game in a window from the boot scene\n"
-    "         [--headless]                                run it without a window (what CI and scripts use)\n"
-    "         [--screenshot FILE.png] [--scene NAME]      run N seconds (2 by default), save the last frame\n"
-    "       kexcity profile ...                           inspect or mend the saved profile\n"
-    "       kexcity flight ...                            aircraft tools\n";
+    "usage: kexcity [--headless] [--seconds S] [--mode N] [--level K] [--seed S] [--profile PATH]\n"
+    "               [--screenshot FILE.png] [--scene NAME]\n"
+    "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
+    "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
+    "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
+    "\n"
+    "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
+    "without a window instead: it presses the menu's gameplay button and prints the scenes it went\n"
+    "through, the mission it played and the profile before and after.\n"
+    "  --headless      run without a window (what CI and scripts use)\n"
+    "  --seconds S     game time to run, in seconds, 0 to 1000000 (default: 10 headless, until the\n"
+    "                  window closes otherwise, 2 with --screenshot)\n"
+    "  --screenshot F  run, write the last frame to the PNG file F and quit\n"
+    "  --scene NAME    start in the scene NAME instead of the boot scene (window only)\n"
+    "  --mode N        the mode chosen in the menu: 0 missions, 1 free roam, 2 free roam with every\n"
+    "                  mode's objects (default: the profile's choice, else 0)\n"
+    "  --level K       the mission played in mode 0, 0 to 8 (default: the profile's choice, else 0)\n"
+    "  --seed S        start the game's random numbers from S, 0 to 18446744073709551615, so a run\n"
+    "                  can be repeated (default: from the clock)\n"
+    "  --profile PATH  use the profile at PATH (created if missing) instead of the saved one in\n"
+    "                  $XDG_DATA_HOME/kexcity/profile.db (else ~/.local/share/kexcity/profile.db)\n"
+    "Exit status: 0 done, 2 bad arguments.\n";
 
 bool parseFloat(std::string_view text, float& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
+    return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 
 bool parseInt(std::string_view text, int& out) {
@@ -33,50 +58,92 @@ bool parseInt(std::string_view text, int& out) {
     return ec == std::errc{} && ptr == end;
 }
 
-int runGame(std::span<const std::string_view> args) {
+/// What the command line asks of a game run.
+struct GameArgs {
     kex::HeadlessOptions options;
     kex::WindowGameOptions window;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        const bool hasValue = i + 1 < args.size();
+    std::optional<std::string> profile;
+};
+
+/// Parses the game's own options into args; an exit code when the run must not go on (help, or an error
+/// already printed as one line).
+std::optional<int> parseGameArgs(std::span<const std::string_view> all, GameArgs& args) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::string_view a = all[i];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
         }
-        if (const int taken = kex::parseWindowArgument(args, i, window, std::cerr); taken != 0) {
+        if (const int taken = kex::parseWindowArgument(all, i, args.window, std::cerr); taken != 0) {
             if (taken < 0) {
                 return 2;
             }
-        } else if (a == "--seconds" && hasValue) {
-            if (!parseFloat(args[++i], options.seconds) || !(options.seconds >= 0.0f) ||
-                options.seconds > 1e6f) {
+            args.options.headless = args.window.headless;
+            continue;
+        }
+        const bool takesValue =
+            a == "--seconds" || a == "--mode" || a == "--level" || a == "--seed" || a == "--profile";
+        if (!takesValue) {
+            std::cerr << "kexcity: unknown argument '" << a << "' (kexcity --help lists the options)\n";
+            return 2;
+        }
+        if (i + 1 >= all.size()) {
+            std::cerr << "kexcity: " << a << " needs a value\n";
+            return 2;
+        }
+        const std::string_view value = all[++i];
+        int v = 0;
+        if (a == "--seconds") {
+            if (!parseFloat(value, args.options.seconds) || args.options.seconds < 0.0f ||
+                args.options.seconds > 1e6f) {
                 std::cerr << "kexcity: --seconds takes a number of seconds from 0 to 1000000\n";
                 return 2;
             }
-            window.seconds = options.seconds;
-        } else if (a == "--mode" && hasValue) {
-            int v = 0;
-            if (!parseInt(args[++i], v) || v < 0) {
-                std::cerr << "kexcity: --mode takes a whole number from 0\n";
+            args.window.seconds = args.options.seconds;
+        } else if (a == "--mode") {
+            if (!parseInt(value, v) || v < 0 || v >= kModeCount) {
+                std::cerr << "kexcity: --mode takes 0 (missions), 1 or 2 (free roam)\n";
                 return 2;
             }
-            options.mode = v;
-        } else if (a == "--level" && hasValue) {
-            int v = 0;
-            if (!parseInt(args[++i], v) || v < 0) {
-                std::cerr << "kexcity: --level takes a whole number from 0\n";
+            args.options.mode = v;
+        } else if (a == "--level") {
+            if (!parseInt(value, v) || v < 0 || v >= kex::CustomGameManager::kMissionCount) {
+                std::cerr << "kexcity: --level takes a mission number from 0 to "
+                          << kex::CustomGameManager::kMissionCount - 1 << "\n";
                 return 2;
             }
-            options.level = v;
+            args.options.level = v;
+        } else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (ec != std::errc{} || ptr != value.data() + value.size() || value.empty()) {
+                std::cerr << "kexcity: --seed takes a whole number from 0 to 18446744073709551615\n";
+                return 2;
+            }
+            args.options.seed = seed;
         } else {
-            std::cerr << "kexcity: unknown argument '" << a << "'\n" << kUsage;
-            return 2;
+            if (value.empty()) {
+                std::cerr << "kexcity: --profile needs a value\n";
+                return 2;
+            }
+            args.profile = std::string(value);
         }
     }
-    if (!window.headless) {
-        return kex::runWindowGame(options, window, std::cout, std::cerr);
+    return std::nullopt;
+}
+
+int runGame(std::span<const std::string_view> all) {
+    GameArgs args;
+    if (const std::optional<int> code = parseGameArgs(all, args)) {
+        return *code;
     }
-    return kex::runHeadlessGame(options, std::cout);
+    if (args.profile) {
+        kex::ProfileStore::setInstancePath(*args.profile);
+    }
+    if (!args.window.headless) {
+        return kex::runWindowGame(args.options, args.window, std::cout, std::cerr);
+    }
+    return kex::runHeadlessGame(args.options, std::cout);
 }
 
 } // namespace
@@ -87,18 +154,11 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "profile") {
         return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
     }
+    if (!args.empty() && args[0] == "city") {
+        return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
+    }
     if (!args.empty() && args[0] == "flight") {
-        if (args.size() >= 2 && args[1] == "assemble") {
-            return kex::runFlightAssembleTool(all.subspan(2), std::cout, std::cerr);
-        }
-        if (args.size() >= 2 && args[1] == "fly") {
-            return kex::runFlightFlyTool(all.subspan(2), std::cout, std::cerr);
-        }
-        std::cerr
-            << "kexcity: flight tools: assemble, fly\n"
-               "usage: kexcity flight assemble FILE [--mass KG] [--quiet]\n"
-               "       kexcity flight fly FILE [--seconds S] [--hz H] [--throttle T] ... (see --help)\n";
-        return 2;
+        return kex::runFlightTool(all.subspan(1), std::cout, std::cerr);
     }
     return runGame(all);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 
@@ -7,10 +8,12 @@ namespace kex {
 
 /// How the main job runs the game without a window.
 struct HeadlessOptions {
+    bool headless{false}; ///< asked for on the command line; the run has no window either way
     float seconds{10.0f}; ///< game time to run after the first scene is up
     float frameSeconds{1.0f / 60.0f};
     std::optional<int> mode; ///< chosen the way the menu would, when given
     std::optional<int> level;
+    std::optional<std::uint64_t> seed; ///< the shared random source's seed; from the clock when not given
 };
 
 /// Runs the game from the boot scene, headless, then quits cleanly and prints what happened.
