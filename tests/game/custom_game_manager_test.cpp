@@ -7,11 +7,12 @@
 
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_scenes.hpp"
-#include "game/profile_store.hpp"
+#include "game/settings.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
@@ -27,11 +28,13 @@
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/toggle.hpp"
 #include "support/scripted_mediation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -374,7 +377,112 @@ TEST_F(GameplayTest, NextMissionLoadsTheGameAgainThroughTheLoadingSceneWithTimeR
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     runtime.runFor(1.0f, kFrame);
     EXPECT_EQ(activeScene(), "Gameplay");
-    EXPECT_EQ(CustomGameManager::currentMissionNumber, 4);
+    EXPECT_EQ(CustomGameManager::currentMissionNumber, 5) << "next plays the level after the one finished";
+}
+
+TEST_F(GameplayTest, NextPlaysTheUnlockedLevelAndRestartReplaysTheSameOne) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* reason;
+        int level;
+        bool next;
+        int levelAfter;
+        int mission; ///< -1: a random one, 0 to 8
+    };
+    const Case cases[] = {
+        {"next after mission 4 plays mission 5", 4, true, 5, 5},
+        {"next after mission 0 plays mission 1", 0, true, 1, 1},
+        {"next after the last mission goes past it, to a random one", 8, true, 9, -1},
+        {"next past the ninth level keeps counting", 12, true, 13, -1},
+        {"the highest level cannot overflow", kMax, true, kMax, -1},
+        {"a negative level unlocked nothing and stays", -3, true, -3, -1},
+        {"restart replays mission 4", 4, false, 4, 4},
+    };
+    for (const Case& c : cases) {
+        CustomGameManager& game = play(0, c.level);
+        game.MissionCompletedFunction();
+        if (c.next) {
+            game.NextMission();
+        } else {
+            game.Restart();
+        }
+        runtime.runFor(1.0f, kFrame);
+        ASSERT_EQ(activeScene(), "Gameplay") << c.reason;
+        EXPECT_EQ(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel),
+                  c.levelAfter)
+            << c.reason;
+        const int n = CustomGameManager::currentMissionNumber;
+        if (c.mission >= 0) {
+            EXPECT_EQ(n, c.mission) << c.reason;
+        } else {
+            EXPECT_TRUE(n >= 0 && n <= 8) << c.reason;
+        }
+        // The new scene's own pieces are the registered ones.
+        CustomGameManager* now = CustomGameManager::Instance.get();
+        ASSERT_NE(now, nullptr) << c.reason;
+        EXPECT_EQ(now->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+        ASSERT_NE(TargetLocator::instance.get(), nullptr) << c.reason;
+        EXPECT_EQ(TargetLocator::instance->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+        EXPECT_EQ(arrow().target.get(), &now->MissionObjects[static_cast<std::size_t>(n)]->transform())
+            << c.reason;
+        ASSERT_NE(MissionPoint::instance.get(), nullptr) << c.reason;
+        EXPECT_EQ(MissionPoint::instance->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+    }
+}
+
+TEST_F(GameplayTest, UnlockKeysSaturateAndNeverCarryASign) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* reason;
+        int level;
+        const char* key; ///< nullptr: no unlock key is written
+    };
+    const Case cases[] = {
+        {"the highest level saturates instead of overflowing", kMax, "kex_m2147483647"},
+        {"one below the highest saturates too", kMax - 1, "kex_m2147483647"},
+        {"level -1 unlocks the first level item", -1, "kex_m1"},
+        {"level -2 unlocks item 0", -2, "kex_m0"},
+        {"a level below that unlocks nothing", -3, nullptr},
+        {"so does the lowest one", std::numeric_limits<int>::min(), nullptr},
+    };
+    for (const Case& c : cases) {
+        ProfileStore::instance().clearAll();
+        CustomGameManager& game = play(0, c.level);
+        game.MissionCompletedFunction();
+        std::vector<std::string> unlocks;
+        for (const ProfileEntry& e : ProfileStore::instance().list()) {
+            if (e.key.starts_with("kex_m") && e.key != "kex_modeSlctd") {
+                unlocks.push_back(e.key);
+            }
+        }
+        EXPECT_EQ(unlocks, c.key != nullptr ? std::vector<std::string>{c.key} : std::vector<std::string>{})
+            << c.reason;
+        EXPECT_TRUE(shown(game.CongratulationScreen)) << c.reason << ": the rest of the completion runs";
+    }
+}
+
+TEST_F(GameplayTest, DecliningWhilePausedReachesTheMenuWithTimeRunning) {
+    CustomGameManager& game = play(0, 4);
+    game.Pause();
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    game.Decline();
+    runtime.step(kFrame);
+    EXPECT_EQ(activeScene(), "MainMenuBlockot");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the menu's delayed calls must be able to run";
+}
+
+TEST_F(GameplayTest, ASoundToggleThatOutlivesItsScreenReachesNothing) {
+    GameObject& toggleObject = GameObject::create("SoundToggle");
+    auto& toggle = toggleObject.addComponent<engine::Toggle>();
+    GameObject& screenObject = GameObject::create("SettingsScreen");
+    screenObject.addComponent<Settings>().SoundToggle = &toggle;
+    runtime.step(kFrame);
+    toggle.setIsOn(true);
+    ASSERT_EQ(ProfileStore::instance().readInt("PlaySounds", -1), 1) << "bound while the screen lives";
+    engine::Object::destroy(screenObject);
+    runtime.step(kFrame);
+    toggle.setIsOn(false);
+    EXPECT_EQ(ProfileStore::instance().readInt("PlaySounds", -1), 1) << "the gone screen writes nothing";
 }
 
 TEST_F(GameplayTest, CurrentMissionNumberSurvivesSceneChangesUntilTheMenuButtonResetsIt) {
@@ -468,8 +576,8 @@ TEST_F(GameplayTest, LootBoxVideoGrantsStoreCashWhenAskedFor) {
     screen.btn_WatchVideo->click();
     EXPECT_EQ(network->count("showRewardedVideo"), 1);
     EXPECT_EQ(ads->_rewardValue, 200);
-    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 200)
-        << "written directly, before any video ends";
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800)
+        << "written directly, before any video ends, on top of a fresh profile's 600";
     EXPECT_EQ(gameCash(), 100) << "game cash untouched";
 
     CustomGameManager::Instance->setEnabled(false);
@@ -477,7 +585,20 @@ TEST_F(GameplayTest, LootBoxVideoGrantsStoreCashWhenAskedFor) {
     CustomGameManager::Instance->setEnabled(true);
     AdsManager::Instance->setMediation(nullptr);
     CustomGameManager::Instance->OnWatchVideo();
-    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 200) << "no video, no cash";
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "no video, no cash";
+}
+
+TEST_F(GameplayTest, OpeningTheLootBoxAgainStillAsksForOneVideoPerClick) {
+    play(0, 0);
+    auto* screen = engine::findObjectOfType<LootBox::LootBoxScreen>(true);
+    ASSERT_NE(screen, nullptr);
+    network->rewardedAvailable = true;
+    for (int open = 0; open < 3; ++open) {
+        screen->OnOpenBox();
+    }
+    screen->btn_WatchVideo->click();
+    EXPECT_EQ(network->count("showRewardedVideo"), 1);
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "one grant of 200 on the fresh 600";
 }
 
 TEST_F(GameplayTest, WithoutAnAdsManagerEveryAdsStepIsSkipped) {

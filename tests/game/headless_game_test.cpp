@@ -1,5 +1,5 @@
+#include "game/base/profile_store.hpp"
 #include "game/headless_game.hpp"
-#include "game/profile_store.hpp"
 #include "platform/log.hpp"
 
 #include <gtest/gtest.h>

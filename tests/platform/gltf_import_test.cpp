@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -293,7 +294,141 @@ TEST_F(GltfImport, FilesReadNeighbouringBuffersButNothingOutsideTheirFolder) {
     EXPECT_FALSE(escape.ok());
     const auto absolute = engine::importGltfFile(write("absolute.gltf", (dir / "outside.bin").string()));
     EXPECT_FALSE(absolute.ok());
+    for (const GltfImportResult* r : {&escape, &absolute}) {
+        EXPECT_NE(r->error.find("outside the model's folder"), std::string::npos) << "says why: " << r->error;
+    }
+    // An address with a newline and a terminal escape in it is quoted: one plain line.
+    const auto hostile = engine::importGltfFile(write("hostile.gltf", "x\\n\\u001b[31mred.bin"));
+    EXPECT_FALSE(hostile.ok());
+    EXPECT_EQ(hostile.error.find('\n'), std::string::npos) << hostile.error;
+    EXPECT_EQ(hostile.error.find('\x1b'), std::string::npos) << hostile.error;
+    // Eight buffers naming one file count eight times against the total.
+    std::string many = R"({"asset": {"version": "2.0"}, "buffers": [)";
+    for (int i = 0; i < 8; ++i) {
+        many += std::string(i ? "," : "") + R"({"byteLength": 80, "uri": "tri.bin"})";
+    }
+    { std::ofstream(dir / "model" / "many.gltf") << many << "]}"; }
+    engine::GltfImportOptions small;
+    small.maxTotalBytes = 4 * 80 + 400;
+    const auto total = engine::importGltfFile((dir / "model" / "many.gltf").string(), small);
+    EXPECT_FALSE(total.ok());
+    EXPECT_NE(total.error.find("together"), std::string::npos) << total.error;
+    EXPECT_TRUE(engine::importGltfFile((dir / "model" / "many.gltf").string()).ok());
     fs::remove_all(dir);
+}
+
+std::string nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST_F(GltfImport, HostileJsonIsRefusedBeforeTheParserSeesIt) {
+    const std::string head = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], )";
+    struct Case {
+        const char* what;
+        std::string json;
+        const char* error; ///< nullptr: imports
+    };
+    std::string manyNodes = head + R"("nodes": [)";
+    for (int i = 0; i < 70000; ++i) {
+        manyNodes += i ? ",{}" : "{}";
+    }
+    manyNodes += "]}";
+    const Case cases[] = {
+        {"node extras nested 14,500 deep",
+         head + R"("nodes": [{"name": "n", "extras": )" + nested(14500) + "}]}", "deeper than 256"},
+        {"node extensions nested deep", head + R"("nodes": [{"extensions": {"x": )" + nested(5000) + "}}]}",
+         "deeper than 256"},
+        {"asset extras nested deep",
+         R"({"asset": {"version": "2.0", "extras": )" + nested(300) + "}, \"nodes\": [{}]}",
+         "deeper than 256"},
+        {"brackets inside strings do not count",
+         head + R"("nodes": [{"name": ")" + std::string(1000, '[') + R"("}]})", nullptr},
+        {"extras nested 200 deep are fine", head + R"("nodes": [{"extras": )" + nested(200) + "}]}", nullptr},
+        {"more nodes than the limit", manyNodes, "at most 65536"},
+    };
+    for (const Case& c : cases) {
+        const auto r = importText(c.json);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(r.ok()) << c.what << ": " << r.error;
+            continue;
+        }
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_TRUE(r.roots.empty());
+    }
+    // The binary form's JSON chunk is checked the same way.
+    std::string json = head + R"("nodes": [{"extras": )" + nested(1000) + "}]}";
+    json.resize((json.size() + 3) / 4 * 4, ' ');
+    std::vector<std::uint8_t> glb(20 + json.size());
+    const auto put = [&](std::size_t at, std::uint32_t v) { std::memcpy(glb.data() + at, &v, 4); };
+    std::memcpy(glb.data(), "glTF", 4);
+    put(4, 2);
+    put(8, static_cast<std::uint32_t>(glb.size()));
+    put(12, static_cast<std::uint32_t>(json.size()));
+    put(16, 0x4E4F534Au);
+    std::memcpy(glb.data() + 20, json.data(), json.size());
+    const auto r = engine::importGltfMemory(glb);
+    EXPECT_NE(r.error.find("deeper than 256"), std::string::npos) << r.error;
+}
+
+TEST_F(GltfImport, ManyValuesInASmallFileAreRefused) {
+    std::string zeros = "0";
+    for (int i = 0; i < 200000; ++i) {
+        zeros += ",0";
+    }
+    const std::string json =
+        R"({"asset": {"version": "2.0"}, "nodes": [{"extras": {"a": [)" + zeros + "]}}]}";
+    engine::GltfImportOptions options;
+    options.maxWorkingBytes = 4u << 20;
+    const auto r = engine::importGltfMemory(bytesOf(json), options);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("values"), std::string::npos) << r.error;
+    EXPECT_TRUE(engine::importGltfMemory(bytesOf(json)).ok()) << "the same file is fine under the default";
+}
+
+/// A root node with `meshes` children, each with its own mesh of `primitives` primitives that all name
+/// the triangle's accessors.
+std::string sharedAccessorModel(int primitives, int meshes) {
+    const auto list = [](int n, const std::function<std::string(int)>& item) {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            out += (i ? "," : "") + item(i);
+        }
+        return out;
+    };
+    const std::string prims =
+        list(primitives, [](int) { return R"({"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2})"; });
+    std::string tail = meshJson("data:application/octet-stream;base64," + base64(triangleBuffer()));
+    tail = tail.substr(tail.find(R"("accessors")"));
+    return R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"name": "root", "children": [)" +
+           list(meshes, [](int m) { return std::to_string(m + 1); }) + "]}, " +
+           list(meshes, [](int m) { return R"({"name": "n", "mesh": )" + std::to_string(m) + "}"; }) +
+           R"(], "meshes": [)" +
+           list(meshes, [&](int) { return R"({"name": "tri", "primitives": [)" + prims + "]}"; }) + "], " +
+           tail + "}";
+}
+
+TEST_F(GltfImport, PrimitivesSharingAnAccessorShareItsData) {
+    const auto r = importText(sharedAccessorModel(40, 1));
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.roots.size(), 1u);
+    ASSERT_EQ(r.roots[0]->childCount(), 1);
+    auto* filter = r.roots[0]->child(0)->getComponent<engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->sharedMesh()->vertices().size(), 3u);
+    EXPECT_EQ(filter->sharedMesh()->triangles().size(), 3u);
+}
+
+TEST_F(GltfImport, MeshesPastTheBudgetAreAnErrorAndLeaveNothing) {
+    engine::GltfImportOptions options;
+    options.maxMeshBytes = 1000; // each mesh of the triangle takes 96 bytes
+    const auto r = engine::importGltfMemory(bytesOf(sharedAccessorModel(1, 20)), options);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("meshes would take more than 1000 bytes"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.roots.empty());
+    runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(GameObject::find("root"), nullptr) << "what was built is destroyed";
+    EXPECT_TRUE(engine::importGltfMemory(bytesOf(sharedAccessorModel(1, 5)), options).ok());
 }
 
 } // namespace

@@ -1,15 +1,7 @@
 #pragma once
 
-namespace engine {
-class GameObject;
-class Scene;
-} // namespace engine
-
-namespace kex {
-class CityMap;
-class CustomGameManager;
-class UIGamePlayManager;
-} // namespace kex
+#include "game/fwd.hpp"
+#include "platform/fwd.hpp"
 
 namespace kex::scenes {
 

@@ -4,6 +4,7 @@
 #include "platform/gltf/node_extras.hpp"
 #include "platform/log.hpp"
 #include "platform/math.hpp"
+#include "platform/quoted_text.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -18,7 +19,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <new>
 #include <set>
+#include <string_view>
+#include <tuple>
 
 namespace engine {
 
@@ -31,6 +36,9 @@ struct FileGuard {
     fs::path base;
     bool allowFiles{false};
     std::size_t maxBytes{0};
+    /// Bytes read so far (the model file included) and the most all reads may add up to.
+    std::size_t totalBytes{0};
+    std::size_t maxTotalBytes{0};
 };
 
 bool insideBase(const FileGuard& guard, const std::string& path, fs::path& resolved) {
@@ -49,7 +57,12 @@ bool insideBase(const FileGuard& guard, const std::string& path, fs::path& resol
 bool fileExists(const std::string& path, void* user) {
     fs::path resolved;
     std::error_code ec;
-    return insideBase(*static_cast<FileGuard*>(user), path, resolved) && fs::is_regular_file(resolved, ec);
+    if (!insideBase(*static_cast<FileGuard*>(user), path, resolved)) {
+        // Said to exist so that the read is refused with its reason, not reported as missing; nothing
+        // outside the folder is looked at.
+        return true;
+    }
+    return fs::is_regular_file(resolved, ec);
 }
 
 std::string expandFilePath(const std::string& path, void* /*user*/) {
@@ -61,21 +74,24 @@ bool readBytes(const fs::path& path, std::size_t maxBytes, std::vector<unsigned 
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     if (ec) {
-        err = "cannot read " + path.string();
+        err = "cannot read " + quotedText(path.string());
         return false;
     }
     if (size > maxBytes) {
-        err = path.string().append(" is larger than ").append(std::to_string(maxBytes)).append(" bytes");
+        err = quotedText(path.string())
+                  .append(" is larger than ")
+                  .append(std::to_string(maxBytes))
+                  .append(" bytes");
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        err = "cannot open " + path.string();
+        err = "cannot open " + quotedText(path.string());
         return false;
     }
     out.resize(static_cast<std::size_t>(size));
     if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
-        err = "cannot read " + path.string();
+        err = "cannot read " + quotedText(path.string());
         return false;
     }
     return true;
@@ -86,17 +102,29 @@ bool readWholeFile(std::vector<unsigned char>* out, std::string* err, const std:
     fs::path resolved;
     if (!insideBase(guard, path, resolved)) {
         if (err != nullptr) {
-            *err += "refused to read \"" + path + "\" (outside the model's folder)\n";
+            *err += "refused to read " + quotedText(path) +
+                    (guard.allowFiles ? " (it lies outside the model's folder)\n"
+                                      : " (a model read from memory reads no files)\n");
+        }
+        return false;
+    }
+    std::error_code ec;
+    const auto size = fs::file_size(resolved, ec);
+    if (!ec && (size > guard.maxTotalBytes || guard.totalBytes > guard.maxTotalBytes - size)) {
+        if (err != nullptr) {
+            *err += "refused to read " + quotedText(path) + " (the model's files would exceed " +
+                    std::to_string(guard.maxTotalBytes) + " bytes together)\n";
         }
         return false;
     }
     std::string why;
-    if (!readBytes(resolved, guard.maxBytes, *out, why)) {
+    if (!readBytes(resolved, std::min(guard.maxBytes, guard.maxTotalBytes - guard.totalBytes), *out, why)) {
         if (err != nullptr) {
             *err += why + "\n";
         }
         return false;
     }
+    guard.totalBytes += out->size();
     return true;
 }
 
@@ -149,6 +177,108 @@ bool checkGlbLayout(std::span<const std::uint8_t> bytes, std::string& err) {
             err = "binary glTF chunk runs past the end of the file";
             return false;
         }
+    }
+    return true;
+}
+
+/// What a glTF JSON text will cost before any parser sees it: its nesting, how many values it holds and
+/// how many nodes its top-level "nodes" array lists. Strings are skipped whole.
+struct JsonShape {
+    int depth{0};
+    std::size_t values{0};
+    std::size_t objects{0};
+    std::size_t nodes{0};
+};
+
+/// False with a reason when the text nests deeper than maxDepth (the parser recurses once per level).
+bool scanJson(std::string_view text, int maxDepth, JsonShape& shape, std::string& err) {
+    int depth = 0;
+    bool inNodes = false;
+    // The last string closed at depth 1: a member name when an array opens after it.
+    std::string_view lastTopString;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            const std::size_t start = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                }
+            }
+            if (depth == 1) {
+                lastTopString = text.substr(start, std::min(i, text.size()) - start);
+            }
+            ++shape.values;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+            if (depth > maxDepth) {
+                err = "the JSON nests deeper than " + std::to_string(maxDepth) + " levels";
+                return false;
+            }
+            shape.depth = std::max(shape.depth, depth);
+            ++shape.values;
+            if (c == '{') {
+                ++shape.objects;
+                if (inNodes && depth == 3) {
+                    ++shape.nodes;
+                }
+            } else if (depth == 2 && lastTopString == "nodes") {
+                inNodes = true;
+            }
+        } else if (c == '}' || c == ']') {
+            if (depth == 2) {
+                inNodes = false;
+            }
+            depth = std::max(0, depth - 1);
+        } else if (c == ',') {
+            ++shape.values;
+        }
+    }
+    return true;
+}
+
+/// Rough bytes the parsers take per JSON value and per object member, and per node of the parsed model.
+constexpr std::size_t kBytesPerJsonValue = 64;
+constexpr std::size_t kBytesPerJsonObject = 160;
+constexpr std::size_t kBytesPerNode = sizeof(tinygltf::Node) + 256;
+
+/// The most that parsing and building a file that read `bytesRead` bytes may take.
+std::size_t workingBudget(std::size_t bytesRead, const GltfImportOptions& options) {
+    const std::size_t slack = 64u * 1024u * 1024u;
+    const std::size_t scaled = bytesRead > (SIZE_MAX - slack) / 4 ? SIZE_MAX : bytesRead * 4 + slack;
+    return std::min(scaled, options.maxWorkingBytes);
+}
+
+/// The JSON part of either form.
+std::string_view jsonText(std::span<const std::uint8_t> bytes, bool binary) {
+    if (!binary) {
+        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    }
+    // checkGlbLayout has made sure the chunk lies inside the file.
+    const std::uint32_t length = readU32(bytes.data() + 12);
+    return {reinterpret_cast<const char*>(bytes.data() + 20), length};
+}
+
+bool checkJsonCost(std::string_view json, std::size_t fileBytes, const GltfImportOptions& options,
+                   std::string& err) {
+    JsonShape shape;
+    if (!scanJson(json, options.maxDepth, shape, err)) {
+        return false;
+    }
+    if (shape.nodes > options.maxNodes) {
+        err = "the file lists " + std::to_string(shape.nodes) + " nodes; at most " +
+              std::to_string(options.maxNodes) + " are read";
+        return false;
+    }
+    const double cost = static_cast<double>(shape.values) * kBytesPerJsonValue +
+                        static_cast<double>(shape.objects) * kBytesPerJsonObject +
+                        static_cast<double>(shape.nodes) * kBytesPerNode;
+    if (cost > static_cast<double>(workingBudget(fileBytes, options))) {
+        err = "the JSON holds " + std::to_string(shape.values) +
+              " values, more than the importer takes for a file of this size";
+        return false;
     }
     return true;
 }
@@ -287,16 +417,43 @@ bool readIndices(const tinygltf::Model& model, int index, std::vector<std::uint3
 
 class SceneBuilder {
   public:
-    SceneBuilder(const tinygltf::Model& model, const GltfImportOptions& options, GltfImportResult& result)
+    SceneBuilder(const tinygltf::Model& model, const GltfImportOptions& options, GltfImportResult& result,
+                 std::size_t geometryBudget)
         : m_model(model), m_options(options), m_result(result), m_visited(model.nodes.size(), 0),
-          m_meshes(model.meshes.size()) {}
+          m_meshes(model.meshes.size()), m_geometryBudget(geometryBudget) {}
 
-    void build(const std::vector<int>& roots) {
-        for (int root : roots) {
-            if (GameObject* go = buildTree(root)) {
-                m_result.roots.emplace_back(go);
+    /// Builds every root's tree; false with the result's error set when the meshes would take more
+    /// than the budget (whatever was built is then destroyed).
+    bool build(const std::vector<int>& roots) {
+        try {
+            for (int root : roots) {
+                GameObject* go = buildTree(root);
+                if (go != nullptr) {
+                    m_result.roots.emplace_back(go);
+                }
+                if (m_overBudget) {
+                    break;
+                }
             }
+        } catch (const std::bad_alloc&) {
+            m_result.error = "glTF: out of memory while building the scene";
+        } catch (const std::length_error&) {
+            m_result.error = "glTF: out of memory while building the scene";
         }
+        if (m_overBudget) {
+            m_result.error = "glTF: the meshes would take more than " + std::to_string(m_geometryBudget) +
+                             " bytes (each primitive's data counts once per mesh that uses it)";
+        }
+        if (!m_result.error.empty()) {
+            for (GameObject* go : m_built) {
+                if (go->transform().parent() == nullptr || go->transform().parent() == m_options.parent) {
+                    Object::destroy(go);
+                }
+            }
+            m_result.roots.clear();
+            return false;
+        }
+        return true;
     }
 
   private:
@@ -331,6 +488,9 @@ class SceneBuilder {
                          .append(" levels are skipped"));
                 continue;
             }
+            if (m_overBudget) {
+                break;
+            }
             if (m_created >= m_options.maxNodes) {
                 if (!m_warnedCount) {
                     warn(std::string("glTF: more than ")
@@ -344,6 +504,7 @@ class SceneBuilder {
             ++m_created;
             const tinygltf::Node& node = m_model.nodes[index];
             GameObject& go = GameObject::create(node.name);
+            m_built.push_back(&go);
             if (item.parent != nullptr) {
                 go.transform().setParent(item.parent, false);
             }
@@ -433,6 +594,9 @@ class SceneBuilder {
         if (!cached) {
             cached = convertMesh(m_model.meshes[static_cast<std::size_t>(node.mesh)]);
         }
+        if (!cached) {
+            return;
+        }
         go.addComponent<MeshFilter>().setSharedMesh(cached);
         go.addComponent<MeshRenderer>();
     }
@@ -443,7 +607,11 @@ class SceneBuilder {
         std::vector<Vector3> normals;
         std::vector<int> triangles;
         bool allNormals = true;
-        const std::string where = "glTF mesh \"" + mesh.name + "\"";
+        const std::string where = "glTF mesh " + quotedText(mesh.name);
+        // Primitives naming the same vertex accessors share one copy of the vertices; a primitive
+        // repeating another's vertices and indices adds nothing and is left out.
+        std::map<std::pair<int, int>, std::pair<int, std::size_t>> vertexBlocks;
+        std::set<std::tuple<int, int, int>> seen;
         for (const tinygltf::Primitive& prim : mesh.primitives) {
             if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
                 warn(where + ": only triangle lists are kept; a primitive was skipped");
@@ -454,15 +622,28 @@ class SceneBuilder {
                 warn(where + ": a primitive without positions was skipped");
                 continue;
             }
+            const auto normal = prim.attributes.find("NORMAL");
+            const std::pair<int, int> vertexKey{pos->second,
+                                                normal != prim.attributes.end() ? normal->second : -1};
+            if (!seen.emplace(vertexKey.first, vertexKey.second, prim.indices).second) {
+                continue;
+            }
+            if (!charge(accessorBytes(vertexKey.first) + accessorBytes(vertexKey.second) +
+                        accessorBytes(prim.indices) * 2)) {
+                return nullptr;
+            }
             std::vector<Vector3> positions;
             std::vector<Vector3> primNormals;
             std::vector<std::uint32_t> indices;
             std::string why;
-            if (!readVec3(m_model, pos->second, positions, why)) {
+            const auto block = vertexBlocks.find(vertexKey);
+            if (block != vertexBlocks.end()) {
+                positions.resize(block->second.second);
+            } else if (!readVec3(m_model, pos->second, positions, why)) {
                 warn(where + ": " + why + "; a primitive was skipped");
                 continue;
             }
-            if (const auto normal = prim.attributes.find("NORMAL"); normal != prim.attributes.end()) {
+            if (block == vertexBlocks.end() && normal != prim.attributes.end()) {
                 if (!readVec3(m_model, normal->second, primNormals, why) ||
                     primNormals.size() != positions.size()) {
                     warn(where + ": normals do not match the positions; dropped");
@@ -490,16 +671,20 @@ class SceneBuilder {
                      ": indices do not make whole triangles of its vertices; a primitive was skipped");
                 continue;
             }
-            const auto base = static_cast<int>(vertices.size());
+            const int base =
+                block != vertexBlocks.end() ? block->second.first : static_cast<int>(vertices.size());
             // Mirroring one axis turns every triangle over; swapping two corners turns it back.
             for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
                 triangles.push_back(base + static_cast<int>(indices[i]));
                 triangles.push_back(base + static_cast<int>(indices[i + 2]));
                 triangles.push_back(base + static_cast<int>(indices[i + 1]));
             }
-            allNormals = allNormals && !primNormals.empty();
-            vertices.insert(vertices.end(), positions.begin(), positions.end());
-            normals.insert(normals.end(), primNormals.begin(), primNormals.end());
+            if (block == vertexBlocks.end()) {
+                vertexBlocks.emplace(vertexKey, std::pair<int, std::size_t>{base, positions.size()});
+                allNormals = allNormals && !primNormals.empty();
+                vertices.insert(vertices.end(), positions.begin(), positions.end());
+                normals.insert(normals.end(), primNormals.begin(), primNormals.end());
+            }
         }
         auto out = std::make_shared<Mesh>();
         out->setName(mesh.name);
@@ -515,6 +700,25 @@ class SceneBuilder {
 
     void warn(std::string text) { m_result.warnings.push_back(std::move(text)); }
 
+    /// What an accessor's elements take once built (12 bytes a vector, 4 an index), 0 for none.
+    [[nodiscard]] std::size_t accessorBytes(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= m_model.accessors.size()) {
+            return 0;
+        }
+        const std::size_t count = m_model.accessors[static_cast<std::size_t>(index)].count;
+        return count > SIZE_MAX / 16 ? SIZE_MAX / 4 : count * 12;
+    }
+
+    /// Counts bytes against the geometry budget; false (and building stops) once it is spent.
+    bool charge(std::size_t bytes) {
+        if (bytes > m_geometryBudget || m_geometryUsed > m_geometryBudget - bytes) {
+            m_overBudget = true;
+            return false;
+        }
+        m_geometryUsed += bytes;
+        return true;
+    }
+
     const tinygltf::Model& m_model;
     const GltfImportOptions& m_options;
     GltfImportResult& m_result;
@@ -523,6 +727,10 @@ class SceneBuilder {
     std::set<std::string, std::less<>> m_warnedTypes;
     std::size_t m_created{0};
     bool m_warnedCount{false};
+    std::vector<GameObject*> m_built;
+    std::size_t m_geometryBudget;
+    std::size_t m_geometryUsed{0};
+    bool m_overBudget{false};
 };
 
 GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guard,
@@ -542,7 +750,14 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
     if (binary && !checkGlbLayout(bytes, result.error)) {
         return result;
     }
+    // The parser recurses once per nesting level and keeps every value: both are bounded first.
+    if (std::string why; !checkJsonCost(jsonText(bytes, binary), bytes.size(), options, why)) {
+        result.error = "glTF: " + why;
+        return result;
+    }
     guard.maxBytes = options.maxFileBytes;
+    guard.maxTotalBytes = std::max(options.maxTotalBytes, bytes.size());
+    guard.totalBytes = bytes.size();
 
     tinygltf::Model model;
     std::string err;
@@ -560,6 +775,9 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
                      ? loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), size, baseDir)
                      : loader.LoadASCIIFromString(&model, &err, &warn,
                                                   reinterpret_cast<const char*>(bytes.data()), size, baseDir);
+    } catch (const std::bad_alloc&) {
+        err = "out of memory while reading the file";
+        loaded = false;
     } catch (const std::exception& e) {
         err = e.what();
         loaded = false;
@@ -571,44 +789,54 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
         while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) {
             err.pop_back();
         }
-        result.error = "glTF: " + (err.empty() ? std::string("not a glTF 2.0 file") : err);
+        // The parser's text may name addresses from the file: one escaped line.
+        result.error = "glTF: " + (err.empty() ? std::string("not a glTF 2.0 file") : escapedLine(err, 300));
         return result;
     }
     if (model.asset.version.size() < 2 || model.asset.version.compare(0, 2, "2.") != 0) {
-        result.error = "glTF: only version 2 files are read (this one says \"" + model.asset.version + "\")";
+        result.error =
+            "glTF: only version 2 files are read (this one says " + quotedText(model.asset.version) + ")";
         return result;
     }
     if (!warn.empty()) {
-        result.warnings.push_back("glTF: " + warn);
+        result.warnings.push_back("glTF: " + escapedLine(warn, 300));
     }
 
     std::vector<int> roots;
-    if (!model.scenes.empty()) {
-        const std::size_t sceneIndex =
-            model.defaultScene >= 0 && static_cast<std::size_t>(model.defaultScene) < model.scenes.size()
-                ? static_cast<std::size_t>(model.defaultScene)
-                : 0;
-        roots = model.scenes[sceneIndex].nodes;
-    } else {
-        // Without scenes, every node that is nobody's child is a root.
-        std::vector<char> isChild(model.nodes.size(), 0);
-        for (const tinygltf::Node& n : model.nodes) {
-            for (int c : n.children) {
-                if (c >= 0 && static_cast<std::size_t>(c) < isChild.size()) {
-                    isChild[static_cast<std::size_t>(c)] = 1;
+    try {
+        if (!model.scenes.empty()) {
+            const std::size_t sceneIndex =
+                model.defaultScene >= 0 && static_cast<std::size_t>(model.defaultScene) < model.scenes.size()
+                    ? static_cast<std::size_t>(model.defaultScene)
+                    : 0;
+            roots = model.scenes[sceneIndex].nodes;
+        } else {
+            // Without scenes, every node that is nobody's child is a root.
+            std::vector<char> isChild(model.nodes.size(), 0);
+            for (const tinygltf::Node& n : model.nodes) {
+                for (int c : n.children) {
+                    if (c >= 0 && static_cast<std::size_t>(c) < isChild.size()) {
+                        isChild[static_cast<std::size_t>(c)] = 1;
+                    }
+                }
+            }
+            for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+                if (isChild[i] == 0) {
+                    roots.push_back(static_cast<int>(i));
                 }
             }
         }
-        for (std::size_t i = 0; i < model.nodes.size(); ++i) {
-            if (isChild[i] == 0) {
-                roots.push_back(static_cast<int>(i));
-            }
-        }
+    } catch (const std::bad_alloc&) {
+        result.error = "glTF: out of memory while reading the scene";
+        return result;
     }
     {
         ConstructionScope scope;
-        SceneBuilder builder(model, options, result);
-        builder.build(roots);
+        SceneBuilder builder(model, options, result,
+                             std::min(workingBudget(guard.totalBytes, options), options.maxMeshBytes));
+        if (!builder.build(roots)) {
+            return result;
+        }
     }
     for (const std::string& w : result.warnings) {
         Log::warning(w);
@@ -622,11 +850,11 @@ GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions
     GltfImportResult result;
     std::error_code ec;
     if (!fs::exists(fs::path(path), ec)) {
-        result.error = "\"" + path + "\": no such file";
+        result.error = quotedText(path, 200) + ": no such file";
         return result;
     }
     if (!fs::is_regular_file(fs::path(path), ec)) {
-        result.error = "\"" + path + "\": not a file";
+        result.error = quotedText(path, 200) + ": not a file";
         return result;
     }
     std::vector<unsigned char> bytes;
@@ -640,7 +868,7 @@ GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions
     guard.allowFiles = !ec;
     result = importBytes(bytes, guard, options);
     if (!result.ok()) {
-        result.error = "\"" + path + "\": " + result.error;
+        result.error = quotedText(path, 200) + ": " + result.error;
     }
     return result;
 }

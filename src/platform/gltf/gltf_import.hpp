@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <cstddef>
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace engine {
-
-class GameObject;
-class Transform;
 
 /// What an import built, or why it built nothing.
 struct GltfImportResult {
@@ -32,8 +30,16 @@ struct GltfImportOptions {
     bool applyExtras{true};
     /// Limits that keep a hostile file bounded in time and memory.
     std::size_t maxNodes{65536};
+    /// Nesting of the node tree, and of the JSON text as a whole (the engine's JSON reader's limit).
     int maxDepth{256};
     std::size_t maxFileBytes{256u * 1024u * 1024u};
+    /// The file and every buffer and image it reads, together.
+    std::size_t maxTotalBytes{512u * 1024u * 1024u};
+    /// What parsing and building may take on top of the bytes read: about four times those bytes plus a
+    /// little, never more than this.
+    std::size_t maxWorkingBytes{1024u * 1024u * 1024u};
+    /// The built meshes' vertices and triangles, together (within the working bytes too).
+    std::size_t maxMeshBytes{512u * 1024u * 1024u};
 };
 
 /// Builds the default scene of a glTF 2.0 file (.gltf with embedded or neighbouring buffers, or .glb) as
@@ -42,7 +48,8 @@ struct GltfImportOptions {
 ///   {"active": false, "tag": "Player", "layer": 3, "components": {"Rigidbody": {"mass": 1111}, ...}}
 /// applied through the component registry. glTF's right-handed frame (+Y up, +Z forward, -X right) is
 /// mirrored in X into the engine's. Objects are built inside one construction scope, so awake runs once the
-/// whole tree exists. Needs a live Runtime. Never throws.
+/// whole tree exists. Needs a live Runtime. Never throws: a file too deep, too large or too costly to build
+/// (see GltfImportOptions), or an allocation that fails, is an error and builds nothing.
 [[nodiscard]] GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions& options = {});
 /// The same from bytes in memory (either form, told apart by the binary header); external files are not
 /// read.

@@ -1,5 +1,5 @@
-#include "game/event_handlers.hpp"
-#include "game/profile_store.hpp"
+#include "game/base/event_handlers.hpp"
+#include "game/base/profile_store.hpp"
 
 #include <gtest/gtest.h>
 

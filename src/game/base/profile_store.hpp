@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,6 +58,9 @@ struct ProfileOpenOptions {
     bool createIfMissing{true};
     /// Problems go to engine::Log::error; a tool that reports them itself turns this off.
     bool logErrors{true};
+    /// Opens for reading only (the profile tool's list and get): nothing is created, moved aside,
+    /// upgraded or written, so a profile on a read-only file or folder can still be read; writes fail.
+    bool readOnly{false};
     /// How long a write waits for another process (the profile tool) holding the file's write lock.
     int busyTimeoutMs{2000};
 };
@@ -120,6 +124,9 @@ class ProfileStore {
     [[nodiscard]] std::optional<ProfileValue> value(std::string_view key);
     /// Writes value under key (the typed writers go through here).
     ProfileWriteResult write(std::string_view key, const ProfileValue& value);
+    /// Writes every entry in one transaction: all of them are committed (durably) or none is. A key
+    /// given twice keeps its last value.
+    ProfileWriteResult writeBatch(std::span<const ProfileEntry> entries);
     /// Removes the key; Absent when it did not exist.
     ProfileWriteResult deleteKey(std::string_view key);
     /// Every entry, sorted by key (byte order).
@@ -138,7 +145,10 @@ class ProfileStore {
     ProfileOpenResult openFile(const std::filesystem::path& path, const ProfileOpenOptions& options,
                                bool afterSetAside);
     ProfileOpenResult openMemory(std::string reason, const ProfileOpenOptions& options);
+    ProfileOpenResult openForReading(std::unique_ptr<Impl> impl, const std::filesystem::path& path, bool empty,
+                                     std::int64_t version, const ProfileOpenOptions& options);
     const ProfileValue* find(std::string_view key);
+    void remember(std::string_view key, const ProfileValue& value);
     void logError(const std::string& text) const;
 
     std::unique_ptr<Impl> m_impl;

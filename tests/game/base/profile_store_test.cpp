@@ -1,4 +1,4 @@
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 #include "platform/log.hpp"
 #include "support/temp_dir.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/multicast.hpp"
+#include "game/base/multicast.hpp"
 
 #include <string>
 

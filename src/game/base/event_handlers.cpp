@@ -1,20 +1,21 @@
-#include "game/event_handlers.hpp"
+#include "game/base/event_handlers.hpp"
 
-#include "game/profile_store.hpp"
-#include "game/saturating_add.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/base/saturating_add.hpp"
 
 namespace kex {
 
 namespace {
 
-constexpr const char* kTotalCash = "TotalCash";
-constexpr const char* kSelectedPlayer = "SelectedPlayer";
-constexpr const char* kGameTime = "GameTime";
-constexpr const char* kKillsCivilians = "Kills_Civilians";
-constexpr const char* kKillsGangster = "Kills_Gangster";
+using ProfileKeys::kGameTime;
+using ProfileKeys::kKillsCivilians;
+using ProfileKeys::kKillsGangster;
+using ProfileKeys::kSelectedPlayer;
+using ProfileKeys::kTotalCash;
 
 /// Reads an int counter, writing 0 first when the profile does not hold it yet.
-int counter(const char* key) {
+int counter(std::string_view key) {
     ProfileStore& store = ProfileStore::instance();
     if (store.hasKey(key)) {
         return store.readInt(key);
