@@ -645,6 +645,9 @@ def build_fixture():
         city.marker("MissionStart%d" % m, "MissionStart", root, mission=m)
         city.marker("MissionEnd%d" % m, "MissionEnd", root, mission=m)
     checkpoints(city, 1, [(20.0, KERB, 90.0), (90.0, KERB, 90.0)])
+    checkpoints(city, 2, [(20.0, 0.0, 120.0), (90.0, 0.0, 120.0), (150.0, 0.0, 120.0)])
+    for m, vehicle in ((0, "car"), (2, "bike")):
+        city.marker("MissionVehicle%d" % m, "MissionVehicle", (20.0 + 30 * m, 0.0, 5.0), mission=m, vehicle=vehicle)
     ja = city.junction("Junction_A", (0.0, 0.0, -5.0))
     jb = city.junction("Junction_B", (150.0, 0.0, -5.0))
     city.lane("Lane_Good", [(0.0, 0.0, -3.0), (150.0, 0.0, -3.0)], STREET_SPEED, ja, jb)

@@ -99,6 +99,7 @@ void Runtime::step(float realSeconds) {
     runBehaviours(1, &Behaviour::update);
     runInvokes();
     runCoroutines(false);
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.beforeLateUpdate(); });
     // Late update, interface and tweens, drawing, end of frame, destruction.
     runBehaviours(2, &Behaviour::lateUpdate);
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.lateUpdatePhase(); });
