@@ -2,15 +2,11 @@
 
 #include "game/base/multicast.hpp"
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 #include "platform/ui/event.hpp"
 
 #include <functional>
-
-namespace engine {
-class Button;
-class GameObject;
-} // namespace engine
 
 namespace kex::LootBox {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -139,6 +140,23 @@ TEST(KexcityTest, ProfileToolUsesTheDataFolder) {
     EXPECT_EQ(get.exitCode, 0);
     EXPECT_EQ(get.out, "42\n");
     EXPECT_EQ(runKexcity(home, "profile get Missing").exitCode, 1);
+}
+
+TEST(KexcityTest, AModelNestedTooDeeplyIsOneErrorLineNotACrash) {
+    kex::test::TempDir home("kexcity-app");
+    const std::string deep = (home / "deep.gltf").string();
+    {
+        std::ofstream out(deep);
+        out << R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"name": "n", "extras": )"
+            << std::string(14500, '[') << std::string(14500, ']') << "}]}";
+    }
+    for (const std::string& args :
+         {"flight assemble '" + deep + "'", "flight fly '" + deep + "' --seconds 1"}) {
+        const ToolRun run = runKexcity(home, args);
+        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_NE(run.out.find("deeper than 256"), std::string::npos) << run.out;
+    }
 }
 
 } // namespace

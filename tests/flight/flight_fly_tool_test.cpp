@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
     struct Case {
         const char* reason;
         std::vector<std::string> args;
-        const char* error;
+        std::optional<std::string> error;
     };
     const Case cases[] = {
         {"no model",
@@ -70,7 +71,29 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
          "kexcity flight fly: --elevator takes a number from 0 to 1"},
         {"throttle without a value",
          {trainer(), "--throttle"},
+         "kexcity flight fly: --throttle needs a value"},
+        {"two signs",
+         {trainer(), "--throttle", "+-1"},
          "kexcity flight fly: --throttle takes a number from -1 to 2"},
+        {"a lone sign",
+         {trainer(), "--flaps", "+"},
+         "kexcity flight fly: --flaps takes a number from 0 to 1"},
+        {"input without a value", {trainer(), "--input"}, "kexcity flight fly: --input needs a value"},
+        {"input is a folder",
+         {trainer(), "--input", dir.path().string()},
+         "kexcity flight fly: " + dir.path().string() + ": not a regular file"},
+        {"input without end",
+         {trainer(), "--input", "/dev/zero"},
+         "kexcity flight fly: /dev/zero: not a regular file"},
+        {"telemetry over the model",
+         {trainer(), "--seconds", "1", "--csv", trainer()},
+         "kexcity flight fly: " + trainer() + ": is the model file; choose another output"},
+        {"plot over the input",
+         {trainer(), "--input", (dir / "bad.csv").string(), "--plot", (dir / "bad.csv").string()},
+         "kexcity flight fly: " + (dir / "bad.csv").string() + ": is the input file; choose another output"},
+        {"a hostile file name",
+         {trainer(), "--input", "/nonexistent/\x1b[2Jx\ny.csv"},
+         "kexcity flight fly: \"/nonexistent/\\x1b[2Jx\\ny.csv\": cannot be read"},
         {"throttle not a number",
          {trainer(), "--throttle", "full"},
          "kexcity flight fly: --throttle takes a number from -1 to 2"},
@@ -80,11 +103,11 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
         {"step rate too low",
          {trainer(), "--hz", "5"},
          "kexcity flight fly: --hz takes a number of physics steps per second from 10 to 1000"},
-        {"missing model file", {"/nonexistent/plane.gltf"}, nullptr},
+        {"missing model file", {"/nonexistent/plane.gltf"}, std::nullopt},
         {"missing timed file",
          {trainer(), "--input", "/nonexistent/timed.csv"},
          "kexcity flight fly: /nonexistent/timed.csv: cannot be read"},
-        {"bad timed file", {trainer(), "--input", (dir / "bad.csv").string()}, nullptr},
+        {"bad timed file", {trainer(), "--input", (dir / "bad.csv").string()}, std::nullopt},
         {"unwritable telemetry",
          {trainer(), "--seconds", "1", "--csv", "/nonexistent/dir/out.csv"},
          "kexcity flight fly: /nonexistent/dir/out.csv: cannot be written"},
@@ -96,8 +119,8 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
         const auto errLines = lines(r.err);
         ASSERT_EQ(errLines.size(), 1u) << c.reason << ": " << r.err;
         EXPECT_EQ(errLines[0].rfind("kexcity flight fly: ", 0), 0u) << c.reason;
-        if (c.error != nullptr) {
-            EXPECT_EQ(errLines[0], c.error) << c.reason;
+        if (c.error) {
+            EXPECT_EQ(errLines[0], *c.error) << c.reason;
         }
     }
     EXPECT_NE(
@@ -120,23 +143,72 @@ TEST(FlightFlyTool, SummaryAndTelemetryAtTenHertz) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     const auto out = lines(r.out);
-    ASSERT_EQ(out.size(), 7u) << r.out;
+    const std::vector<std::string> labels = {
+        "flight",           "lift-off",           "15 m (50 ft) above the ground",
+        "on the ground",    "climb rate at 60 s", "climb rate at the end",
+        "maximum altitude", "maximum airspeed",   "maximum pitch",
+        "maximum bank",     "inverted",           "touchdowns",
+        "crashed",          "at the end"};
+    ASSERT_EQ(out.size(), labels.size()) << r.out;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(out[i].rfind(labels[i] + ": ", 0), 0u) << out[i];
+        // Fixed notation only, and no negative zero.
+        EXPECT_EQ(out[i].find("e-"), std::string::npos) << out[i];
+        EXPECT_EQ(out[i].find("-0 "), std::string::npos) << out[i];
+        EXPECT_EQ(out[i].find("-0.0 "), std::string::npos) << out[i];
+    }
     EXPECT_EQ(out[0], "flight: " + trainer() + ", 3.0 s at 30 steps per second");
     EXPECT_EQ(out[1], "lift-off: not reached");
     EXPECT_EQ(out[2], "15 m (50 ft) above the ground: not reached");
-    EXPECT_EQ(out[3], "climb rate at 60 s: not reached (the flight lasts 3.0 s)");
-    EXPECT_EQ(out[4].rfind("maximum altitude: ", 0), 0u);
-    EXPECT_NE(out[5].find(" kt)"), std::string::npos);
-    EXPECT_EQ(out[6], "crashed: no");
+    EXPECT_NE(out[3].find(" s of 3.0 s, fastest while touching "), std::string::npos) << out[3];
+    EXPECT_EQ(out[4], "climb rate at 60 s: not reached (the flight lasts 3.0 s)");
+    EXPECT_NE(out[7].find(" kt)"), std::string::npos);
+    EXPECT_EQ(out[10], "inverted: no");
+    EXPECT_EQ(out[11], "touchdowns: none");
+    EXPECT_EQ(out[12], "crashed: no");
+    EXPECT_NE(out[13].find("on the ground"), std::string::npos) << out[13];
 
     const auto rows = lines(read(csv));
     ASSERT_EQ(rows.size(), 32u); // header, the first step, then one row per tenth of a second
-    EXPECT_EQ(rows[0], "time_s,x_m,y_m,z_m,altitude_m,airspeed_mps,climb_mps,pitch_deg,roll_deg,heading_deg,"
-                       "revolutions_rpm,throttle,on_ground,crashed");
+    EXPECT_EQ(rows[0],
+              "time_s,x_m,y_m,z_m,altitude_m,airspeed_mps,ground_speed_mps,climb_mps,pitch_deg,roll_deg,"
+              "heading_deg,propeller_rpm,throttle,on_ground,crashed");
     EXPECT_EQ(rows[1].rfind("0.0333", 0), 0u);
     EXPECT_EQ(rows[2].rfind("0.1,", 0), 0u);
     EXPECT_EQ(rows[31].rfind("3,", 0), 0u);
     EXPECT_NE(rows[31].find(",1,1,0"), std::string::npos); // full throttle, on the ground, not crashed
+}
+
+TEST(FlightFlyTool, OutputsAreReplacedOnlyAfterASuccessfulFlight) {
+    kex::test::TempDir dir("fly");
+    const auto old = dir / "old.csv";
+    const auto plot = dir / "old.svg";
+    { std::ofstream(old) << "kept\n"; }
+    { std::ofstream(plot) << "kept\n"; }
+    const std::string model = read(trainer());
+    struct Case {
+        const char* reason;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"missing model", {"/nonexistent/plane.gltf", "--csv", old.string(), "--plot", plot.string()}},
+        {"bad input", {trainer(), "--input", "/nonexistent/in.csv", "--csv", old.string()}},
+        {"output over the model", {trainer(), "--csv", trainer(), "--plot", plot.string()}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fly(c.args).code, 2) << c.reason;
+        EXPECT_EQ(read(old), "kept\n") << c.reason;
+        EXPECT_EQ(read(plot), "kept\n") << c.reason;
+        EXPECT_EQ(read(trainer()), model) << c.reason;
+    }
+    ASSERT_EQ(fly({trainer(), "--seconds", "0.5", "--csv", old.string(), "--plot", plot.string()}).code, 0);
+    EXPECT_EQ(read(old).rfind("time_s,", 0), 0u);
+    EXPECT_EQ(read(plot).rfind("<?xml", 0), 0u);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u) << "no temporary file left behind";
 }
 
 TEST(FlightFlyTool, TimedControlsOverrideTheConstantOnesFromTheirTime) {
@@ -148,11 +220,11 @@ TEST(FlightFlyTool, TimedControlsOverrideTheConstantOnesFromTheirTime) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto rows = lines(read(csv));
     ASSERT_EQ(rows.size(), 22u);
-    // The throttle column is the twelfth.
+    // The throttle column is the thirteenth.
     const auto throttleOf = [](const std::string& row) {
         std::istringstream in(row);
         std::string cell;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 13; ++i) {
             std::getline(in, cell, ',');
         }
         return cell;

@@ -2,6 +2,7 @@
 
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
+#include "flight/flight_types.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "platform/game_object.hpp"
@@ -198,7 +199,13 @@ void HeadlessFlight::measure() {
     s.onGround = grounded;
     s.airspeed = a.gaugesAirspeed_output;
     const engine::Rigidbody* body = a.body();
+    m_lastClimb = s.climb;
     s.climb = body != nullptr ? body->velocity().y : 0.0f;
+    s.groundSpeed = 0.0f;
+    if (body != nullptr) {
+        const engine::Vector3 v = body->velocity();
+        s.groundSpeed = std::sqrt(v.x * v.x + v.z * v.z);
+    }
     const engine::Vector3 f = t.forward();
     const engine::Vector3 r = t.right();
     const engine::Vector3 u = t.up();
@@ -207,12 +214,15 @@ void HeadlessFlight::measure() {
     float heading = std::atan2(f.x, f.z) * kDegrees;
     s.heading = heading < 0.0f ? heading + 360.0f : heading;
     s.revolutions = 0.0f;
+    const DriveFields* drive = nullptr;
     if (a.labeled_surfacedrives_count > 0 && a.labeled_surfacedrives[0]) {
-        s.revolutions = a.labeled_surfacedrives[0]->drive_rpm;
+        drive = a.labeled_surfacedrives[0].get();
     } else if (a.surfacedrives_count > 0) {
-        if (const GDrive* d = a.surfacedrives[0].get()) {
-            s.revolutions = d->drive_rpm;
-        }
+        drive = a.surfacedrives[0].get();
+    }
+    if (drive != nullptr) {
+        s.revolutions = drive->drive_rpm;
+        m_revolutionsOf = std::string(gdrive::fromTDriveType(drive->type));
     }
     s.throttle = a.inputThrottle_output;
     s.crashed = a.isCrashed;
@@ -242,6 +252,29 @@ void HeadlessFlight::measure() {
     sum.maxAirspeed = std::max(sum.maxAirspeed, s.airspeed);
     if (s.crashed && !sum.crashTime) {
         sum.crashTime = s.time;
+    }
+    if (!a.simulationFirstFrames_complete) {
+        return;
+    }
+    const double step = 1.0 / static_cast<double>(m_hz);
+    if (grounded) {
+        sum.groundTime += step;
+        sum.maxGroundSpeedTouching = std::max(sum.maxGroundSpeedTouching, s.groundSpeed);
+        if (m_airborneSince >= 0.0 && s.time - m_airborneSince >= kAirborneSeconds + step / 2) {
+            sum.touchdowns.push_back({s.time, -m_lastClimb, s.groundSpeed, s.pitch, s.roll, s.crashed});
+        }
+        m_airborneSince = -1.0;
+    } else if (m_airborneSince < 0.0) {
+        m_airborneSince = s.time - step;
+    }
+    if (!sum.touchdowns.empty() && s.crashed && s.time - sum.touchdowns.back().time <= 1.0) {
+        sum.touchdowns.back().crashed = true;
+    }
+    sum.maxPitchUp = std::max(sum.maxPitchUp, s.pitch);
+    sum.maxPitchDown = std::max(sum.maxPitchDown, -s.pitch);
+    sum.maxBank = std::max(sum.maxBank, std::fabs(s.roll));
+    if (!sum.invertedTime && std::fabs(s.roll) > 90.0f) {
+        sum.invertedTime = s.time;
     }
 }
 
