@@ -390,9 +390,9 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
         const bool hasValue = i + 1 < argv.size();
         const std::string_view value = hasValue ? argv[i + 1] : std::string_view{};
         const bool isControl = a.size() > 2 && a.starts_with("--") && flightChannelFromName(a.substr(2));
-        const bool takesValue =
-            isControl || a == "--seconds" || a == "--hz" || a == "--input" || a == "--csv" || a == "--plot" ||
-            a == "--start-altitude" || a == "--start-speed";
+        const bool takesValue = isControl || a == "--seconds" || a == "--hz" || a == "--input" ||
+                                a == "--csv" || a == "--plot" || a == "--start-altitude" ||
+                                a == "--start-speed";
         if (takesValue && !hasValue) {
             err << kName << a << " needs a value\n";
             return 2;
@@ -428,7 +428,8 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
             }
             ++i;
         } else if (a == "--start-speed") {
-            if (!parseFloat(value, args.startSpeedKt) || args.startSpeedKt < 0.0f || args.startSpeedKt > 500.0f) {
+            if (!parseFloat(value, args.startSpeedKt) || args.startSpeedKt < 0.0f ||
+                args.startSpeedKt > 500.0f) {
                 err << kName << "--start-speed takes an airspeed from 0 to 500 knots\n";
                 return 2;
             }
@@ -457,7 +458,8 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
         return 2;
     }
     if (args.startSpeedKt > 0.0f && args.startAltitude == 0.0f) {
-        err << kName << "--start-speed needs --start-altitude (a start on the ground is from standing still)\n";
+        err << kName
+            << "--start-speed needs --start-altitude (a start on the ground is from standing still)\n";
         return 2;
     }
     // Outputs are written last and never over what the flight reads.
