@@ -133,6 +133,24 @@ void WindowHost::handleEvent(engine::Runtime& runtime, const SDL_Event& event) {
                     m_window->height());
 }
 
+bool WindowHost::pumpEvents(const std::function<void(const SDL_Event&)>& each) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            m_closed = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            syncScreen();
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+            m_window->setFullscreen(!m_window->fullscreen());
+            syncScreen();
+        } else if (each) {
+            each(event);
+        }
+    }
+    return !m_closed;
+}
+
 bool WindowHost::frame(engine::Runtime& runtime, float seconds) {
     attach(runtime);
     SDL_Event event;

@@ -62,6 +62,10 @@ class WindowHost {
     /// One frame: window events into the engine, runtime.step(seconds), drawing, swap. False once the
     /// window was asked to close (the quit path has then run).
     bool frame(engine::Runtime& runtime, float seconds);
+    /// Takes the window's pending events without a runtime to feed (a tool that reads keys itself):
+    /// close, focus, resize and F11 are handled here, every other event goes to each. False once the
+    /// window was asked to close.
+    bool pumpEvents(const std::function<void(const SDL_Event&)>& each);
     /// Handles one window event as the frame loop would (tests push theirs through here).
     void handleEvent(engine::Runtime& runtime, const SDL_Event& event);
     /// Draws the runtime's scenes into the back buffer now.

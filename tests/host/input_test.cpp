@@ -1,7 +1,7 @@
 #include "host/sdl_input.hpp"
 #include "host_fixture.hpp"
 
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 #include "platform/app/flush_handlers.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/virtual_input.hpp"
