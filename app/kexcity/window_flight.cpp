@@ -140,7 +140,7 @@ void addGround(float side) {
     mesh->setNormals({{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
     mesh->setUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
     mesh->setTriangles({0, 1, 2, 0, 2, 3});
-    auto material = std::make_shared<engine::Material>(nullptr);
+    auto material = engine::Material::create("Standard");
     material->setColor(engine::Color::white());
     material->setMainTexture(groundTexture());
     material->setMainTextureScale({side / 40.0f, side / 40.0f});

@@ -21,6 +21,7 @@ class Renderer;
 class SdlInput;
 class SoundBank;
 class AudioDevice;
+class Inspector;
 
 /// How WindowHost::run plays.
 struct RunOptions {
@@ -77,6 +78,8 @@ class WindowHost {
     [[nodiscard]] Renderer& renderer() { return *m_renderer; }
     /// The sound device, or nullptr when none opened.
     [[nodiscard]] AudioDevice* audio() { return m_audio.get(); }
+    /// The F1 inspector.
+    [[nodiscard]] Inspector& inspector() { return *m_inspector; }
     [[nodiscard]] const DrawStats& lastStats() const { return m_stats; }
     [[nodiscard]] bool closeRequested() const { return m_closed; }
     /// Whether frame() swaps (false keeps the back buffer readable after the frame).
@@ -92,6 +95,7 @@ class WindowHost {
     std::unique_ptr<SdlInput> m_input;
     std::unique_ptr<SoundBank> m_sounds;
     std::unique_ptr<AudioDevice> m_audio;
+    std::unique_ptr<Inspector> m_inspector;
     engine::Runtime* m_attached{nullptr};
     DrawStats m_stats;
     bool m_closed{false};
