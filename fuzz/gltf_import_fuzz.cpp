@@ -40,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.ok() && !result.roots.empty()) {
         __builtin_trap(); // a failed import builds nothing
     }
+    for (const char c : result.error) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            __builtin_trap(); // an error is one line of plain text
+        }
+    }
     // Runs the start of whatever came in (aircraft from extras assemble here).
     rt.step(0.02f);
     for (auto& root : result.roots) {

@@ -8,6 +8,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 
+#include <filesystem>
 #include <ostream>
 
 namespace kex {
@@ -43,7 +44,9 @@ int parseWindowArgument(std::span<const std::string_view> args, std::size_t& i, 
 int runWindowGame(const HeadlessOptions& headless, const WindowGameOptions& options, std::ostream& out,
                   std::ostream& err) {
     std::string error;
-    auto window = host::WindowHost::open(host::WindowSettings{}, error);
+    host::WindowSettings settings;
+    settings.soundFolder = std::filesystem::path(KEX_CONTENT_DIR) / "sounds";
+    auto window = host::WindowHost::open(settings, error);
     if (!window) {
         if (!options.screenshotPath.empty()) {
             err << "kexcity: cannot take a screenshot without a window: " << error << "\n";

@@ -1,13 +1,20 @@
 #include "host/window_host.hpp"
 
+#include "host/audio_mixer.hpp"
 #include "host/gl.hpp"
 #include "host/renderer.hpp"
 #include "host/sdl_input.hpp"
 
+#include "platform/audio/audio_listener.hpp"
+#include "platform/audio/audio_system.hpp"
+#include "platform/find_objects.hpp"
+#include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/runtime.hpp"
 #include "platform/screen.hpp"
+#include "platform/transform.hpp"
 
 #include <SDL.h>
 
@@ -38,10 +45,14 @@ WindowHost::~WindowHost() {
         if (auto* hook = m_attached->findSystem<HostDrawPhase>()) {
             hook->draw = nullptr;
         }
+        if (auto* audio = m_attached->findSystem<engine::AudioSystem>()) {
+            audio->setOutput(nullptr);
+        }
     }
     // GL objects go before the context they live in.
     m_renderer.reset();
     m_input.reset();
+    m_audio.reset();
     m_window.reset();
 }
 
@@ -57,6 +68,14 @@ std::unique_ptr<WindowHost> WindowHost::open(const WindowSettings& settings, std
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     host->m_input = std::make_unique<SdlInput>();
+    host->m_sounds = std::make_unique<SoundBank>(settings.soundFolder);
+    if (settings.sound) {
+        std::string why;
+        host->m_audio = AudioDevice::open(*host->m_sounds, why);
+        if (!host->m_audio) {
+            engine::Log::warning("no sound: " + why);
+        }
+    }
     host->syncScreen();
     return host;
 }
@@ -67,6 +86,9 @@ void WindowHost::attach(engine::Runtime& runtime) {
     }
     m_attached = &runtime;
     runtime.system<HostDrawPhase>().draw = [this] { draw(); };
+    if (m_audio) {
+        runtime.system<engine::AudioSystem>().setOutput(&m_audio->mixer());
+    }
 }
 
 void WindowHost::syncScreen() {
@@ -124,6 +146,18 @@ bool WindowHost::frame(engine::Runtime& runtime, float seconds) {
     m_stats = {};
     runtime.step(seconds);
     m_input->applyCursor(runtime.system<engine::InputSystem>(), m_window->sdlWindow());
+    if (m_audio) {
+        // The ears: the scene's listener, else the main camera; the next frame's voices are heard there.
+        const engine::Transform* ears = nullptr;
+        if (auto* listener = engine::findObjectOfType<engine::AudioListener>()) {
+            ears = &listener->transform();
+        } else if (auto* camera = engine::Camera::main()) {
+            ears = &camera->transform();
+        }
+        if (ears != nullptr) {
+            m_audio->mixer().setListener(ears->position(), ears->right());
+        }
+    }
     if (swapAfterFrame) {
         m_window->swap();
     }

@@ -19,6 +19,8 @@ namespace host {
 
 class Renderer;
 class SdlInput;
+class SoundBank;
+class AudioDevice;
 
 /// How WindowHost::run plays.
 struct RunOptions {
@@ -68,6 +70,9 @@ class WindowHost {
     [[nodiscard]] FrameImage capture() const;
 
     [[nodiscard]] Window& window() { return *m_window; }
+    [[nodiscard]] Renderer& renderer() { return *m_renderer; }
+    /// The sound device, or nullptr when none opened.
+    [[nodiscard]] AudioDevice* audio() { return m_audio.get(); }
     [[nodiscard]] const DrawStats& lastStats() const { return m_stats; }
     [[nodiscard]] bool closeRequested() const { return m_closed; }
     /// Whether frame() swaps (false keeps the back buffer readable after the frame).
@@ -81,6 +86,8 @@ class WindowHost {
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<SdlInput> m_input;
+    std::unique_ptr<SoundBank> m_sounds;
+    std::unique_ptr<AudioDevice> m_audio;
     engine::Runtime* m_attached{nullptr};
     DrawStats m_stats;
     bool m_closed{false};

@@ -90,6 +90,7 @@ void Runtime::step(float realSeconds) {
     runBehaviours(1, &Behaviour::update);
     runInvokes();
     runCoroutines(false);
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.beforeLateUpdate(); });
     // 6. Late update, interface and tweens, drawing, end of frame, destruction.
     runBehaviours(2, &Behaviour::lateUpdate);
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.lateUpdatePhase(); });
@@ -462,6 +463,18 @@ void Runtime::requestDestroy(Object& object, float delaySeconds) {
         m_delayedDestroys.push_back({Ref<Object>(&object), m_time.time + delaySeconds});
         return;
     }
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        // The whole subtree reads as being destroyed at once, so finds skip a doomed car's parts too.
+        // A child already going with its parent is queued as well: taken out before the frame ends,
+        // its own destroy still stands.
+        if (go->m_destroyRequested) {
+            return;
+        }
+        go->m_destroyRequested = true;
+        go->refreshDestroying();
+        m_destroyQueue.emplace_back(&object);
+        return;
+    }
     if (object.m_destroying) {
         return;
     }
@@ -509,6 +522,8 @@ void Runtime::destroyNow(Object& object) {
         collectSubtree(*go, subtree);
         std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
         for (GameObject* g : subtree) {
+            // Reparenting from a callback below must not bring an object back.
+            g->m_destroyRequested = true;
             g->m_destroying = true;
         }
         // Disable, then destroy callbacks, as a deactivation followed by the end of the objects.

@@ -42,6 +42,10 @@ class RuntimeSystem {
     virtual void beforeFixedStep() {}
     virtual void afterFixedStep() {}
     virtual void inputPhase() {}
+    /// After update, delayed calls and step sequences, before any lateUpdate (movers of the frame's
+    /// scripts run here, so late scripts read what they computed).
+    virtual void beforeLateUpdate() {}
+    /// After every lateUpdate.
     virtual void lateUpdatePhase() {}
     virtual void drawPhase() {}
     virtual void endOfFramePhase() {}

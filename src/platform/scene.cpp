@@ -282,13 +282,19 @@ void SceneManager::update(float realDelta) {
         const int index = std::exchange(m_pendingSync, -1);
         activate(build(index));
     }
-    for (std::size_t i = 0; i < m_async.size();) {
-        PendingAsync& p = m_async[i];
-        if (!p.scene) {
-            p.scene = build(p.index);
+    // Loads asked for during this pass (a builder chaining a load) start next frame, so a chain
+    // advances one build a frame and never spins inside one.
+    const std::size_t requested = m_async.size();
+    for (std::size_t i = 0; i < requested && i < m_async.size();) {
+        if (!m_async[i].scene) {
+            // The builder may request loads and grow the list: hold no reference into it across the
+            // build, and find the entry again by index afterwards (the list only grows at its end).
+            std::unique_ptr<Scene> built = build(m_async[i].index);
+            m_async[i].scene = std::move(built);
         } else {
-            p.elapsed += realDelta;
+            m_async[i].elapsed += realDelta;
         }
+        PendingAsync& p = m_async[i];
         if (m_asyncLoadSeconds <= 0.0f || p.elapsed >= m_asyncLoadSeconds) {
             p.op->progress = 0.9f;
         } else {

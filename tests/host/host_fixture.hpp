@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/renderer.hpp"
 #include "host/screenshot.hpp"
 #include "host/window_host.hpp"
 

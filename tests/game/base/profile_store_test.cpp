@@ -321,6 +321,58 @@ TEST_F(ProfileStoreTest, FailedWriteIsReportedAndNotReadBack) {
     EXPECT_EQ(ProfileStore(file).readInt("kex_cash"), 400);
 }
 
+TEST_F(ProfileStoreTest, BatchWritesAllOrNothing) {
+    ProfileOpenOptions options;
+    options.busyTimeoutMs = 20;
+    ProfileStore store(file, options);
+    store.writeInt("kept", 1);
+
+    const std::vector<ProfileEntry> batch{
+        {"firstt", std::int32_t{1}},
+        {"kex_cash", std::int32_t{300}},
+        {"weaponType", std::string("SideArms")},
+        {"kex_cash", std::int32_t{350}},
+    };
+    ASSERT_EQ(store.writeBatch(batch).status, ProfileWriteStatus::Done);
+    {
+        ProfileStore reopened(file);
+        EXPECT_EQ(reopened.readInt("firstt"), 1);
+        EXPECT_EQ(reopened.readInt("kex_cash"), 350) << "a key given twice keeps its last value";
+        EXPECT_EQ(reopened.readString("weaponType"), "SideArms");
+        EXPECT_EQ(reopened.readInt("kept"), 1);
+    }
+
+    // A row the file refuses halfway through: nothing of the batch stays, in the file or in the reads.
+    runSql(file, "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'poison' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    {
+        LogCapture log;
+        const std::vector<ProfileEntry> refused{{"early", std::int32_t{5}}, {"poison", std::int32_t{6}}};
+        const ProfileWriteResult result = store.writeBatch(refused);
+        EXPECT_EQ(result.status, ProfileWriteStatus::Failed);
+        EXPECT_FALSE(result.error.empty());
+        EXPECT_EQ(log.countContaining("could not save a batch"), 1);
+        EXPECT_FALSE(store.hasKey("early")) << "the row before the refused one was rolled back";
+    }
+    runSql(file, "DROP TRIGGER refuse;");
+    EXPECT_FALSE(ProfileStore(file).hasKey("early"));
+
+    // Another process holding the write lock: the batch fails whole and leaves the store usable.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        EXPECT_EQ(store.writeBatch(batch).status, ProfileWriteStatus::Failed);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store.write("after", std::int32_t{1}).status, ProfileWriteStatus::Done);
+
+    ProfileStore closed;
+    EXPECT_EQ(closed.writeBatch(batch).status, ProfileWriteStatus::Failed);
+}
+
 TEST_F(ProfileStoreTest, ClosedStoreReadsFallbacksAndRefusesWrites) {
     ProfileStore store;
     EXPECT_FALSE(store.isOpen());
