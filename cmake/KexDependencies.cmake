@@ -30,6 +30,8 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 if(KEX_BUILD_TESTS)
     find_package(GTest REQUIRED)
     pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+    # Tests read the SVG the flight tools write as XML.
+    find_package(EXPAT REQUIRED)
 endif()
 if(KEX_BUILD_BENCH)
     find_package(benchmark REQUIRED)

@@ -20,7 +20,11 @@ struct TimeState {
     float deltaTime{0}; ///< this frame's scaled time (the fixed step inside one)
     float fixedDeltaTime{0.02f};
     float timeScale{1};
-    float maximumDeltaTime{1.0f / 3.0f};
+    float maximumDeltaTime{1.0f / 3.0f}; ///< longest host frame counted, s (before the time scale)
+    /// Most fixed steps one frame runs, counted after the time scale (at least 1). Game time a frame
+    /// would need beyond them is dropped, from the fixed clock and the frame clock alike, so a slow
+    /// frame under fast-forward cannot make the next one slower still.
+    int maximumFixedStepsPerFrame{8};
     double unscaledTime{0};
     float unscaledDeltaTime{0};
     double realtimeSinceStartup{0};
