@@ -96,7 +96,9 @@ struct WaitAwaiter {
 [[nodiscard]] WaitAwaiter nextFrame();
 /// Resumes at the end of this frame.
 [[nodiscard]] WaitAwaiter endOfFrame();
-/// Resumes in the first update phase in which pred() is true.
+/// Resumes in the first update phase in which pred() is true. At time scale 0 it is held like every
+/// other scaled wait, even once pred() is true: a screen shown while paused waits with a completion
+/// callback, or with realSeconds.
 [[nodiscard]] WaitAwaiter until(std::function<bool()> pred);
 
 } // namespace engine

@@ -79,7 +79,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     void onComplete(Callback callback);
     /// The same, skipped when owner has been destroyed by then.
     void onComplete(Object& owner, Callback callback);
-    /// Awaitable in a step sequence: resumes in the update phase once the request is done.
+    /// Awaitable in a step sequence: resumes in the update phase once the request is done. At time
+    /// scale 0 the wait is held like every scaled wait; a screen shown while paused uses onComplete.
     [[nodiscard]] WaitAwaiter done();
     /// Gives up: done at once with a connection error "Request aborted"; no callback runs.
     void abort();

@@ -101,6 +101,8 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
     // The step.
     void preStep(float dt);
     void postStep();
+    /// Continuous collision: puts a body that moved fast this step back where it meets a solid.
+    void sweepFastBody(Rigidbody& body);
 
     // Queries.
     void castRay(const RayQuery& query, std::vector<RaycastHit>& hits);
