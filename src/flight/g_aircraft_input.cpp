@@ -146,13 +146,16 @@ class InputReader {
     const engine::InputSystem* m_in;
 };
 
-/// Moves a trim by one step up or down; a step that would leave the range is not made.
+/// Moves a trim by one step up or down. A step that would leave the range is not made; the range's ends
+/// are reached exactly, whatever rounding the steps before gathered.
 void stepTrim(float& value, bool up, bool down, float step, float min, float max) {
-    if (up && value + step <= max) {
-        value += step;
+    // Ten steps of 0.05 add up to a hair above 0.5 in floats: allow a thousandth of a step.
+    const float tolerance = std::abs(step) * 1e-3f;
+    if (up && value + step <= max + tolerance) {
+        value = std::min(value + step, max);
     }
-    if (down && value - step >= min) {
-        value -= step;
+    if (down && value - step >= min - tolerance) {
+        value = std::max(value - step, min);
     }
 }
 

@@ -39,7 +39,7 @@ void launch(engine::Rigidbody& body, const engine::Vector3& velocity) {
 
 } // namespace
 
-// ---- A. The physics step ------------------------------------------------------------------------------
+// ---- The physics step
 
 void GAircraft::fixedUpdate() {
     // Pauses.
@@ -55,15 +55,18 @@ void GAircraft::fixedUpdate() {
     if (engine::AudioSource* nitro = inputThrottleNitroSoundAudioSource.get()) {
         nitro->setVolume(kThrottle_ntr_multiplier - 1.0f);
     }
-    // Start-up grace: the first steps all count as drop points and apply no forces.
+    // Start-up grace: the first steps all count as drop points and apply no forces. The drop point is
+    // shared by every aircraft and only a step that goes on to fly clears it, so an aircraft without a body
+    // (which never flies; the start-up already said so) counts its steps without raising it.
+    engine::Rigidbody* rigidbody = body();
     if (simulationFirstFrames <= 0) {
         simulationFirstFrames_complete = true;
     } else {
         --simulationFirstFrames;
-        GAircraftDropPointVelocity = true;
+        if (rigidbody != nullptr) {
+            GAircraftDropPointVelocity = true;
+        }
     }
-    // Without a body there is nothing to fly; the start-up already said so.
-    engine::Rigidbody* rigidbody = body();
     if (rigidbody == nullptr) {
         return;
     }
@@ -105,7 +108,7 @@ void GAircraft::onCollisionStay(const engine::Collision& /*collision*/) {
     m_touching = true;
 }
 
-// ---- B. Pauses ----------------------------------------------------------------------------------------
+// ---- Pauses
 
 bool GAircraft::checkPausedStatus() {
     engine::Rigidbody* rigidbody = body();
@@ -132,7 +135,7 @@ bool GAircraft::checkPausedStatus() {
     return isSimulationPaused;
 }
 
-// ---- C. Inertia ---------------------------------------------------------------------------------------
+// ---- Inertia
 
 void GAircraft::ProcessKinetics() {
     engine::Rigidbody* rigidbody = body();
@@ -173,7 +176,7 @@ void GAircraft::ProcessKinetics() {
     }
 }
 
-// ---- D. Vibration -------------------------------------------------------------------------------------
+// ---- Vibration
 
 bool GAircraft::vibrationSet(engine::Vector3 direction, float amplitude, float duration, float frequency) {
     vibrationDirection = direction;
@@ -187,11 +190,9 @@ bool GAircraft::vibrationSet(engine::Vector3 direction, float amplitude, float d
 
 engine::Vector3 GAircraft::vibrationGet() {
     const float now = realTime();
-    if (now > vibrationLastTime + engine::Time::fixedDeltaTime()) {
+    if (gwind::sampleDue(now, vibrationLastTime, engine::Time::fixedDeltaTime())) {
         if (vibrationTime > 0.0f) {
-            // The last sample of a shake lands on its end rather than past it, so that the shake is 0
-            // once its duration has run out.
-            vibrationTime = std::max(0.0f, vibrationTime - (now - vibrationLastTime));
+            vibrationTime = gwind::timeLeft(vibrationTime, now - vibrationLastTime);
             const float left = vibrationDuration > 0.0f ? vibrationTime / vibrationDuration : 0.0f;
             vibrationAmplitude = vibrationAmplitudePeak * left * std::cos(left * vibrationFrequency);
         } else {
@@ -235,6 +236,7 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
     float sum = 0.0f;
     for (VibratorSubvibratorDesc& wave : vibrator->subvibrators) {
         if (wave.remainingTime <= 0.0f) {
+            // A new wave takes three draws, in this order: its length, its frequency, its amplitude.
             wave.totalTime = vibrator->maxTime * random();
             wave.remainingTime = wave.totalTime;
             wave.frequency = vibrator->minFrequency + (1.0f - std::pow(random(), vibrator->expFrequency)) *
@@ -253,7 +255,7 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
     return ProcessInputAxisClamp(sum, -vibrator->saturationAt, vibrator->saturationAt);
 }
 
-// ---- H. Placing ---------------------------------------------------------------------------------------
+// ---- Placing
 
 bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed,
                         float newSpeed, bool applyThrottle, float startThrottle) {
@@ -337,7 +339,7 @@ bool GAircraft::placeAt(const engine::Transform& reference) {
     return placeAt(reference.position(), reference.eulerAngles());
 }
 
-// ---- I. Crash state -----------------------------------------------------------------------------------
+// ---- Crash state
 
 void GAircraft::ignore_check_simulation_broken() {
     ignoreCrashUntil = realTime() + 1.0f;
@@ -391,7 +393,7 @@ void GAircraft::ProcessCrashMeasurements() {
     }
 }
 
-// ---- G. Trails ----------------------------------------------------------------------------------------
+// ---- Trails
 
 bool GAircraft::addTrails(engine::Vector3 delta) {
     addTrails_value += delta;

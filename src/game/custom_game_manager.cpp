@@ -6,6 +6,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/base/event_handlers.hpp"
 #include "game/base/profile_keys.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/base/saturating_add.hpp"
@@ -26,6 +27,7 @@
 #include "platform/transform.hpp"
 #include "platform/ui/text.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace kex {
@@ -54,8 +56,104 @@ AdsManager* ads() {
 
 } // namespace
 
+namespace {
+
+engine::GameObject* objectOf(const engine::Ref<engine::GameObject>& ref) {
+    return ref.get();
+}
+
+template <class T> engine::GameObject* objectOf(const engine::Ref<T>& ref) {
+    return ref ? &ref->gameObject() : nullptr;
+}
+
+void assign(engine::Ref<engine::GameObject>& ref, engine::GameObject* target) {
+    ref = target;
+}
+
+template <class T> void assign(engine::Ref<T>& ref, engine::GameObject* target) {
+    ref = target->getComponent<T>();
+}
+
+/// What code last set wins over the node, except while the node holds a path a scene file gave that is
+/// not searched yet; then the found target lands in the setting.
+template <class T> void mirror(engine::NodeReference& node, engine::Ref<T>& setting) {
+    engine::GameObject* current = objectOf(setting);
+    if ((node.searched() || current != nullptr) && node.get() != current) {
+        node.set(current);
+    }
+}
+
+template <class T> void takeFound(const engine::NodeReference& node, engine::Ref<T>& setting) {
+    if (engine::GameObject* target = node.get(); target != nullptr && target != objectOf(setting)) {
+        assign(setting, target);
+    }
+}
+
+/// Shows a reference setting to scene files and inspectors as a node reference.
+template <class T>
+void referenceField(engine::FieldVisitor& visitor,
+                    std::map<std::string, engine::NodeReference, std::less<>>& nodes, std::string_view name,
+                    engine::Ref<T>& setting) {
+    auto it = nodes.find(name);
+    if (it == nodes.end()) {
+        it = nodes.emplace(std::string(name), engine::NodeReference{}).first;
+    }
+    mirror(it->second, setting);
+    visitor.field(name, it->second);
+    takeFound(it->second, setting);
+}
+
+/// The same for a list of objects; a list a scene file gave sets the setting's length.
+void referenceListField(engine::FieldVisitor& visitor,
+                        std::map<std::string, std::vector<engine::NodeReference>, std::less<>>& lists,
+                        std::string_view name, std::vector<engine::Ref<engine::GameObject>>& setting) {
+    auto it = lists.find(name);
+    if (it == lists.end()) {
+        it = lists.emplace(std::string(name), std::vector<engine::NodeReference>{}).first;
+    }
+    std::vector<engine::NodeReference>& nodes = it->second;
+    const bool pending =
+        std::any_of(nodes.begin(), nodes.end(), [](const engine::NodeReference& n) { return !n.searched(); });
+    if (pending) {
+        setting.resize(nodes.size());
+    } else {
+        nodes.resize(setting.size());
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        mirror(nodes[i], setting[i]);
+    }
+    visitor.field(name, nodes);
+    setting.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        takeFound(nodes[i], setting[i]);
+    }
+}
+
+} // namespace
+
 void CustomGameManager::fields(engine::FieldVisitor& visitor) {
+    // The template for dropped cash and the per-mission arrays have no setting kind in scene files yet.
+    referenceListField(visitor, m_settingLists, "modes", modes);
+    referenceField(visitor, m_settingNodes, "Player", Player);
+    referenceField(visitor, m_settingNodes, "ShowHidePanel", ShowHidePanel);
+    referenceField(visitor, m_settingNodes, "MissionHandlerPanel", MissionHandlerPanel);
+    referenceField(visitor, m_settingNodes, "PausePanel", PausePanel);
+    referenceField(visitor, m_settingNodes, "CongratulationScreen", CongratulationScreen);
+    referenceField(visitor, m_settingNodes, "MissionFailedPanel", MissionFailedPanel);
+    referenceField(visitor, m_settingNodes, "MissionReward", MissionReward);
+    referenceField(visitor, m_settingNodes, "actionBtn", actionBtn);
+    referenceField(visitor, m_settingNodes, "arrestedAnim", arrestedAnim);
+    referenceField(visitor, m_settingNodes, "fadePim", fadePim);
+    referenceField(visitor, m_settingNodes, "checkPointText", checkPointText);
+    referenceField(visitor, m_settingNodes, "checkCountershow", checkCountershow);
     visitor.field("isMissionStart", isMissionStart);
+    referenceField(visitor, m_settingNodes, "loading", loading);
+    referenceField(visitor, m_settingNodes, "SoundManagerCustom", SoundManagerCustom);
+    referenceListField(visitor, m_settingLists, "myWeapon", myWeapon);
+    referenceField(visitor, m_settingNodes, "inventoryUI", inventoryUI);
+    referenceField(visitor, m_settingNodes, "touchPadZ", touchPadZ);
+    referenceField(visitor, m_settingNodes, "tankShootBtn", tankShootBtn);
+    referenceField(visitor, m_settingNodes, "misssionObjectiveText", misssionObjectiveText);
 }
 
 void CustomGameManager::awake() {
@@ -179,15 +277,26 @@ void CustomGameManager::AcceptButton() {
 }
 
 void CustomGameManager::Decline() {
+    // Declining from a paused game must not reach the menu at time scale 0, where its delayed calls
+    // would never run.
+    engine::Time::setTimeScale(1.0f);
     engine::SceneManager::LoadScene(SceneNames::kMainMenuBlockot);
 }
 
 void CustomGameManager::MissionCompletedFunction() {
     hideArrow();
-    const int k = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel) + 2;
-    const std::string unlockKey = std::string(ProfileKeys::kLevelUnlockPrefix) + std::to_string(k);
-    engine::Log::info(unlockKey);
-    GameConfiguration::SetIntegerGameKeyValue(unlockKey, 1);
+    // The level as stored can be anything the profile tool wrote: the sum saturates, and a key number
+    // never carries a sign.
+    const int k =
+        saturatingAdd(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel), 2);
+    if (k >= 0) {
+        const std::string unlockKey = std::string(ProfileKeys::kLevelUnlockPrefix) + std::to_string(k);
+        engine::Log::info(unlockKey);
+        GameConfiguration::SetIntegerGameKeyValue(unlockKey, 1);
+    } else {
+        engine::Log::warning("CustomGameManager: the chosen level " + std::to_string(k - 2) +
+                             " unlocks nothing");
+    }
     show(CongratulationScreen.get(), true);
     int reward = 0;
     if (currentMissionNumber >= 0 && static_cast<std::size_t>(currentMissionNumber) < MissionCash.size()) {
@@ -284,6 +393,14 @@ void CustomGameManager::NextMission() {
     if (AdsManager* manager = ads()) {
         manager->OnNextButton();
     }
+    // The next mission is the level the completion just unlocked; from the ninth on, creation's rule
+    // for levels past the last picks one at random. A negative level (a damaged profile) unlocked
+    // nothing and stays as it is.
+    const int level = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel);
+    if (level >= 0) {
+        GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel,
+                                                  saturatingAdd(level, 1));
+    }
     engine::SceneManager::LoadScene(SceneNames::kNextMissionIndex);
 }
 
@@ -363,8 +480,9 @@ void CustomGameManager::OnWatchVideo() {
     }
     manager->ShowRewardedVideo(RewardType::Cash, 200);
     // Granted when the video is asked for, not when it ends; store cash, without a change event.
-    ProfileStore& store = ProfileStore::instance();
-    store.writeInt(ProfileKeys::kTotalCash, saturatingAdd(store.readInt(ProfileKeys::kTotalCash), 200));
+    // Read through the accessor that gives a fresh profile its 600 first, so the grant adds to them.
+    ProfileStore::instance().writeInt(ProfileKeys::kTotalCash,
+                                      saturatingAdd(EventHandlers::getTotalCash(), 200));
 }
 
 } // namespace kex

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "game/fwd.hpp"
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
+#include "platform/game_object.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/object.hpp"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-namespace engine {
-class AudioSource;
-class GameObject;
-class Text;
-class Transform;
-struct Prefab;
-} // namespace engine
-
 namespace kex {
-
-class FadePim;
 
 /// The gameplay scene's controller that every mission piece reports to: it arms the objects of the
 /// chosen mode, places the player at the mission's spawn point, starts an accepted mission, pays and
@@ -130,6 +127,9 @@ class CustomGameManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> tankShootBtn;
     engine::Ref<engine::GameObject> misssionObjectiveText;
     int m_openBoxSubscription{0};
+    /// The paths scene files give the object settings, by setting name; resolved into the fields above.
+    std::map<std::string, engine::NodeReference, std::less<>> m_settingNodes;
+    std::map<std::string, std::vector<engine::NodeReference>, std::less<>> m_settingLists;
 };
 
 } // namespace kex

@@ -1,10 +1,13 @@
 #include "game/game_components.hpp"
 
 #include "kits/character/character_components.hpp"
+#include "kits/navigation/navigation_components.hpp"
 
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/city_map.hpp"
+#include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_configuration_loot.hpp"
@@ -28,6 +31,7 @@ namespace kex {
 void registerGameComponents() {
     engine::registerPlatformComponents();
     kit::registerCharacterComponents();
+    kit::registerNavigationComponents();
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
@@ -47,6 +51,9 @@ void registerGameComponents() {
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
     registry.add<AdsManager>();
+    registry.add<CityMarker>();
+    registry.add<CityMap>();
+    CityMap::nameLayers();
 }
 
 } // namespace kex

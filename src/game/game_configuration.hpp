@@ -42,6 +42,8 @@ class GameConfiguration : public Singleton<GameConfiguration> {
     /// Marks the object to survive scene changes and, on a profile that has never run, writes the
     /// first-run keys: the first character owned, level 0 chosen and 300 game cash.
     void awake() override;
+    /// On a profile that has never run, writes the first-run keys and their marker in one batch.
+    static void writeFirstRun();
 };
 
 } // namespace kex

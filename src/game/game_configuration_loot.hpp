@@ -59,6 +59,8 @@ class GameConfigurationLoot : public engine::Behaviour {
     static void PlayButtonSound();
 
     void awake() override;
+    /// On a profile without the loot defaults, writes them and their marker in one batch.
+    static void writeDefaults();
 
   private:
     static inline const std::string defaultValueKey{ProfileKeys::kLootDefault};

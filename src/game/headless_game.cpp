@@ -5,6 +5,7 @@
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
+#include "game/game_random.hpp"
 #include "game/game_scenes.hpp"
 #include "game/loading.hpp"
 #include "platform/find_objects.hpp"
@@ -85,6 +86,7 @@ int runHeadlessGame(const HeadlessOptions& options, std::ostream& out) {
     out << "profile file: " << (store.isPersistent() ? store.path().string() : std::string("(in memory)"))
         << "\n";
     printProfile(out, "before");
+    out << "random seed: " << seedGameRandom(options.seed) << "\n";
     {
         engine::Runtime runtime;
         addGameScenes(runtime.scenes());

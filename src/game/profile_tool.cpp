@@ -252,13 +252,15 @@ int runProfileTool(std::span<const std::string_view> args, std::ostream& out, st
     options.fallbackToMemory = false;
     options.createIfMissing = info->command == Command::Set;
     options.logErrors = false;
+    // Reading commands open read-only, so a profile on a read-only file or folder can still be looked at.
+    options.readOnly = info->command == Command::List || info->command == Command::Get;
     const std::filesystem::path path =
         parsed.profile ? std::filesystem::path(*parsed.profile) : ProfileStore::defaultPath();
     ProfileStore store(path, options);
     const ProfileOpenResult& opened = store.openResult();
-    if (opened.status == ProfileOpenStatus::Failed) {
-        err << "kexcity profile: " << opened.error;
-        if (opened.damaged) {
+    if (!opened) {
+        err << "kexcity profile: " << opened.error();
+        if (store.foundDamaged()) {
             err << "; the file was left untouched (the game would move it aside and start a fresh profile)";
         }
         err << "\n";

@@ -11,7 +11,12 @@ void Settings::start() {
         return;
     }
     SoundToggle->onValueChanged().removeAllListeners();
-    SoundToggle->onValueChanged().addListener([this](bool on) { ChangeSoundSettings(on); });
+    // The toggle may outlive this screen: reach the screen only while it lives.
+    SoundToggle->onValueChanged().addListener([self = engine::Ref<Settings>(this)](bool on) {
+        if (self) {
+            self->ChangeSoundSettings(on);
+        }
+    });
     SoundToggle->setIsOn(ProfileStore::instance().readInt(ProfileKeys::kPlaySounds) != 0);
 }
 

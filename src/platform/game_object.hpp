@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
+#include "platform/transform.hpp"
 
 #include <memory>
 #include <string>
@@ -10,11 +13,6 @@
 #include <vector>
 
 namespace engine {
-
-class Behaviour;
-class Component;
-class Transform;
-class Scene;
 
 /// A scene object: name, tag, layer, active flag, one transform and an ordered list of components.
 class GameObject : public Object {
@@ -94,6 +92,9 @@ class GameObject : public Object {
     void attach(std::unique_ptr<Component> component);
     void wakeBehaviour(Behaviour& b);
     void refreshActiveInHierarchy(bool notify);
+    /// Being destroyed: destroy() was called on this object or on an ancestor. Kept on every object of
+    /// the subtree so finds skip it with one read; re-derived when the object changes parent.
+    void refreshDestroying();
 
     std::string m_name;
     std::string m_tag{"Untagged"};
@@ -101,14 +102,13 @@ class GameObject : public Object {
     bool m_activeSelf{true};
     bool m_activeInHierarchy{false};
     bool m_pendingActivation{true};
+    bool m_destroyRequested{false}; ///< destroy() was called on this object itself
     Scene* m_scene{nullptr};
     std::unique_ptr<Transform> m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
 } // namespace engine
-
-#include "platform/transform.hpp"
 
 template <class T> T* engine::GameObject::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
+#include "platform/game_object.hpp"
 #include "platform/math.hpp"
 #include "platform/node_reference.hpp"
 
@@ -11,9 +13,6 @@
 #include <vector>
 
 namespace engine {
-
-class Component;
-class GameObject;
 
 /// An enumeration setting seen through its underlying value and its enumerators' names.
 struct EnumField {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <functional>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-class GameObject;
-class Runtime;
 
 /// Per-scene service stepped with the fixed step (the physics world is one).
 class SceneExtension {

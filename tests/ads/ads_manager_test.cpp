@@ -143,6 +143,19 @@ TEST_F(AdsManagerTest, MenuScriptListensForOneResultThenLetsGo) {
     manager->rewardedVideoRewarded();
 }
 
+TEST_F(AdsManagerTest, EachMenuSubscriptionEndsItselfWhenItsResultComes) {
+    auto& script = GameObject::create("MenuCanvas").addComponent<MenuScript>();
+    runtime.step(0.02f);
+    engine::LogCapture log;
+    network->rewardedAvailable = true;
+    script.RewardedVideo();
+    script.RewardedVideo();
+    ASSERT_EQ(manager->OnRewardedVideoCallBack.size(), 2u);
+    manager->rewardedVideoRewarded();
+    EXPECT_EQ(log.count("Rewarded Video reward: 100"), 2) << "both requests hear the result";
+    EXPECT_TRUE(manager->OnRewardedVideoCallBack.empty()) << "and neither stays subscribed";
+}
+
 TEST_F(AdsManagerTest, MenuBannerButtonsHideThenShowAtTheirEdge) {
     auto& script = GameObject::create("MenuCanvas").addComponent<MenuScript>();
     script.ShowBannerBottom();

@@ -2,6 +2,7 @@
 // values, never hand a NaN or an infinity to the rigid body or the named values; and the same flight
 // gives the same bits twice.
 
+#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -15,13 +16,14 @@
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "support/aircraft_scene.hpp"
+#include "support/bit_hash.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,7 +210,10 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
             GAircraft::GAircraftDropPointVelocity = step == 0;
             const Vector3 before = body.velocity();
             fly(a, {dice.range(-1, 1), 0, 0});
-            expectAllFinite(a, body, "aircraft " + std::to_string(n) + " step " + std::to_string(step));
+            const std::string where = "aircraft " + std::to_string(n) + " step " + std::to_string(step);
+            expectAllFinite(a, body, where);
+            // The force path drops a non-finite force before the body sees it: count those too.
+            ASSERT_EQ(kex::engine_access::droppedForces(), 0u) << where << ": a non-finite force was made";
             pushedSteps += body.velocity() != before ? 1 : 0;
         }
         surfaces += a.labeled_surfaces_count;
@@ -224,6 +229,22 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
     EXPECT_GT(surfaces, 40);
     EXPECT_GT(drives, 40);
     EXPECT_GT(pushedSteps, 60);
+}
+
+TEST_F(AeroRobustness, ADroppedForceIsCountedNotLostSilently) {
+    GameObject& root = GameObject::create("aircraft");
+    auto& body = root.addComponent<engine::Rigidbody>();
+    runtime.step(0.02f);
+    ASSERT_EQ(kex::engine_access::droppedForces(), 0u);
+    const float inf = std::numeric_limits<float>::infinity();
+    kex::engine_access::addForceAtPosition(body, {0, 1, 0}, {0, 0, 0});
+    EXPECT_EQ(kex::engine_access::droppedForces(), 0u);
+    kex::engine_access::addForceAtPosition(body, {std::nanf(""), 0, 0}, {0, 0, 0});
+    kex::engine_access::addForceAtPosition(body, {0, 1, 0}, {inf, 0, 0});
+    kex::engine_access::addForceAtPosition(body, {0, 3e38f, 0}, {3e38f, 0, 0}); // its moment overflows
+    EXPECT_EQ(kex::engine_access::droppedForces(), 3u);
+    kex::resetFlightStatics();
+    EXPECT_EQ(kex::engine_access::droppedForces(), 0u);
 }
 
 /// Bits of every force and value one flight produces, folded into one number.
@@ -247,8 +268,7 @@ std::uint64_t flyAndHash(engine::Runtime& runtime, void (*fly)(GAircraft&, const
     runtime.step(0.02f);
     a.simulationForcesActive = true;
 
-    std::uint64_t hash = 1469598103934665603ull;
-    const auto fold = [&](float v) { hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 1099511628211ull; };
+    kex::test::BitHash hash;
     for (int i = 0; i < 200; ++i) {
         a.inputThrottle_output = 0.5f + 0.5f * std::sin(0.05f * static_cast<float>(i));
         a.inputElevator_output = 0.5f + 0.3f * std::cos(0.07f * static_cast<float>(i));
@@ -257,16 +277,14 @@ std::uint64_t flyAndHash(engine::Runtime& runtime, void (*fly)(GAircraft&, const
         root.transform().setPosition({0, 0, 0.4f * static_cast<float>(i)});
         fly(a, {});
         for (const Vector3& v : {body.velocity(), body.angularVelocity(), body.position()}) {
-            fold(v.x);
-            fold(v.y);
-            fold(v.z);
+            hash.add(v);
         }
-        fold(a.stall);
-        fold(kex::GPivot::getAnyPivot("engine"));
+        hash.add(a.stall);
+        hash.add(kex::GPivot::getAnyPivot("engine"));
     }
     engine::Object::destroy(root);
     runtime.step(0.02f);
-    return hash;
+    return hash.value();
 }
 
 TEST_F(AeroRobustness, TheSameFlightGivesTheSameBits) {

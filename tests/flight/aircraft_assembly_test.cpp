@@ -240,6 +240,29 @@ TEST_F(Assembly, WithoutRigidBodyOnlyTheErrorIsLogged) {
     EXPECT_FALSE(GAircraft::singleton) << "an aircraft that cannot fly does not become the singleton";
 }
 
+TEST_F(Assembly, WithoutRigidBodyTheErrorIsLoggedEvenWithDebugOff) {
+    GameObject& bare = GameObject::create("bare");
+    auto& aircraft = bare.addComponent<GAircraft>();
+    aircraft.globalDebugNodes = false;
+    runtime.step(0.02f);
+    EXPECT_EQ(logs.texts(), std::vector<std::string>{"GAircraft needs to be attached to a RigidBody!"})
+        << "an error is not a debug line";
+}
+
+TEST_F(Assembly, ANewAircraftTakesOverOnceTheRegisteredOneIsDestroyed) {
+    GAircraft& first = assemble(false);
+    ASSERT_EQ(GAircraft::singleton.get(), &first);
+    engine::Object::destroy(&first.gameObject());
+    runtime.step(0.02f);
+    EXPECT_FALSE(GAircraft::singleton) << "a destroyed aircraft reads as none";
+    GameObject& next = GameObject::create("next");
+    next.addComponent<engine::Rigidbody>();
+    auto& second = next.addComponent<GAircraft>();
+    second.globalDebugNodes = false;
+    runtime.step(0.02f);
+    EXPECT_EQ(GAircraft::singleton.get(), &second);
+}
+
 TEST_F(Assembly, DebugOffWritesNothing) {
     childNode(*root, "w_surface_coefficientXDrag:0.5_surfaceEnableThin:false_");
     const GAircraft& aircraft = assemble(false);

@@ -149,8 +149,8 @@ TEST_F(Channels, TrimStepsUntilTheNextWouldLeaveTheRange) {
     EXPECT_FLOAT_EQ(aircraft->inputElevatorTrim, 0.05f);
     EXPECT_FLOAT_EQ(aircraft->inputElevator_internal, 0.525f); // the position moves in the same steps
     steps(20);
-    EXPECT_LE(aircraft->inputElevatorTrim, 0.5f + 1e-6f);
-    EXPECT_GT(aircraft->inputElevatorTrim, 0.45f - 1e-6f);
+    // Ten steps of 0.05 reach the end of the range exactly, rounding or not.
+    EXPECT_EQ(aircraft->inputElevatorTrim, 0.5f);
     const float top = aircraft->inputElevatorTrim;
     steps(5);
     EXPECT_EQ(aircraft->inputElevatorTrim, top);
@@ -161,6 +161,17 @@ TEST_F(Channels, TrimStepsUntilTheNextWouldLeaveTheRange) {
     aircraft->wPressed = true;
     steps(3);
     EXPECT_EQ(aircraft->inputElevatorTrim, top);
+}
+
+TEST_F(Channels, TrimReachesTheLowerEndExactlyToo) {
+    aircraft->wPressed = true;
+    press(KeyCode::LeftShift);
+    steps(25);
+    EXPECT_EQ(aircraft->inputElevatorTrim, -0.5f);
+    aircraft->wPressed = false;
+    aircraft->sPressed = true;
+    steps(20);
+    EXPECT_EQ(aircraft->inputElevatorTrim, 0.5f) << "twenty steps back up end at the top";
 }
 
 TEST_F(Channels, RudderTrimTakesOneStepPerKeyPress) {

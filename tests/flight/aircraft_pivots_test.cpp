@@ -195,4 +195,27 @@ TEST_F(Pivots, HeadingIsTheOneArgumentArcTangent) {
     }
 }
 
+// The sign tells the two halves of each arc apart: east of the north-south line reads positive.
+TEST_F(Pivots, HeadingIsPositiveEastOfTheNorthSouthLine) {
+    struct Case {
+        const char* reason;
+        float yaw; ///< degrees, turning right from +z
+        float expected;
+    };
+    const Case cases[] = {
+        {"a hair east of north", 1.0f, 1.0f},
+        {"north-east", 45.0f, 45.0f},
+        {"north-west", -45.0f, -45.0f},
+        {"south-east reads like north-west", 135.0f, -45.0f},
+        {"south-west reads like north-east", 225.0f, 45.0f},
+        {"a hair west of north", -1.0f, -1.0f},
+    };
+    assemble();
+    for (const Case& c : cases) {
+        root->transform().setEulerAngles({0, c.yaw, 0});
+        aircraft->ProcessPivots();
+        EXPECT_NEAR(aircraft->gaugesHeading_output, c.expected, 1e-2f) << c.reason;
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/random.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -65,6 +67,19 @@ TEST_F(Step, FirstHundredStepsAreDropPointsWithoutForces) {
     aircraft->crashType = GAircraft::TCrashType::helicopter;
     runtime.step(0.02f);
     EXPECT_FALSE(aircraft->simulationForcesActive);
+}
+
+TEST_F(Step, AnAircraftWithoutABodyLeavesTheSharedDropPointAlone) {
+    GameObject& lone = GameObject::create("no body");
+    GAircraft& bodiless = lone.addComponent<GAircraft>();
+    bodiless.globalDebugNodes = false;
+    // Its start-up grace would raise the drop point every step, and no step of its own clears it: every
+    // other aircraft would read as standing still.
+    for (int i = 0; i < 20; ++i) {
+        runtime.step(0.02f);
+        ASSERT_FALSE(GAircraft::GAircraftDropPointVelocity) << "step " << i + 1;
+    }
+    EXPECT_LT(bodiless.simulationFirstFrames, 100) << "it still counts its start-up steps";
 }
 
 TEST_F(Step, SimulationPauseSkipsTheStepsAndHoldsOffCrashChecks) {
@@ -165,6 +180,48 @@ TEST_F(Step, RequestedShakeDecaysOverItsDurationInRealTime) {
     runtime.step(0.03f);
     const Vector3 a = aircraft->vibrationGet();
     EXPECT_EQ(aircraft->vibrationGet(), a);
+}
+
+// The same rules as the wind's blast: frames exactly one fixed step apart each take a sample, and a
+// shake whose length is not a whole number of steps ends at 0, not on the other side.
+TEST_F(Step, RequestedShakeSamplesEveryExactStepAndEndsAtZero) {
+    assemble().setEnabled(false); // only the test samples the shake
+    steps(1);
+    aircraft->vibrationSet({0, 0, 1}, 1.0f, 0.05f, 0.0f);
+    float previous = 1.0f;
+    for (int i = 1; i <= 6; ++i) {
+        runtime.step(0.02f);
+        const float z = aircraft->vibrationGet().z;
+        EXPECT_GE(z, 0.0f) << "step " << i;
+        if (previous > 0.0f) {
+            EXPECT_LT(z, previous) << "step " << i << " took a new sample";
+        }
+        previous = z;
+    }
+    EXPECT_EQ(previous, 0.0f);
+}
+
+// The generator's first draw is its validity; then each new wave takes three draws: length, frequency,
+// amplitude.
+TEST_F(Step, ANewVibratorWaveTakesThreeDraws) {
+    assemble().setEnabled(false);
+    steps(3);
+    aircraft->vibrator0_subvibratorCount = 2;
+    (void)aircraft->vibration_2(0, 0.02f);
+    const auto seed = static_cast<std::uint64_t>(
+        std::floor(static_cast<double>(engine::Time::realtimeSinceStartup()) * 1000.0));
+    engine::SeededRandom mirror(seed);
+    const auto draw = [&] { return static_cast<float>(mirror.nextDouble()); };
+    EXPECT_FLOAT_EQ(aircraft->vibratorsRndValidFor, draw() * 60.0f);
+    const GAircraft::VibratorDesc& v = *aircraft->vibrators[0];
+    for (const auto& wave : v.subvibrators) {
+        EXPECT_FLOAT_EQ(wave.totalTime, v.maxTime * draw());
+        const float frequency =
+            v.minFrequency + (1.0f - std::pow(draw(), v.expFrequency)) * (v.maxFrequency - v.minFrequency);
+        EXPECT_FLOAT_EQ(wave.frequency, frequency);
+        EXPECT_FLOAT_EQ(wave.amplitude,
+                        v.maxAmplitude * draw() / std::pow(frequency, v.amplitudeToFrequencyRatio));
+    }
 }
 
 TEST_F(Step, RandomVibratorsAreBoundedSeededAndCreatedOnFirstUse) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
     struct Case {
         const char* reason;
         std::vector<std::string> args;
-        const char* error;
+        std::optional<std::string> error;
     };
     const Case cases[] = {
         {"no model",
@@ -70,7 +71,29 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
          "kexcity flight fly: --elevator takes a number from 0 to 1"},
         {"throttle without a value",
          {trainer(), "--throttle"},
+         "kexcity flight fly: --throttle needs a value"},
+        {"two signs",
+         {trainer(), "--throttle", "+-1"},
          "kexcity flight fly: --throttle takes a number from -1 to 2"},
+        {"a lone sign",
+         {trainer(), "--flaps", "+"},
+         "kexcity flight fly: --flaps takes a number from 0 to 1"},
+        {"input without a value", {trainer(), "--input"}, "kexcity flight fly: --input needs a value"},
+        {"input is a folder",
+         {trainer(), "--input", dir.path().string()},
+         "kexcity flight fly: " + dir.path().string() + ": not a regular file"},
+        {"input without end",
+         {trainer(), "--input", "/dev/zero"},
+         "kexcity flight fly: /dev/zero: not a regular file"},
+        {"telemetry over the model",
+         {trainer(), "--seconds", "1", "--csv", trainer()},
+         "kexcity flight fly: " + trainer() + ": is the model file; choose another output"},
+        {"plot over the input",
+         {trainer(), "--input", (dir / "bad.csv").string(), "--plot", (dir / "bad.csv").string()},
+         "kexcity flight fly: " + (dir / "bad.csv").string() + ": is the input file; choose another output"},
+        {"a hostile file name",
+         {trainer(), "--input", "/nonexistent/\x1b[2Jx\ny.csv"},
+         "kexcity flight fly: \"/nonexistent/\\x1b[2Jx\\ny.csv\": cannot be read"},
         {"throttle not a number",
          {trainer(), "--throttle", "full"},
          "kexcity flight fly: --throttle takes a number from -1 to 2"},
@@ -80,11 +103,24 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
         {"step rate too low",
          {trainer(), "--hz", "5"},
          "kexcity flight fly: --hz takes a number of physics steps per second from 10 to 1000"},
-        {"missing model file", {"/nonexistent/plane.gltf"}, nullptr},
+        {"start speed without a start altitude",
+         {trainer(), "--start-speed", "80"},
+         "kexcity flight fly: --start-speed needs --start-altitude (a start on the ground is from standing "
+         "still)"},
+        {"start altitude of 0",
+         {trainer(), "--start-altitude", "0"},
+         "kexcity flight fly: --start-altitude takes a height above 0 and up to 10000 metres"},
+        {"start speed beyond the range",
+         {trainer(), "--start-altitude", "100", "--start-speed", "900"},
+         "kexcity flight fly: --start-speed takes an airspeed from 0 to 500 knots"},
+        {"start altitude without a value",
+         {trainer(), "--start-altitude"},
+         "kexcity flight fly: --start-altitude needs a value"},
+        {"missing model file", {"/nonexistent/plane.gltf"}, std::nullopt},
         {"missing timed file",
          {trainer(), "--input", "/nonexistent/timed.csv"},
          "kexcity flight fly: /nonexistent/timed.csv: cannot be read"},
-        {"bad timed file", {trainer(), "--input", (dir / "bad.csv").string()}, nullptr},
+        {"bad timed file", {trainer(), "--input", (dir / "bad.csv").string()}, std::nullopt},
         {"unwritable telemetry",
          {trainer(), "--seconds", "1", "--csv", "/nonexistent/dir/out.csv"},
          "kexcity flight fly: /nonexistent/dir/out.csv: cannot be written"},
@@ -96,8 +132,8 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
         const auto errLines = lines(r.err);
         ASSERT_EQ(errLines.size(), 1u) << c.reason << ": " << r.err;
         EXPECT_EQ(errLines[0].rfind("kexcity flight fly: ", 0), 0u) << c.reason;
-        if (c.error != nullptr) {
-            EXPECT_EQ(errLines[0], c.error) << c.reason;
+        if (c.error) {
+            EXPECT_EQ(errLines[0], *c.error) << c.reason;
         }
     }
     EXPECT_NE(
@@ -120,23 +156,72 @@ TEST(FlightFlyTool, SummaryAndTelemetryAtTenHertz) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     const auto out = lines(r.out);
-    ASSERT_EQ(out.size(), 7u) << r.out;
+    const std::vector<std::string> labels = {
+        "flight",           "lift-off",           "15 m (50 ft) above the ground",
+        "on the ground",    "climb rate at 60 s", "climb rate at the end",
+        "maximum altitude", "maximum airspeed",   "maximum pitch",
+        "maximum bank",     "inverted",           "touchdowns",
+        "crashed",          "at the end"};
+    ASSERT_EQ(out.size(), labels.size()) << r.out;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(out[i].rfind(labels[i] + ": ", 0), 0u) << out[i];
+        // Fixed notation only, and no negative zero.
+        EXPECT_EQ(out[i].find("e-"), std::string::npos) << out[i];
+        EXPECT_EQ(out[i].find("-0 "), std::string::npos) << out[i];
+        EXPECT_EQ(out[i].find("-0.0 "), std::string::npos) << out[i];
+    }
     EXPECT_EQ(out[0], "flight: " + trainer() + ", 3.0 s at 30 steps per second");
     EXPECT_EQ(out[1], "lift-off: not reached");
     EXPECT_EQ(out[2], "15 m (50 ft) above the ground: not reached");
-    EXPECT_EQ(out[3], "climb rate at 60 s: not reached (the flight lasts 3.0 s)");
-    EXPECT_EQ(out[4].rfind("maximum altitude: ", 0), 0u);
-    EXPECT_NE(out[5].find(" kt)"), std::string::npos);
-    EXPECT_EQ(out[6], "crashed: no");
+    EXPECT_NE(out[3].find(" s of 3.0 s, fastest while touching "), std::string::npos) << out[3];
+    EXPECT_EQ(out[4], "climb rate at 60 s: not reached (the flight lasts 3.0 s)");
+    EXPECT_NE(out[7].find(" kt)"), std::string::npos);
+    EXPECT_EQ(out[10], "inverted: no");
+    EXPECT_EQ(out[11], "touchdowns: none");
+    EXPECT_EQ(out[12], "crashed: no");
+    EXPECT_NE(out[13].find("on the ground"), std::string::npos) << out[13];
 
     const auto rows = lines(read(csv));
     ASSERT_EQ(rows.size(), 32u); // header, the first step, then one row per tenth of a second
-    EXPECT_EQ(rows[0], "time_s,x_m,y_m,z_m,altitude_m,airspeed_mps,climb_mps,pitch_deg,roll_deg,heading_deg,"
-                       "revolutions_rpm,throttle,on_ground,crashed");
+    EXPECT_EQ(rows[0],
+              "time_s,x_m,y_m,z_m,altitude_m,airspeed_mps,ground_speed_mps,climb_mps,pitch_deg,roll_deg,"
+              "heading_deg,propeller_rpm,throttle,on_ground,crashed");
     EXPECT_EQ(rows[1].rfind("0.0333", 0), 0u);
     EXPECT_EQ(rows[2].rfind("0.1,", 0), 0u);
     EXPECT_EQ(rows[31].rfind("3,", 0), 0u);
     EXPECT_NE(rows[31].find(",1,1,0"), std::string::npos); // full throttle, on the ground, not crashed
+}
+
+TEST(FlightFlyTool, OutputsAreReplacedOnlyAfterASuccessfulFlight) {
+    kex::test::TempDir dir("fly");
+    const auto old = dir / "old.csv";
+    const auto plot = dir / "old.svg";
+    { std::ofstream(old) << "kept\n"; }
+    { std::ofstream(plot) << "kept\n"; }
+    const std::string model = read(trainer());
+    struct Case {
+        const char* reason;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"missing model", {"/nonexistent/plane.gltf", "--csv", old.string(), "--plot", plot.string()}},
+        {"bad input", {trainer(), "--input", "/nonexistent/in.csv", "--csv", old.string()}},
+        {"output over the model", {trainer(), "--csv", trainer(), "--plot", plot.string()}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fly(c.args).code, 2) << c.reason;
+        EXPECT_EQ(read(old), "kept\n") << c.reason;
+        EXPECT_EQ(read(plot), "kept\n") << c.reason;
+        EXPECT_EQ(read(trainer()), model) << c.reason;
+    }
+    ASSERT_EQ(fly({trainer(), "--seconds", "0.5", "--csv", old.string(), "--plot", plot.string()}).code, 0);
+    EXPECT_EQ(read(old).rfind("time_s,", 0), 0u);
+    EXPECT_EQ(read(plot).rfind("<?xml", 0), 0u);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u) << "no temporary file left behind";
 }
 
 TEST(FlightFlyTool, TimedControlsOverrideTheConstantOnesFromTheirTime) {
@@ -148,17 +233,42 @@ TEST(FlightFlyTool, TimedControlsOverrideTheConstantOnesFromTheirTime) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto rows = lines(read(csv));
     ASSERT_EQ(rows.size(), 22u);
-    // The throttle column is the twelfth.
+    // The throttle column is the thirteenth.
     const auto throttleOf = [](const std::string& row) {
         std::istringstream in(row);
         std::string cell;
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 13; ++i) {
             std::getline(in, cell, ',');
         }
         return cell;
     };
     EXPECT_EQ(throttleOf(rows[11]), "0.2"); // 1.0 s
     EXPECT_EQ(throttleOf(rows[21]), "0.8"); // 2.0 s
+}
+
+// Started in the air the trainer flies on from where it was put, at the speed it was given, and never
+// "lifts off".
+TEST(FlightFlyTool, StartsInTheAirLevelAtTheGivenSpeed) {
+    const ToolRun r = fly({trainer(), "--seconds", "8", "--start-altitude", "300", "--start-speed", "80",
+                           "--throttle", "0.7", "--elevator", "0.55"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto out = lines(r.out);
+    const auto line = [&](const std::string& label) {
+        for (const std::string& l : out) {
+            if (l.rfind(label + ": ", 0) == 0) {
+                return l.substr(label.size() + 2);
+            }
+        }
+        return std::string("(missing)");
+    };
+    EXPECT_EQ(line("lift-off"), "not reached");
+    EXPECT_EQ(line("touchdowns"), "none");
+    EXPECT_EQ(line("on the ground").rfind("0.0 s of 8.0 s", 0), 0u) << line("on the ground");
+    EXPECT_EQ(line("at the end").find("in the air"), line("at the end").size() - 10) << line("at the end");
+    // Released at 80 kt (41.2 m/s): the fastest airspeed is about that, not a standing start's.
+    const std::string fastest = line("maximum airspeed");
+    EXPECT_NEAR(std::stod(fastest), 80.0 / 1.943844, 1.0) << fastest;
+    EXPECT_GT(std::stod(line("maximum altitude")), 290.0);
 }
 
 } // namespace

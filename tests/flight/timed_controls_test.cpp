@@ -61,6 +61,16 @@ TEST(TimedControls, ErrorsNameTheLine) {
          "line 2: throttle \"2.5\" is not a number from -1 to 2"},
         {"not a number", "time,brakes\n0,nan\n", "line 2: brakes \"nan\" is not a number from 0 to 1"},
         {"trailing text", "time,brakes\n0,0.5x\n", "line 2: brakes \"0.5x\" is not a number from 0 to 1"},
+        {"two signs", "time,throttle\n0,+-1\n", "line 2: throttle \"+-1\" is not a number from -1 to 2"},
+        {"two plus signs", "time,throttle\n++1,1\n",
+         "line 2: the time \"++1\" is not a number of seconds from 0"},
+        {"a lone sign", "time,throttle\n0,+\n", "line 2: throttle \"+\" is not a number from -1 to 2"},
+        {"extra cells", "time,gear\n0,1,0,0\n", "line 2: expected 2 cells, found more"},
+        {"a header longer than the channels",
+         "time,throttle,elevator,ailerons,rudder,flaps,gear,brakes,throttle\n",
+         "line 1: the header names more columns than there are channels"},
+        {"control characters are escaped", "time,throttle\n0,\x1b[31m\x7f\n",
+         "line 2: throttle \"\\x1b[31m\\x7f\" is not a number from -1 to 2"},
     };
     for (const Case& c : cases) {
         const auto parsed = TimedControls::parse(c.text);
@@ -68,6 +78,25 @@ TEST(TimedControls, ErrorsNameTheLine) {
         EXPECT_EQ(parsed.error, c.error) << c.reason;
         EXPECT_TRUE(parsed.controls.rows().empty()) << c.reason;
     }
+}
+
+TEST(TimedControls, HostileCellsStayOneShortLine) {
+    // A NUL in a cell, and a row of two million commas: the error is one line of bounded length, and the
+    // row is not split past the header's count.
+    std::string nul = "time,gear\n0,1";
+    nul += '\0';
+    nul += "\n";
+    std::string commas = "time,gear\n0" + std::string(2'000'000, ',') + "\n";
+    std::string longCell = "time,gear\n0," + std::string(100'000, '9') + "x\n";
+    for (const std::string* text : {&nul, &commas, &longCell}) {
+        const auto parsed = TimedControls::parse(*text);
+        EXPECT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+        EXPECT_EQ(parsed.error.find('\0'), std::string::npos);
+        EXPECT_LT(parsed.error.size(), 200u) << parsed.error.substr(0, 200);
+    }
+    EXPECT_EQ(TimedControls::parse(nul).error, "line 2: gear \"1\\x00\" is not a number from 0 to 1");
+    EXPECT_TRUE(TimedControls::parse("time,throttle\n0,+1\n").ok()) << "one plus sign is a number";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "kits/character/action_trigger.hpp"
+#include "kits/character/character_events.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/shooter_manager.hpp"
@@ -8,10 +9,12 @@
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/base/profile_store.hpp"
+#include "game/character_hooks.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_scenes.hpp"
+#include "game/settings.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
@@ -19,22 +22,31 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/sphere_collider.hpp"
 #include "platform/random.hpp"
+#include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/toggle.hpp"
 #include "support/scripted_mediation.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kex {
 namespace {
@@ -374,7 +386,112 @@ TEST_F(GameplayTest, NextMissionLoadsTheGameAgainThroughTheLoadingSceneWithTimeR
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     runtime.runFor(1.0f, kFrame);
     EXPECT_EQ(activeScene(), "Gameplay");
-    EXPECT_EQ(CustomGameManager::currentMissionNumber, 4);
+    EXPECT_EQ(CustomGameManager::currentMissionNumber, 5) << "next plays the level after the one finished";
+}
+
+TEST_F(GameplayTest, NextPlaysTheUnlockedLevelAndRestartReplaysTheSameOne) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* reason;
+        int level;
+        bool next;
+        int levelAfter;
+        int mission; ///< -1: a random one, 0 to 8
+    };
+    const Case cases[] = {
+        {"next after mission 4 plays mission 5", 4, true, 5, 5},
+        {"next after mission 0 plays mission 1", 0, true, 1, 1},
+        {"next after the last mission goes past it, to a random one", 8, true, 9, -1},
+        {"next past the ninth level keeps counting", 12, true, 13, -1},
+        {"the highest level cannot overflow", kMax, true, kMax, -1},
+        {"a negative level unlocked nothing and stays", -3, true, -3, -1},
+        {"restart replays mission 4", 4, false, 4, 4},
+    };
+    for (const Case& c : cases) {
+        CustomGameManager& game = play(0, c.level);
+        game.MissionCompletedFunction();
+        if (c.next) {
+            game.NextMission();
+        } else {
+            game.Restart();
+        }
+        runtime.runFor(1.0f, kFrame);
+        ASSERT_EQ(activeScene(), "Gameplay") << c.reason;
+        EXPECT_EQ(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel),
+                  c.levelAfter)
+            << c.reason;
+        const int n = CustomGameManager::currentMissionNumber;
+        if (c.mission >= 0) {
+            EXPECT_EQ(n, c.mission) << c.reason;
+        } else {
+            EXPECT_TRUE(n >= 0 && n <= 8) << c.reason;
+        }
+        // The new scene's own pieces are the registered ones.
+        CustomGameManager* now = CustomGameManager::Instance.get();
+        ASSERT_NE(now, nullptr) << c.reason;
+        EXPECT_EQ(now->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+        ASSERT_NE(TargetLocator::instance.get(), nullptr) << c.reason;
+        EXPECT_EQ(TargetLocator::instance->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+        EXPECT_EQ(arrow().target.get(), &now->MissionObjects[static_cast<std::size_t>(n)]->transform())
+            << c.reason;
+        ASSERT_NE(MissionPoint::instance.get(), nullptr) << c.reason;
+        EXPECT_EQ(MissionPoint::instance->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+    }
+}
+
+TEST_F(GameplayTest, UnlockKeysSaturateAndNeverCarryASign) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* reason;
+        int level;
+        const char* key; ///< nullptr: no unlock key is written
+    };
+    const Case cases[] = {
+        {"the highest level saturates instead of overflowing", kMax, "kex_m2147483647"},
+        {"one below the highest saturates too", kMax - 1, "kex_m2147483647"},
+        {"level -1 unlocks the first level item", -1, "kex_m1"},
+        {"level -2 unlocks item 0", -2, "kex_m0"},
+        {"a level below that unlocks nothing", -3, nullptr},
+        {"so does the lowest one", std::numeric_limits<int>::min(), nullptr},
+    };
+    for (const Case& c : cases) {
+        ProfileStore::instance().clearAll();
+        CustomGameManager& game = play(0, c.level);
+        game.MissionCompletedFunction();
+        std::vector<std::string> unlocks;
+        for (const ProfileEntry& e : ProfileStore::instance().list()) {
+            if (e.key.starts_with("kex_m") && e.key != "kex_modeSlctd") {
+                unlocks.push_back(e.key);
+            }
+        }
+        EXPECT_EQ(unlocks, c.key != nullptr ? std::vector<std::string>{c.key} : std::vector<std::string>{})
+            << c.reason;
+        EXPECT_TRUE(shown(game.CongratulationScreen)) << c.reason << ": the rest of the completion runs";
+    }
+}
+
+TEST_F(GameplayTest, DecliningWhilePausedReachesTheMenuWithTimeRunning) {
+    CustomGameManager& game = play(0, 4);
+    game.Pause();
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    game.Decline();
+    runtime.step(kFrame);
+    EXPECT_EQ(activeScene(), "MainMenuBlockot");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the menu's delayed calls must be able to run";
+}
+
+TEST_F(GameplayTest, ASoundToggleThatOutlivesItsScreenReachesNothing) {
+    GameObject& toggleObject = GameObject::create("SoundToggle");
+    auto& toggle = toggleObject.addComponent<engine::Toggle>();
+    GameObject& screenObject = GameObject::create("SettingsScreen");
+    screenObject.addComponent<Settings>().SoundToggle = &toggle;
+    runtime.step(kFrame);
+    toggle.setIsOn(true);
+    ASSERT_EQ(ProfileStore::instance().readInt("PlaySounds", -1), 1) << "bound while the screen lives";
+    engine::Object::destroy(screenObject);
+    runtime.step(kFrame);
+    toggle.setIsOn(false);
+    EXPECT_EQ(ProfileStore::instance().readInt("PlaySounds", -1), 1) << "the gone screen writes nothing";
 }
 
 TEST_F(GameplayTest, CurrentMissionNumberSurvivesSceneChangesUntilTheMenuButtonResetsIt) {
@@ -468,8 +585,8 @@ TEST_F(GameplayTest, LootBoxVideoGrantsStoreCashWhenAskedFor) {
     screen.btn_WatchVideo->click();
     EXPECT_EQ(network->count("showRewardedVideo"), 1);
     EXPECT_EQ(ads->_rewardValue, 200);
-    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 200)
-        << "written directly, before any video ends";
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800)
+        << "written directly, before any video ends, on top of a fresh profile's 600";
     EXPECT_EQ(gameCash(), 100) << "game cash untouched";
 
     CustomGameManager::Instance->setEnabled(false);
@@ -477,7 +594,241 @@ TEST_F(GameplayTest, LootBoxVideoGrantsStoreCashWhenAskedFor) {
     CustomGameManager::Instance->setEnabled(true);
     AdsManager::Instance->setMediation(nullptr);
     CustomGameManager::Instance->OnWatchVideo();
-    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 200) << "no video, no cash";
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "no video, no cash";
+}
+
+TEST_F(GameplayTest, OpeningTheLootBoxAgainStillAsksForOneVideoPerClick) {
+    play(0, 0);
+    auto* screen = engine::findObjectOfType<LootBox::LootBoxScreen>(true);
+    ASSERT_NE(screen, nullptr);
+    network->rewardedAvailable = true;
+    for (int open = 0; open < 3; ++open) {
+        screen->OnOpenBox();
+    }
+    screen->btn_WatchVideo->click();
+    EXPECT_EQ(network->count("showRewardedVideo"), 1);
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "one grant of 200 on the fresh 600";
+}
+
+TEST_F(GameplayTest, EnemyCashDropTakesNoneOfTheEnemysTurn) {
+    CustomGameManager& game = play(0, 8);
+    GameObject& enemy = GameObject::create("Enemy");
+    enemy.transform().setPosition({-2.0f, 1.0f, 4.0f});
+    enemy.transform().setEulerAngles({0.0f, 90.0f, 30.0f});
+    enemy.addComponent<kit::EnemyAI>().takeDamage(500.0f);
+    GameObject* cash = GameObject::find("CashPickup(Clone)");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->transform().position(), engine::Vector3(-2.0f, 1.0f, 4.0f));
+    const engine::Quaternion turn = cash->transform().rotation();
+    const engine::Quaternion none = engine::Quaternion::identity();
+    EXPECT_NEAR(std::abs(turn.w), 1.0f, 1e-6f) << "spawned with no rotation";
+    EXPECT_NEAR(turn.x, none.x, 1e-6f);
+    EXPECT_NEAR(turn.y, none.y, 1e-6f);
+    EXPECT_NEAR(turn.z, none.z, 1e-6f);
+    (void)game;
+}
+
+TEST_F(GameplayTest, WeaponNumbersOutsideTheListAreLoggedAndChangeNothing) {
+    CustomGameManager& game = play(0, 0);
+    game.setWeapon(1);
+    ASSERT_TRUE(shown(game.myWeapon[1]));
+    for (const int x : {-1, 3, 1000}) {
+        engine::LogCapture log;
+        game.setWeapon(x);
+        EXPECT_EQ(log.texts(engine::LogLevel::Error),
+                  std::vector<std::string>{"CustomGameManager: no weapon model " + std::to_string(x)});
+        EXPECT_FALSE(shown(game.myWeapon[0])) << x;
+        EXPECT_TRUE(shown(game.myWeapon[1])) << "weapon " << x << " leaves the one in hand";
+        EXPECT_FALSE(shown(game.myWeapon[2])) << x;
+    }
+}
+
+TEST(CustomGameManagerSceneErrorsTest, PerMissionSettingsShorterThanNineAreLoggedAndSkipped) {
+    ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel, 5);
+    engine::Runtime runtime;
+    engine::LogCapture log;
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    EXPECT_EQ(log.count("CustomGameManager: SpawnPoint has no entry 5"), 1)
+        << "the scene set no spawn points";
+    for (int i = 0; i < 3; ++i) {
+        manager.MissionObjects.emplace_back(&GameObject::create("Mission" + std::to_string(i)));
+        manager.MissionStartObject.emplace_back(&GameObject::create("Start" + std::to_string(i)));
+        manager.MissionCash.push_back(100);
+    }
+    runtime.step(kFrame);
+    EXPECT_EQ(log.count("CustomGameManager: MissionObjects has no entry 5"), 1);
+    manager.AcceptButton();
+    EXPECT_EQ(log.count("CustomGameManager: MissionStartObject has no entry 5"), 1);
+    EXPECT_TRUE(manager.isMissionStart) << "the rest of the acceptance runs";
+    manager.MissionCompletedFunction();
+    EXPECT_EQ(log.count("CustomGameManager: MissionCash has no entry 5"), 1);
+    EXPECT_EQ(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameCashKey), 0)
+        << "a mission without a reward entry pays nothing";
+    EXPECT_EQ(ProfileStore::instance().readInt("kex_m7"), 1) << "the unlock still follows the chosen level";
+}
+
+TEST(CustomGameManagerSceneErrorsTest, WithoutAControllerTheHooksTheFadeAndTheFailureTextAreSkipped) {
+    ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+    engine::Runtime runtime;
+    installCharacterHooks(runtime.scenes().activeScene());
+    ASSERT_EQ(CustomGameManager::Instance.get(), nullptr);
+
+    GameObject& player = GameObject::create("Player");
+    player.addComponent<kit::ThirdPersonController>().takeDamage(1000.0f);
+    GameObject& enemy = GameObject::create("Enemy");
+    enemy.addComponent<kit::EnemyAI>().takeDamage(1000.0f);
+    kit::CharacterEvents* events =
+        runtime.scenes().activeScene().extension<kit::CharacterEventHub>().events();
+    ASSERT_NE(events, nullptr);
+    events->actionButtonShown(true);
+    runtime.runFor(6.0f, kFrame);
+    EXPECT_EQ(GameObject::find("CashPickup(Clone)"), nullptr) << "no controller, no cash template";
+
+    // The arrest fade shows the controller's arrest animation only while there is a controller.
+    GameObject& fadeObject = GameObject::create("Fade");
+    auto& fade = fadeObject.addComponent<FadePim>();
+    GameObject& fader = GameObject::create("Fader");
+    fader.addComponent<engine::Image>();
+    fade.fader = &fader;
+    runtime.step(kFrame);
+    fade.fadeIn();
+    runtime.runFor(4.0f, kFrame);
+    EXPECT_FALSE(fade.fadingOut()) << "the fade went in and out again";
+
+    // A controller without the HUD still fails the mission on drowning.
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    GameObject& failed = GameObject::create("MissionFailedPanel");
+    failed.setActive(false);
+    manager.MissionFailedPanel = &failed;
+    ASSERT_EQ(UIGamePlayManager::Instance.get(), nullptr);
+    manager.GameOverFunction(true);
+    EXPECT_TRUE(failed.activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    engine::Time::setTimeScale(1.0f);
+}
+
+TEST(TargetArrowOrderTest, TheStartArrowAimsAtTheMissionWhicheverIsCreatedFirst) {
+    for (const bool locatorFirst : {true, false}) {
+        SCOPED_TRACE(locatorFirst ? "locator created first" : "controller created first");
+        ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+        TargetLocator::instance = nullptr;
+        engine::Runtime runtime;
+        engine::LogCapture quiet; // the bare controller logs its missing per-mission settings
+        TargetLocator* locator = nullptr;
+        auto addLocator = [&locator] {
+            GameObject& arrow = GameObject::create("TargetLocator");
+            locator = &arrow.addComponent<TargetLocator>();
+            GameObject& pointer = GameObject::create("Pointer");
+            pointer.transform().setParent(&arrow.transform(), false);
+            pointer.setActive(false);
+            locator->Pointer = &pointer.transform();
+        };
+        GameObject& mission = GameObject::create("Mission0");
+        mission.setActive(false);
+        if (locatorFirst) {
+            addLocator();
+        }
+        auto& manager = GameObject::create("GameManager").addComponent<CustomGameManager>();
+        manager.MissionObjects.emplace_back(&mission);
+        if (!locatorFirst) {
+            addLocator();
+        }
+        runtime.step(kFrame);
+        ASSERT_EQ(TargetLocator::instance.get(), locator);
+        EXPECT_EQ(locator->target.get(), &mission.transform());
+        EXPECT_TRUE(locator->canShowTarget);
+        EXPECT_TRUE(locator->Pointer->gameObject().activeSelf());
+    }
+}
+
+/// Lists every setting by name, and writes paths into the reference settings named in `paths`.
+class SettingsWriter : public engine::FieldVisitorBase {
+  public:
+    std::vector<std::string> names;
+    std::map<std::string, std::string> paths;
+    std::map<std::string, std::vector<std::string>> listPaths;
+    std::map<std::string, engine::GameObject*> seen;
+
+    void field(std::string_view name, bool&) override { names.emplace_back(name); }
+    void field(std::string_view name, engine::NodeReference& ref) override {
+        names.emplace_back(name);
+        seen[std::string(name)] = ref.get();
+        if (const auto it = paths.find(std::string(name)); it != paths.end()) {
+            ref.setPath(it->second);
+        }
+    }
+    void field(std::string_view name, std::vector<engine::NodeReference>& refs) override {
+        names.emplace_back(name);
+        if (const auto it = listPaths.find(std::string(name)); it != listPaths.end()) {
+            refs.clear();
+            for (const std::string& path : it->second) {
+                refs.emplace_back(path);
+            }
+        }
+    }
+};
+
+TEST(CustomGameManagerFieldsTest, EverySettingIsListedAndPathsFromASceneFileLandInIt) {
+    engine::Runtime runtime;
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    GameObject& pause = GameObject::create("PausePanel");
+    pause.transform().setParent(&root.transform(), false);
+    GameObject& reward = GameObject::create("Reward");
+    reward.transform().setParent(&root.transform(), false);
+    auto& rewardText = reward.addComponent<engine::Text>();
+    GameObject& pistol = GameObject::create("Pistol");
+    GameObject& smg = GameObject::create("SMG");
+    GameObject& player = GameObject::create("Player");
+
+    SettingsWriter writer;
+    writer.paths = {{"PausePanel", "PausePanel"}, {"MissionReward", "Reward"}};
+    writer.listPaths = {{"myWeapon", {"/Pistol", "/SMG", "/Missing"}}};
+    manager.Player = &player;
+    manager.fields(writer);
+    EXPECT_EQ(writer.names, (std::vector<std::string>{"modes",
+                                                      "Player",
+                                                      "ShowHidePanel",
+                                                      "MissionHandlerPanel",
+                                                      "PausePanel",
+                                                      "CongratulationScreen",
+                                                      "MissionFailedPanel",
+                                                      "MissionReward",
+                                                      "actionBtn",
+                                                      "arrestedAnim",
+                                                      "fadePim",
+                                                      "checkPointText",
+                                                      "checkCountershow",
+                                                      "isMissionStart",
+                                                      "loading",
+                                                      "SoundManagerCustom",
+                                                      "myWeapon",
+                                                      "inventoryUI",
+                                                      "touchPadZ",
+                                                      "tankShootBtn",
+                                                      "misssionObjectiveText"}));
+    EXPECT_EQ(writer.seen["Player"], &player) << "what code set is what a reader sees";
+
+    engine::LogCapture log;
+    GameObject* objects[] = {&root};
+    engine::resolveNodeReferences(std::span<GameObject* const>(objects));
+    EXPECT_EQ(manager.PausePanel.get(), &pause);
+    EXPECT_EQ(manager.MissionReward.get(), &rewardText) << "a component setting takes the object's component";
+    ASSERT_EQ(manager.myWeapon.size(), 3u);
+    EXPECT_EQ(manager.myWeapon[0].get(), &pistol);
+    EXPECT_EQ(manager.myWeapon[1].get(), &smg);
+    EXPECT_EQ(manager.myWeapon[2].get(), nullptr);
+    EXPECT_EQ(log.countContaining("/Missing"), 1) << "one warning names the path that finds nothing";
+    EXPECT_EQ(manager.Player.get(), &player) << "a setting code made keeps its value";
+
+    manager.PausePanel = nullptr;
+    SettingsWriter reader;
+    manager.fields(reader);
+    EXPECT_EQ(manager.PausePanel.get(), nullptr) << "clearing a setting in code sticks";
+    EXPECT_EQ(reader.seen["PausePanel"], nullptr);
 }
 
 TEST_F(GameplayTest, WithoutAnAdsManagerEveryAdsStepIsSkipped) {

@@ -99,4 +99,20 @@ TEST_F(OpenUrlTest, LaunchPassesTheAddressAsOneArgumentWithoutAShell) {
     fs::remove_all(dir);
 }
 
+TEST_F(OpenUrlTest, AnOpenerThatCannotStartIsLoggedAndReported) {
+    namespace fs = std::filesystem;
+    const fs::path empty = fs::temp_directory_path() / ("kex-no-opener-" + std::to_string(::getpid()));
+    fs::create_directories(empty);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", empty.c_str(), 1);
+    engine::LogCapture log;
+    Application::setUrlOpenMode(engine::UrlOpenMode::Launch);
+    const bool opened = Application::openURL("https://example.org/");
+    Application::setUrlOpenMode(engine::UrlOpenMode::Record);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    fs::remove_all(empty);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(log.countContaining("Application.openURL: could not start xdg-open"), 1);
+}
+
 } // namespace

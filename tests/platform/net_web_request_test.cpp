@@ -1,6 +1,7 @@
 #include "platform/component.hpp"
 #include "platform/coroutine.hpp"
 #include "platform/game_object.hpp"
+#include "platform/net/download_worker.hpp"
 #include "platform/net/web_request.hpp"
 #include "platform/net/web_request_system.hpp"
 #include "platform/render/texture.hpp"
@@ -223,6 +224,24 @@ TEST_F(WebRequestTest, RedirectWithinHttpIsFollowed) {
     runUntilDone(request);
     EXPECT_EQ(request->result(), WebRequestResult::Success) << request->error();
     EXPECT_EQ(request->text(), "hello kex");
+}
+
+TEST(WebRedirects, AnHttpsTransferIsNeverRedirectedToPlainHttp) {
+    struct Case {
+        const char* url;
+        const char* allowed;
+    };
+    const Case cases[] = {
+        {"https://example.org/a", "https"},
+        {"HTTPS://example.org/a", "https"},
+        {"HttpS://example.org", "https"},
+        {"http://example.org/a", "http,https"},
+        {"https", "http,https"},
+        {"", "http,https"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(engine::detail::redirectProtocolsFor(c.url), c.allowed) << c.url;
+    }
 }
 
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAddressesAreFetched) {

@@ -1,5 +1,6 @@
 #include "platform/component.hpp"
 #include "platform/coroutine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
@@ -171,6 +172,17 @@ TEST_F(TimingTest, StopOneSequenceByIdLeavesTheOthers) {
     runtime.runFrames(2);
     EXPECT_TRUE(host.log.empty());
     flag = true;
+    runtime.step(0.02f);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"flag"}));
+}
+
+TEST_F(TimingTest, UntilWaitsAreHeldAtTimeScaleZeroEvenWhenTheyHold) {
+    bool flag = true;
+    engine::Time::setTimeScale(0.0f);
+    host.startCoroutine(host.waitsFlag(&flag));
+    runtime.runFrames(5);
+    EXPECT_TRUE(host.log.empty()) << "paused: the condition is not even asked";
+    engine::Time::setTimeScale(1.0f);
     runtime.step(0.02f);
     EXPECT_EQ(host.log, (std::vector<std::string>{"flag"}));
 }

@@ -2,6 +2,7 @@
 
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
+#include "flight/flight_types.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "platform/game_object.hpp"
@@ -60,11 +61,12 @@ float lowestPoint(engine::GameObject& root) {
 /// Imports the model, makes its root an aircraft whose control channels are written from outside and stands
 /// it on the ground at offset (wheels just clear of it; the start-up steps let it settle).
 GAircraft* importAircraft(const std::string& file, const engine::Vector3& offset, std::string& error) {
-    const engine::GltfImportResult model = engine::importGltfFile(file);
-    if (!model.ok()) {
-        error = model.error;
+    const engine::Result<engine::GltfImport> imported = engine::importGltfFile(file);
+    if (!imported.ok()) {
+        error = imported.error();
         return nullptr;
     }
+    const engine::GltfImport& model = imported.value();
     if (model.roots.size() != 1 || !model.roots[0]) {
         error = file + ": the default scene has " + std::to_string(model.roots.size()) +
                 " root nodes; an aircraft needs exactly one";
@@ -158,7 +160,26 @@ bool HeadlessFlight::addCopy(const engine::Vector3& offset, std::string& error) 
     return true;
 }
 
+void HeadlessFlight::startInTheAir(float altitude, float speed) {
+    engine::Transform& t = m_root->transform();
+    t.setPosition(t.position() + engine::Vector3{0, altitude, 0});
+    const engine::Vector3 angles = t.eulerAngles();
+    t.setEulerAngles({0, angles.y, 0});
+    m_start = t.position();
+    // Held where it is until the start-up steps are over: nothing to settle on up there.
+    if (engine::Rigidbody* body = m_aircraft->body()) {
+        body->setIsKinematic(true);
+    }
+    m_airStartSpeed = speed;
+}
+
 void HeadlessFlight::step(const FlightControls& c) {
+    // The step that ends the start-up steps is the first one flown: place the aircraft before it.
+    if (m_airStartSpeed && m_aircraft->simulationFirstFrames <= 0) {
+        const engine::Transform& t = m_root->transform();
+        m_aircraft->placeAt(t.position(), t.eulerAngles(), true, *m_airStartSpeed, true, limit01(c.throttle));
+        m_airStartSpeed.reset();
+    }
     writeControls(*m_aircraft, c);
     for (const engine::Ref<GAircraft>& copy : m_copies) {
         if (GAircraft* a = copy.get()) {
@@ -198,7 +219,13 @@ void HeadlessFlight::measure() {
     s.onGround = grounded;
     s.airspeed = a.gaugesAirspeed_output;
     const engine::Rigidbody* body = a.body();
+    m_lastClimb = s.climb;
     s.climb = body != nullptr ? body->velocity().y : 0.0f;
+    s.groundSpeed = 0.0f;
+    if (body != nullptr) {
+        const engine::Vector3 v = body->velocity();
+        s.groundSpeed = std::sqrt(v.x * v.x + v.z * v.z);
+    }
     const engine::Vector3 f = t.forward();
     const engine::Vector3 r = t.right();
     const engine::Vector3 u = t.up();
@@ -207,12 +234,15 @@ void HeadlessFlight::measure() {
     float heading = std::atan2(f.x, f.z) * kDegrees;
     s.heading = heading < 0.0f ? heading + 360.0f : heading;
     s.revolutions = 0.0f;
+    const DriveFields* drive = nullptr;
     if (a.labeled_surfacedrives_count > 0 && a.labeled_surfacedrives[0]) {
-        s.revolutions = a.labeled_surfacedrives[0]->drive_rpm;
+        drive = a.labeled_surfacedrives[0].get();
     } else if (a.surfacedrives_count > 0) {
-        if (const GDrive* d = a.surfacedrives[0].get()) {
-            s.revolutions = d->drive_rpm;
-        }
+        drive = a.surfacedrives[0].get();
+    }
+    if (drive != nullptr) {
+        s.revolutions = drive->drive_rpm;
+        m_revolutionsOf = std::string(gdrive::fromTDriveType(drive->type));
     }
     s.throttle = a.inputThrottle_output;
     s.crashed = a.isCrashed;
@@ -242,6 +272,29 @@ void HeadlessFlight::measure() {
     sum.maxAirspeed = std::max(sum.maxAirspeed, s.airspeed);
     if (s.crashed && !sum.crashTime) {
         sum.crashTime = s.time;
+    }
+    if (!a.simulationFirstFrames_complete) {
+        return;
+    }
+    const double step = 1.0 / static_cast<double>(m_hz);
+    if (grounded) {
+        sum.groundTime += step;
+        sum.maxGroundSpeedTouching = std::max(sum.maxGroundSpeedTouching, s.groundSpeed);
+        if (m_airborneSince >= 0.0 && s.time - m_airborneSince >= kAirborneSeconds + step / 2) {
+            sum.touchdowns.push_back({s.time, -m_lastClimb, s.groundSpeed, s.pitch, s.roll, s.crashed});
+        }
+        m_airborneSince = -1.0;
+    } else if (m_airborneSince < 0.0) {
+        m_airborneSince = s.time - step;
+    }
+    if (!sum.touchdowns.empty() && s.crashed && s.time - sum.touchdowns.back().time <= 1.0) {
+        sum.touchdowns.back().crashed = true;
+    }
+    sum.maxPitchUp = std::max(sum.maxPitchUp, s.pitch);
+    sum.maxPitchDown = std::max(sum.maxPitchDown, -s.pitch);
+    sum.maxBank = std::max(sum.maxBank, std::fabs(s.roll));
+    if (!sum.invertedTime && std::fabs(s.roll) > 90.0f) {
+        sum.invertedTime = s.time;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "flight/fwd.hpp"
 #include "flight/tools/timed_controls.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 
@@ -9,15 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class GameObject;
-class Runtime;
-class WheelCollider;
-} // namespace engine
-
 namespace kex {
-
-class GAircraft;
 
 /// One physics step of a headless flight, as the telemetry records it.
 struct FlightSample {
@@ -29,10 +23,21 @@ struct FlightSample {
     float pitch{0};       ///< nose above the horizon, degrees
     float roll{0};        ///< right wing down, degrees
     float heading{0};     ///< 0 to 360 degrees, 0 along +z, 90 along +x
+    float groundSpeed{0}; ///< horizontal speed over the ground, m/s
     float revolutions{0}; ///< the first drive's speed, rpm
     float throttle{0};    ///< throttle output
     bool onGround{false}; ///< a wheel touches the ground
     bool crashed{false};
+};
+
+/// The first step touching the ground after at least HeadlessFlight::kAirborneSeconds off it.
+struct FlightTouchdown {
+    double time{0};       ///< s
+    float sinkRate{0};    ///< downward speed on the step before the touch, m/s
+    float groundSpeed{0}; ///< m/s
+    float pitch{0};       ///< degrees, nose up
+    float roll{0};        ///< degrees, right wing down
+    bool crashed{false};  ///< the aircraft counted as crashed within a second of touching
 };
 
 /// What a headless flight achieved. Lift-off is the first step with no wheel on the ground once the start-up
@@ -49,6 +54,13 @@ struct FlightSummary {
     float maxAltitude{0};
     float maxAirspeed{0};
     std::optional<double> crashTime;
+    double groundTime{0};               ///< s spent touching the ground (the start-up steps left out)
+    float maxGroundSpeedTouching{0};    ///< highest ground speed while touching, m/s
+    float maxPitchUp{0};                ///< degrees
+    float maxPitchDown{0};              ///< degrees, as a positive number
+    float maxBank{0};                   ///< largest roll either way, degrees
+    std::optional<double> invertedTime; ///< first step upside down (bank past 90 degrees)
+    std::vector<FlightTouchdown> touchdowns;
 };
 
 /// Flies one aircraft model over an endless flat ground at sea level with nobody else in the world, one
@@ -58,6 +70,8 @@ class HeadlessFlight {
   public:
     /// Height of the obstacle to clear, m (50 ft).
     static constexpr float kClearHeight = 15.0f;
+    /// Time off the ground after which touching it again counts as a touchdown, s.
+    static constexpr double kAirborneSeconds = 1.0;
 
     /// Imports the model (one root node with a rigid body) and stands it on its wheels on the ground;
     /// nullptr with error set when the file cannot be flown.
@@ -71,6 +85,12 @@ class HeadlessFlight {
     /// aircraft at once); it gets the same controls and takes no part in the telemetry. False with error set
     /// when the copy cannot be made.
     bool addCopy(const engine::Vector3& offset, std::string& error);
+    /// Starts the flight in the air instead of on the ground: the aircraft is held still with its lowest
+    /// wheel or collider altitude m above the ground, level on its heading, through its start-up steps,
+    /// and then placed there by its own placing operation (GAircraft::placeAt) with speed m/s along its
+    /// nose and its drives at that step's throttle (limited to 0 to 1). Call before the first step;
+    /// altitude above 0, speed 0 or more.
+    void startInTheAir(float altitude, float speed);
     /// Writes the controls into the channels (of every copy) and runs one physics step.
     void step(const FlightControls& controls);
     [[nodiscard]] const FlightSample& sample() const { return m_sample; }
@@ -80,6 +100,9 @@ class HeadlessFlight {
     /// The aircraft (alive for the flight's lifetime: nothing else runs in its world).
     [[nodiscard]] GAircraft& aircraft() const { return *m_aircraft; }
     [[nodiscard]] engine::GameObject& root() const { return *m_root; }
+    /// What the telemetry's revolutions are of: the first drive's type ("propeller", "turbofan",
+    /// "rotor_basic", ...), or "drive" when the model has none.
+    [[nodiscard]] const std::string& revolutionsOf() const { return m_revolutionsOf; }
 
   private:
     HeadlessFlight() = default;
@@ -95,6 +118,11 @@ class HeadlessFlight {
     long m_steps{0};
     engine::Vector3 m_start{};
     bool m_stoodOnWheels{false};
+    double m_airborneSince{-1};
+    float m_lastClimb{0};
+    /// A start in the air still to be placed: the speed, m/s.
+    std::optional<float> m_airStartSpeed;
+    std::string m_revolutionsOf{"drive"};
     FlightSample m_sample;
     FlightSummary m_summary;
 };

@@ -1,5 +1,7 @@
 #include "flight/tools/timed_controls.hpp"
 
+#include "platform/quoted_text.hpp"
+
 #include <charconv>
 #include <cmath>
 
@@ -17,11 +19,18 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::vector<std::string_view> splitCells(std::string_view line) {
+/// The line's cells, at most maxCells of them; `more` tells whether the line holds more than that (the
+/// rest is not split, so a huge row costs no more than its first cells).
+std::vector<std::string_view> splitCells(std::string_view line, std::size_t maxCells, bool& more) {
     std::vector<std::string_view> cells;
     std::size_t start = 0;
+    more = false;
     while (true) {
         const std::size_t comma = line.find(',', start);
+        if (cells.size() == maxCells) {
+            more = true;
+            return cells;
+        }
         cells.push_back(trim(
             line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
         if (comma == std::string_view::npos) {
@@ -35,7 +44,8 @@ template <class T> bool parseNumber(std::string_view text, T& out) {
     if (text.empty()) {
         return false;
     }
-    if (text.front() == '+') {
+    // One sign at most: "+-1" is no number.
+    if (text.front() == '+' && text.size() > 1 && text[1] != '-' && text[1] != '+') {
         text.remove_prefix(1);
     }
     const char* end = text.data() + text.size();
@@ -102,7 +112,13 @@ TimedControls::ParseResult TimedControls::parse(std::string_view text) {
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        const std::vector<std::string_view> cells = splitCells(line);
+        bool more = false;
+        // A header names each channel at most once; a row has as many cells as its header.
+        const std::vector<std::string_view> cells =
+            splitCells(line, haveHeader ? columns.size() + 1 : kFlightChannelNames.size() + 1, more);
+        if (!haveHeader && more) {
+            return fail("the header names more columns than there are channels");
+        }
         if (!haveHeader) {
             if (cells[0] != "time") {
                 return fail("the header must start with \"time\"");
@@ -113,12 +129,12 @@ TimedControls::ParseResult TimedControls::parse(std::string_view text) {
             for (std::size_t i = 1; i < cells.size(); ++i) {
                 const auto channel = flightChannelFromName(cells[i]);
                 if (!channel) {
-                    return fail("unknown channel \"" + std::string(cells[i]) +
-                                "\" (throttle, elevator, ailerons, rudder, flaps, gear, brakes)");
+                    return fail("unknown channel " + engine::quotedText(cells[i]) +
+                                " (throttle, elevator, ailerons, rudder, flaps, gear, brakes)");
                 }
                 for (FlightChannel c : columns) {
                     if (c == *channel) {
-                        return fail("channel \"" + std::string(cells[i]) + "\" named twice");
+                        return fail("channel " + engine::quotedText(cells[i]) + " named twice");
                     }
                 }
                 columns.push_back(*channel);
@@ -126,13 +142,16 @@ TimedControls::ParseResult TimedControls::parse(std::string_view text) {
             haveHeader = true;
             continue;
         }
+        if (more) {
+            return fail("expected " + std::to_string(columns.size() + 1) + " cells, found more");
+        }
         if (cells.size() != columns.size() + 1) {
             return fail("expected " + std::to_string(columns.size() + 1) + " cells, found " +
                         std::to_string(cells.size()));
         }
         Row row;
         if (!parseNumber(cells[0], row.seconds) || row.seconds < 0.0) {
-            return fail("the time \"" + std::string(cells[0]) + "\" is not a number of seconds from 0");
+            return fail("the time " + engine::quotedText(cells[0]) + " is not a number of seconds from 0");
         }
         if (row.seconds < lastTime) {
             return fail("the time goes back");
@@ -147,7 +166,7 @@ TimedControls::ParseResult TimedControls::parse(std::string_view text) {
             const FlightChannel channel = columns[i];
             if (!parseNumber(cell, value) || value < controlMin(channel) || value > controlMax(channel)) {
                 const auto name = std::string(kFlightChannelNames[static_cast<std::size_t>(channel)]);
-                return fail(name + " \"" + std::string(cell) + "\" is not a number from " +
+                return fail(name + " " + engine::quotedText(cell) + " is not a number from " +
                             (channel == FlightChannel::throttle ? "-1 to 2" : "0 to 1"));
             }
             row.values.emplace_back(channel, value);

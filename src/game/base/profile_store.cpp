@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -240,11 +241,6 @@ bool decode(sqlite3_stmt* stmt, int typeColumn, ProfileValue& out) {
     return false;
 }
 
-ProfileOpenResult damagedResult(ProfileOpenResult result) {
-    result.damaged = true;
-    return result;
-}
-
 /// Renames without ever replacing an existing file; EEXIST when `to` is taken.
 int renameNoReplace(const fs::path& from, const fs::path& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
@@ -319,6 +315,24 @@ fs::path setAside(const fs::path& path, std::string& error) {
     }
     error = "cannot find a free name to move it aside";
     return {};
+}
+
+/// path as an SQLite URI that opens it immutable; every byte outside the unreserved set is escaped, so no
+/// name can add a parameter of its own.
+std::string immutableUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 } // namespace
@@ -447,18 +461,29 @@ void ProfileStore::close() {
     // Statements go before the connection (member order in Impl guarantees it).
     m_impl.reset();
     m_path.clear();
-    m_openResult = {};
+    m_openResult = ProfileOpening{};
+    m_foundDamaged = false;
 }
 
-ProfileOpenResult ProfileStore::open(const fs::path& path, const ProfileOpenOptions& options) {
+const ProfileOpenResult& ProfileStore::open(const fs::path& path, const ProfileOpenOptions& options) {
     close();
     m_logErrors = options.logErrors;
-    m_openResult = openFile(path, options, false);
+    const Outcome outcome = openFile(path, options, false);
+    m_foundDamaged = outcome.damaged;
+    if (outcome.failed) {
+        m_openResult = engine::fail(outcome.reason);
+    } else {
+        m_openResult = ProfileOpening{outcome.status, outcome.reason, outcome.setAsidePath, outcome.damaged};
+    }
     return m_openResult;
 }
 
-ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const ProfileOpenOptions& options,
-                                         bool afterSetAside) {
+ProfileStore::Outcome ProfileStore::openFile(const fs::path& requested, const ProfileOpenOptions& options,
+                                             bool afterSetAside) {
+    const auto markDamaged = [](Outcome outcome) {
+        outcome.damaged = true;
+        return outcome;
+    };
     std::error_code ec;
     // Absolute, so a name such as "file:x" can never be taken for an SQLite URI.
     const fs::path path = fs::absolute(requested, ec);
@@ -481,29 +506,48 @@ ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const Profil
         }
     }
 
+    const bool readOnly = options.readOnly;
     auto impl = std::make_unique<Impl>();
-    sqlite3* raw = nullptr;
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-    impl->db.reset(raw);
-    Probe found;
-    if (rc != SQLITE_OK) {
-        const int sysErr = raw != nullptr ? sqlite3_system_errno(raw) : 0;
-        found = fromError(raw, rc);
-        if (status.type() == fs::file_type::regular && (sysErr == EACCES || sysErr == EPERM)) {
-            found = {Verdict::Damaged, 0, "the file cannot be read or written (permission denied)"};
+    // Opens the connection and decides what the file is; immutable is for a read-only folder, where
+    // SQLite cannot create the shared-memory file its journal needs.
+    auto connect = [&](bool immutable) {
+        impl->db.reset();
+        sqlite3* raw = nullptr;
+        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+        const std::string name = immutable ? immutableUri(path) : path.string();
+        const int rc =
+            sqlite3_open_v2(name.c_str(), &raw, immutable ? flags | SQLITE_OPEN_URI : flags, nullptr);
+        impl->db.reset(raw);
+        Probe result;
+        if (rc != SQLITE_OK) {
+            const int sysErr = raw != nullptr ? sqlite3_system_errno(raw) : 0;
+            result = fromError(raw, rc);
+            if (status.type() == fs::file_type::regular && (sysErr == EACCES || sysErr == EPERM)) {
+                result = {Verdict::Damaged, 0, "the file cannot be read or written (permission denied)"};
+            }
+            return result;
         }
-    } else {
         sqlite3_busy_timeout(raw, options.busyTimeoutMs);
         // Until the file is known to be ours, closing must not fold a foreign journal into it.
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        found = probe(raw);
-        if (found.verdict != Verdict::Damaged && found.verdict != Verdict::Unusable &&
+        result = probe(raw);
+        if (!readOnly && result.verdict != Verdict::Damaged && result.verdict != Verdict::Unusable &&
             sqlite3_db_readonly(raw, "main") == 1) {
-            found = {Verdict::Damaged, 0, "the file cannot be written (permission denied)"};
+            result = {Verdict::Damaged, 0, "the file cannot be written (permission denied)"};
+        }
+        return result;
+    };
+    Probe found = connect(false);
+    if (readOnly && (found.verdict == Verdict::Damaged || found.verdict == Verdict::Unusable) &&
+        status.type() == fs::file_type::regular && !fs::exists(fs::path(path.string() + "-wal"), ec)) {
+        // With no journal beside it the file alone holds every committed row, so reading it as
+        // immutable sees exactly what a normal reader would.
+        if (Probe retry = connect(true);
+            retry.verdict == Verdict::Profile || retry.verdict == Verdict::Fresh) {
+            found = retry;
         }
     }
     if (afterSetAside && found.verdict != Verdict::Fresh) {
@@ -514,24 +558,24 @@ ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const Profil
 
     if (found.verdict == Verdict::Damaged) {
         impl.reset();
-        if (!options.setAsideDamaged) {
-            return damagedResult(openMemory(quoted(path) + " is damaged (" + found.reason + ")", options));
+        if (!options.setAsideDamaged || readOnly) {
+            return markDamaged(openMemory(quoted(path) + " is damaged (" + found.reason + ")", options));
         }
         std::string moveError;
         const fs::path aside = setAside(path, moveError);
         if (aside.empty()) {
-            return damagedResult(
+            return markDamaged(
                 openMemory(quoted(path) + " is damaged (" + found.reason + ") and " + moveError, options));
         }
         const std::string reason = quoted(path) + " was damaged (" + found.reason + "); it was moved to " +
                                    quoted(aside) + " and a fresh profile was started";
-        ProfileOpenResult fresh = openFile(path, options, true);
-        if (fresh.status == ProfileOpenStatus::Created) {
+        Outcome fresh = openFile(path, options, true);
+        if (!fresh.failed && fresh.status == ProfileOpenStatus::Created) {
             logError("Profile store: " + reason);
-            fresh = {ProfileOpenStatus::Recovered, reason, {}};
+            fresh = {ProfileOpenStatus::Recovered, reason, {}, false, false};
         }
         fresh.setAsidePath = aside;
-        return damagedResult(std::move(fresh));
+        return markDamaged(std::move(fresh));
     }
     if (found.verdict == Verdict::Unusable) {
         impl.reset();
@@ -539,6 +583,9 @@ ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const Profil
     }
 
     sqlite3* db = impl->db.get();
+    if (readOnly) {
+        return openForReading(std::move(impl), path, found.verdict == Verdict::Fresh, found.version, options);
+    }
     // WAL: a commit is one append to the journal; FULL: that append is flushed to storage before the write
     // returns, so no acknowledged write is lost to a killed process, nor to a crash of the whole device.
     std::string journalError;
@@ -581,9 +628,35 @@ ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const Profil
     return {found.verdict == Verdict::Fresh ? ProfileOpenStatus::Created : ProfileOpenStatus::Opened, {}, {}};
 }
 
-ProfileOpenResult ProfileStore::openMemory(std::string reason, const ProfileOpenOptions& options) {
+ProfileStore::Outcome ProfileStore::openForReading(std::unique_ptr<Impl> impl, const fs::path& path,
+                                                   bool empty, std::int64_t version,
+                                                   const ProfileOpenOptions& options) {
+    if (empty) {
+        // Nothing stored yet; a reader sees an empty profile, as for a missing file.
+        return {ProfileOpenStatus::Closed, quoted(path) + " holds no profile yet", {}};
+    }
+    std::string error;
+    if (version < kSchemaVersion) {
+        error = "the profile needs an upgrade, which reading alone cannot make";
+    }
+    if (error.empty()) {
+        error = impl->prepare();
+    }
+    if (error.empty()) {
+        impl->lastDataVersion = impl->readDataVersion();
+        error = impl->load();
+    }
+    if (!error.empty()) {
+        return openMemory("cannot read " + quoted(path) + ": " + error, options);
+    }
+    m_impl = std::move(impl);
+    m_path = path;
+    return {ProfileOpenStatus::Opened, {}, {}};
+}
+
+ProfileStore::Outcome ProfileStore::openMemory(std::string reason, const ProfileOpenOptions& options) {
     if (!options.fallbackToMemory) {
-        return {ProfileOpenStatus::Failed, std::move(reason), {}};
+        return {ProfileOpenStatus::Closed, std::move(reason), {}, false, true};
     }
     auto impl = std::make_unique<Impl>();
     impl->inMemory = true;
@@ -596,7 +669,8 @@ ProfileOpenResult ProfileStore::openMemory(std::string reason, const ProfileOpen
     }
     if (!error.empty()) {
         logError("Profile store: " + reason + "; no stand-in profile either: " + error);
-        return {ProfileOpenStatus::Failed, reason + "; no stand-in profile either: " + error, {}};
+        return {
+            ProfileOpenStatus::Closed, reason + "; no stand-in profile either: " + error, {}, false, true};
     }
     m_impl = std::move(impl);
     logError("Profile store: " + reason + "; progress made in this run will not be saved");
@@ -652,6 +726,7 @@ ProfileStore& ProfileStore::instance() {
     if (!state.opened) {
         // Opened once: a failure has already fallen back to memory and been logged.
         state.opened = true;
+        // How it went stays in openResult(); a file that cannot be used leaves an in-memory stand-in.
         store.open(instancePath());
     }
     return store;
@@ -722,17 +797,15 @@ void ProfileStore::writeString(std::string_view key, std::string_view value) {
     write(key, ProfileValue(std::string(value)));
 }
 
-ProfileWriteResult ProfileStore::write(std::string_view key, const ProfileValue& value) {
-    if (!m_impl) {
-        return {ProfileWriteStatus::Failed, "the profile is not open"};
-    }
+namespace {
+
+bool tooLong(std::string_view key, const ProfileValue& value) {
     const auto* text = std::get_if<std::string>(&value);
-    if (key.size() > kMaxTextBytes || (text != nullptr && text->size() > kMaxTextBytes)) {
-        logError("Profile store: could not save a key: key or value too long");
-        return {ProfileWriteStatus::Failed, "key or value too long"};
-    }
-    sqlite3_stmt* stmt = m_impl->upsert.get();
-    // SQLITE_STATIC: key and value outlive the step; nothing is copied.
+    return key.size() > kMaxTextBytes || (text != nullptr && text->size() > kMaxTextBytes);
+}
+
+/// Binds key and value to the upsert; SQLITE_STATIC: both outlive the step, nothing is copied.
+void bindEntry(sqlite3_stmt* stmt, std::string_view key, const ProfileValue& value) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -740,16 +813,76 @@ ProfileWriteResult ProfileStore::write(std::string_view key, const ProfileValue&
     } else if (const auto* f = std::get_if<float>(&value)) {
         sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
     } else {
-        sqlite3_bind_text(stmt, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
-    if (std::string error = m_impl->run(stmt); !error.empty()) {
-        logError("Profile store: could not save \"" + std::string(key) + "\": " + error);
-        return {ProfileWriteStatus::Failed, std::move(error)};
-    }
+}
+
+} // namespace
+
+void ProfileStore::remember(std::string_view key, const ProfileValue& value) {
     if (const auto it = m_impl->cache.find(key); it != m_impl->cache.end()) {
         it->second = value;
     } else {
         m_impl->cache.emplace(std::string(key), value);
+    }
+}
+
+ProfileWriteResult ProfileStore::write(std::string_view key, const ProfileValue& value) {
+    if (!m_impl) {
+        return {ProfileWriteStatus::Failed, "the profile is not open"};
+    }
+    if (tooLong(key, value)) {
+        logError("Profile store: could not save a key: key or value too long");
+        return {ProfileWriteStatus::Failed, "key or value too long"};
+    }
+    sqlite3_stmt* stmt = m_impl->upsert.get();
+    bindEntry(stmt, key, value);
+    if (std::string error = m_impl->run(stmt); !error.empty()) {
+        logError("Profile store: could not save \"" + std::string(key) + "\": " + error);
+        return {ProfileWriteStatus::Failed, std::move(error)};
+    }
+    remember(key, value);
+    return {};
+}
+
+ProfileWriteResult ProfileStore::writeBatch(std::span<const ProfileEntry> entries) {
+    if (!m_impl) {
+        return {ProfileWriteStatus::Failed, "the profile is not open"};
+    }
+    for (const ProfileEntry& e : entries) {
+        if (tooLong(e.key, e.value)) {
+            logError("Profile store: could not save a batch: key or value too long");
+            return {ProfileWriteStatus::Failed, "key or value too long"};
+        }
+    }
+    sqlite3* db = m_impl->db.get();
+    // IMMEDIATE takes the write lock up front, so the batch waits for the profile tool as one write does
+    // instead of failing halfway with the lock held by someone else.
+    if (exec(db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        std::string error = sqliteError(db);
+        logError("Profile store: could not save a batch: " + error);
+        return {ProfileWriteStatus::Failed, std::move(error)};
+    }
+    std::string error;
+    for (const ProfileEntry& e : entries) {
+        bindEntry(m_impl->upsert.get(), e.key, e.value);
+        error = m_impl->run(m_impl->upsert.get());
+        if (!error.empty()) {
+            break;
+        }
+    }
+    if (error.empty() && exec(db, "COMMIT") != SQLITE_OK) {
+        error = sqliteError(db);
+    }
+    if (!error.empty()) {
+        // Nothing of the batch stays: the file and the mirror both keep what they held before.
+        exec(db, "ROLLBACK");
+        logError("Profile store: could not save a batch: " + error);
+        return {ProfileWriteStatus::Failed, std::move(error)};
+    }
+    for (const ProfileEntry& e : entries) {
+        remember(e.key, e.value);
     }
     return {};
 }

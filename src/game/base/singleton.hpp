@@ -26,7 +26,8 @@ template <class T> class Singleton : public engine::Behaviour {
                 "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
-        const std::lock_guard<std::mutex> guard(_lock);
+        // Reentrant: T's own awake may read Instance() while the outer call is still creating it.
+        const std::lock_guard<std::recursive_mutex> guard(_lock);
         if (!_instance) {
             const std::vector<T*> found = engine::findObjectsOfType<T>();
             _instance = found.empty() ? nullptr : found.front();
@@ -56,21 +57,34 @@ template <class T> class Singleton : public engine::Behaviour {
     /// True once the registered instance was destroyed.
     [[nodiscard]] static bool isApplicationQuitting() { return applicationIsQuitting; }
 
-  protected:
-    Singleton() = default;
+    Singleton(const Singleton&) = delete;
+    Singleton& operator=(const Singleton&) = delete;
 
-    /// Only the registered instance going away marks the game as quitting: a duplicate copy destroyed
-    /// on a scene load (the game configuration removes its own) leaves the live one reachable.
+  protected:
+    Singleton() { ++s_constructed; }
+    ~Singleton() override { --s_constructed; }
+
+    /// The registered instance going away marks the game as quitting, whether it was registered by a
+    /// read of Instance() or is simply the only T there is; a duplicate copy destroyed on a scene load
+    /// (the game configuration removes its own) leaves the live one reachable.
     void onDestroy() override {
         if (_instance.get() == static_cast<T*>(this)) {
+            applicationIsQuitting = true;
+            return;
+        }
+        // The dying one still counts itself; any other T, even one already on its way out, keeps the
+        // flag clear.
+        if (!_instance && s_constructed == 1) {
             applicationIsQuitting = true;
         }
     }
 
   private:
     static inline engine::Ref<T> _instance;
-    static inline std::mutex _lock;
+    static inline std::recursive_mutex _lock;
     static inline bool applicationIsQuitting{false};
+    /// Ts in existence, whether or not registered.
+    static inline int s_constructed{0};
 };
 
 } // namespace kex

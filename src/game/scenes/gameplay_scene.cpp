@@ -11,11 +11,21 @@ namespace kex::scenes {
 namespace {
 
 /// The gameplay scene's pieces in the order they are built; a new piece adds its line here.
-constexpr std::array<GameplayPiece, 12> kGameplayPieces{
+constexpr std::array<GameplayPiece, 13> kGameplayPieces{
     // The arrow starts before the controller, which aims it when it starts.
-    addTargetLocator,      addGameManager,       addPlayer,     addMissions,
-    addHudCanvas,          addMissionOfferPanel, addPausePanel, addCongratulationScreen,
-    addMissionFailedPanel, addHudControls,       addFade,       addLootBoxScreen,
+    addTargetLocator,
+    addGameManager,
+    addPlayer,
+    addCity,
+    addMissions,
+    addHudCanvas,
+    addMissionOfferPanel,
+    addPausePanel,
+    addCongratulationScreen,
+    addMissionFailedPanel,
+    addHudControls,
+    addFade,
+    addLootBoxScreen,
 };
 
 } // namespace

@@ -1,14 +1,7 @@
 #pragma once
 
-namespace engine {
-class GameObject;
-class Scene;
-} // namespace engine
-
-namespace kex {
-class CustomGameManager;
-class UIGamePlayManager;
-} // namespace kex
+#include "game/fwd.hpp"
+#include "platform/fwd.hpp"
 
 namespace kex::scenes {
 
@@ -19,6 +12,8 @@ struct GameplayBuild {
     CustomGameManager* manager{nullptr};
     engine::GameObject* canvas{nullptr};
     UIGamePlayManager* hud{nullptr};
+    /// The loaded city from `addCity` on; nullptr when its file could not be read (flat ground instead).
+    CityMap* city{nullptr};
 };
 
 /// One content piece or screen of the gameplay scene, each in a file of its own under `gameplay/`.
@@ -27,6 +22,7 @@ using GameplayPiece = void (*)(GameplayBuild& game);
 void addTargetLocator(GameplayBuild& game);
 void addGameManager(GameplayBuild& game);
 void addPlayer(GameplayBuild& game);
+void addCity(GameplayBuild& game);
 void addMissions(GameplayBuild& game);
 void addHudCanvas(GameplayBuild& game);
 void addMissionOfferPanel(GameplayBuild& game);

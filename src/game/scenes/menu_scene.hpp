@@ -1,9 +1,6 @@
 #pragma once
 
-namespace engine {
-class GameObject;
-class Scene;
-} // namespace engine
+#include "platform/fwd.hpp"
 
 namespace kex::scenes {
 

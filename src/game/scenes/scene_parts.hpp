@@ -1,14 +1,9 @@
 #pragma once
 
+#include "platform/fwd.hpp"
+
 #include <functional>
 #include <string>
-
-namespace engine {
-class Button;
-class GameObject;
-class Object;
-class Text;
-} // namespace engine
 
 namespace kex::scenes {
 

@@ -69,10 +69,8 @@ bool openURL(std::string_view url) {
         return false;
     }
     state().opened.push_back(address.url);
-    if (state().mode == UrlOpenMode::Launch) {
-        launch(address.url);
-    }
-    return true;
+    // An opener that cannot be started has been logged; the caller hears that nothing opened.
+    return state().mode != UrlOpenMode::Launch || launch(address.url);
 }
 
 void setUrlOpenMode(UrlOpenMode mode) {

@@ -16,7 +16,8 @@ enum class UrlOpenMode : std::uint8_t {
 namespace Application {
 /// Opens an http or https address in the system's browser. Anything else (other schemes, no
 /// scheme, spaces or control characters anywhere) is refused with a log line. The opener is
-/// started with an argument vector, never through a shell. Returns whether it was accepted.
+/// started with an argument vector, never through a shell; failing to start it is logged. Returns whether
+/// it was accepted and, when launching, whether the opener started.
 bool openURL(std::string_view url);
 void setUrlOpenMode(UrlOpenMode mode);
 [[nodiscard]] UrlOpenMode urlOpenMode();

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -203,10 +204,11 @@ DownloadOutcome finish(Transfer& t, CURLcode code) {
     }
     if (t.job.kind == WebRequestKind::Texture) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.body.data());
-        out.image = decodeImage(std::span<const std::uint8_t>(bytes, t.body.size()));
-        if (!out.image.ok()) {
-            fail(WebRequestResult::DataProcessingError, "Failed to decode the image: " + out.image.error);
-            out.image = {};
+        Result<DecodedImage> image = decodeImage(std::span<const std::uint8_t>(bytes, t.body.size()));
+        if (image) {
+            out.image = std::move(image).value();
+        } else {
+            fail(WebRequestResult::DataProcessingError, "Failed to decode the image: " + image.error());
         }
     }
     if (out.error.empty()) {
@@ -242,7 +244,7 @@ std::unique_ptr<Transfer> startTransfer(DownloadJob job, CURLM* multi, std::stri
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     // Only http and https, for the first address and for every redirect.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocolsFor(t->job.url));
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, o.maxRedirects)));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
@@ -269,6 +271,15 @@ std::unique_ptr<Transfer> startTransfer(DownloadJob job, CURLM* multi, std::stri
 }
 
 } // namespace
+
+const char* redirectProtocolsFor(std::string_view url) {
+    constexpr std::string_view kHttps = "https:";
+    bool https = url.size() >= kHttps.size();
+    for (std::size_t i = 0; https && i < kHttps.size(); ++i) {
+        https = std::tolower(static_cast<unsigned char>(url[i])) == kHttps[i];
+    }
+    return https ? "https" : "http,https";
+}
 
 DownloadWorker::DownloadWorker() {
     try {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct DownloadOutcome {
     std::string body;
     DecodedImage image; ///< texture requests that succeeded
 };
+
+/// The schemes a transfer starting at url may be redirected to: from https only https (a redirect may
+/// never drop the encryption), from http both.
+[[nodiscard]] const char* redirectProtocolsFor(std::string_view url);
 
 /// The download thread. It alone touches libcurl; the main thread talks to it only through the
 /// mutex-guarded queues below. The destructor stops and joins it (within a poll interval).

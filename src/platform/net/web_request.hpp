@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/coroutine.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <cstddef>
@@ -12,9 +13,6 @@
 #include <string_view>
 
 namespace engine {
-
-class Texture2D;
-class WebRequestSystem;
 
 /// How a request ended.
 enum class WebRequestResult : std::uint8_t {
@@ -79,8 +77,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     void onComplete(Callback callback);
     /// The same, skipped when owner has been destroyed by then.
     void onComplete(Object& owner, Callback callback);
-    /// Awaitable in a step sequence: resumes in the update phase once the request is done. At time
-    /// scale 0 the wait is held like every scaled wait; a screen shown while paused uses onComplete.
+    /// Awaitable in a step sequence: resumes in the update phase once the request is done. Held while
+    /// the time scale is 0, as every until wait is: a screen shown while paused uses onComplete.
     [[nodiscard]] WaitAwaiter done();
     /// Gives up: done at once with a connection error "Request aborted"; no callback runs.
     void abort();

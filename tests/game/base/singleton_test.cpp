@@ -32,6 +32,45 @@ class CopyRemovedSingleton : public Singleton<CopyRemovedSingleton> {
     ENGINE_COMPONENT(CopyRemovedSingleton)
 };
 
+class ReadsItselfOnAwake : public Singleton<ReadsItselfOnAwake> {
+    ENGINE_COMPONENT(ReadsItselfOnAwake)
+  public:
+    static inline ReadsItselfOnAwake* seen{nullptr};
+    static inline int awakes{0};
+    void awake() override {
+        ++awakes;
+        seen = Instance();
+    }
+};
+class NeverRead : public Singleton<NeverRead> {
+    ENGINE_COMPONENT(NeverRead)
+};
+
+TEST(SingletonTest, InstanceMayBeReadFromTheInstancesOwnAwake) {
+    engine::Runtime runtime;
+    ReadsItselfOnAwake* created = ReadsItselfOnAwake::Instance();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(ReadsItselfOnAwake::awakes, 1) << "one object, made once";
+    EXPECT_EQ(ReadsItselfOnAwake::seen, created) << "the inner read finds the one being made";
+    EXPECT_EQ(engine::findObjectsOfType<ReadsItselfOnAwake>().size(), 1u);
+}
+
+TEST(SingletonTest, ASoleInstanceNeverReadStillMarksTheGameQuittingWhenItDies) {
+    engine::Runtime runtime;
+    GameObject& keeper = GameObject::create("Keeper");
+    keeper.addComponent<NeverRead>();
+    engine::Object::destroy(keeper);
+    runtime.step(0.0f);
+    EXPECT_TRUE(NeverRead::isApplicationQuitting());
+    LogCapture log;
+    EXPECT_EQ(NeverRead::Instance(), nullptr);
+    EXPECT_EQ(
+        log.count("[Singleton] Instance 'NeverRead' already destroyed on application quit. Won't create "
+                  "again - returning null."),
+        1);
+    EXPECT_TRUE(engine::findObjectsOfType<NeverRead>().empty()) << "no \"(singleton) NeverRead\" was made";
+}
+
 TEST(SingletonTest, CreatesOneSurvivingObjectWhenNoneExists) {
     engine::Runtime runtime;
     LogCapture log;

@@ -1,4 +1,5 @@
 #include "game/custom_game_manager.hpp"
+#include "game/scenes/gameplay/city_places.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
 #include "missions/mission_point.hpp"
@@ -44,10 +45,21 @@ void addMissions(GameplayBuild& game) {
     for (int i = 0; i < CustomGameManager::kMissionCount; ++i) {
         const MissionContent& m = kMissions[static_cast<std::size_t>(i)];
         const std::string n = std::to_string(i);
-        const float x = 40.0f * static_cast<float>(i);
+        const MissionPlace place = missionPlace(game, i, m.vehicle, m.checkPoints);
+        manager.MissionCash.push_back(m.reward);
+        if (!place.found) {
+            // The controller reads an empty entry as none: this mission shows nothing and places no one.
+            manager.MissionObjects.emplace_back(nullptr);
+            manager.MissionStartObject.emplace_back(nullptr);
+            manager.MissionEndObject.emplace_back(nullptr);
+            manager.MissionDisableObjects.emplace_back(nullptr);
+            manager.Vehicles.emplace_back(nullptr);
+            manager.SpawnPoint.emplace_back(nullptr);
+            continue;
+        }
 
         engine::GameObject& root = child(missions, "Mission" + n, false);
-        root.transform().setPosition({x, 0.0f, 30.0f});
+        root.transform().setPosition(place.root);
         auto& point = root.addComponent<MissionPoint>();
         point.enemyCount = m.enemies;
         point.isCheckCount = m.checkCount;
@@ -55,21 +67,30 @@ void addMissions(GameplayBuild& game) {
         trigger.setIsTrigger(true);
         trigger.setRadius(4.0f);
         child(root, "Marker");
-        for (int c = 0; c < m.checkPoints; ++c) {
+        for (std::size_t c = 0; c < place.checkpoints.size(); ++c) {
             engine::GameObject& cp = child(root, "CheckPoint" + std::to_string(c), c == 0);
             cp.setTag("CheckPointVehicle");
-            cp.transform().setPosition({x, 0.0f, 60.0f + 30.0f * static_cast<float>(c)});
+            cp.transform().setPosition(place.checkpoints[c]);
             point.levelCheckPoints.emplace_back(&cp);
         }
         manager.MissionObjects.emplace_back(&root);
-        manager.MissionStartObject.emplace_back(&child(missions, "MissionStart" + n, false));
-        manager.MissionEndObject.emplace_back(&child(missions, "MissionEnd" + n, false));
+        engine::GameObject& start = child(missions, "MissionStart" + n, false);
+        start.transform().setPosition(place.start);
+        manager.MissionStartObject.emplace_back(&start);
+        engine::GameObject& end = child(missions, "MissionEnd" + n, false);
+        end.transform().setPosition(place.end);
+        manager.MissionEndObject.emplace_back(&end);
         manager.MissionDisableObjects.emplace_back(nullptr);
-        manager.Vehicles.emplace_back(m.vehicle ? &child(missions, "MissionVehicle" + n, false) : nullptr);
+        engine::GameObject* vehicle = nullptr;
+        if (m.vehicle) {
+            vehicle = &child(missions, "MissionVehicle" + n, false);
+            vehicle->transform().setPosition(place.vehicle);
+            vehicle->transform().setRotation(place.vehicleRotation);
+        }
+        manager.Vehicles.emplace_back(vehicle);
         engine::GameObject& spawn = child(missions, "SpawnPoint" + n);
-        spawn.transform().setPosition({x, 0.0f, 0.0f});
+        spawn.transform().setPosition(place.spawn);
         manager.SpawnPoint.emplace_back(&spawn.transform());
-        manager.MissionCash.push_back(m.reward);
     }
 }
 
