@@ -14,7 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,7 +37,7 @@ double residentBytes() {
     long resident = 0;
     const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
     std::fclose(f);
-    return read == 2 ? static_cast<double>(resident) * 4096.0 : 0.0;
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) : 0.0;
 }
 
 CityMap& loadCity() {
@@ -53,7 +56,8 @@ void BM_CityLoad(benchmark::State& state) {
     for (auto _ : state) {
         const double before = residentBytes();
         CityMap& city = loadCity();
-        grown = residentBytes() - before;
+        // The first load shows the city's own memory; later ones reuse what the last one freed.
+        grown = std::max(grown, residentBytes() - before);
         state.PauseTiming();
         Object::destroyImmediate(city.gameObject());
         state.ResumeTiming();

@@ -1,3 +1,4 @@
+#include "window_flight.hpp"
 #include "window_game.hpp"
 
 #include "flight/tools/flight_tool.hpp"
@@ -156,6 +157,10 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "city") {
         return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (args.size() >= 2 && args[0] == "flight" && args[1] == "fly" &&
+        kex::wantsFlightWindow(all.subspan(2))) {
+        return kex::runWindowFlight(all.subspan(2), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "flight") {
         return kex::runFlightTool(all.subspan(1), std::cout, std::cerr);

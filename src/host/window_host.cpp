@@ -2,6 +2,7 @@
 
 #include "host/audio_mixer.hpp"
 #include "host/gl.hpp"
+#include "host/inspector.hpp"
 #include "host/renderer.hpp"
 #include "host/sdl_input.hpp"
 
@@ -50,6 +51,7 @@ WindowHost::~WindowHost() {
         }
     }
     // GL objects go before the context they live in.
+    m_inspector.reset();
     m_renderer.reset();
     m_input.reset();
     m_audio.reset();
@@ -67,6 +69,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const WindowSettings& settings, std
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    host->m_inspector = std::make_unique<Inspector>(host->m_window->sdlWindow(), host->m_window->glContext());
     host->m_input = std::make_unique<SdlInput>();
     host->m_sounds = std::make_unique<SoundBank>(settings.soundFolder);
     if (settings.sound) {
@@ -100,6 +103,9 @@ void WindowHost::syncScreen() {
 }
 
 void WindowHost::handleEvent(engine::Runtime& runtime, const SDL_Event& event) {
+    if (m_inspector->handleEvent(event)) {
+        return;
+    }
     if (event.type == SDL_QUIT ||
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
         if (!m_closed) {
@@ -131,6 +137,24 @@ void WindowHost::handleEvent(engine::Runtime& runtime, const SDL_Event& event) {
     SDL_GetWindowSize(m_window->sdlWindow(), &ww, &wh);
     m_input->handle(event, runtime.system<engine::InputSystem>(), ww, wh, m_window->width(),
                     m_window->height());
+}
+
+bool WindowHost::pumpEvents(const std::function<void(const SDL_Event&)>& each) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            m_closed = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            syncScreen();
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+            m_window->setFullscreen(!m_window->fullscreen());
+            syncScreen();
+        } else if (!m_inspector->handleEvent(event) && each) {
+            each(event);
+        }
+    }
+    return !m_closed;
 }
 
 bool WindowHost::frame(engine::Runtime& runtime, float seconds) {
@@ -171,6 +195,10 @@ void WindowHost::draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     m_stats = m_renderer->draw(w, h);
+    engine::Runtime* runtime = engine::Runtime::current();
+    const double frameMs =
+        runtime != nullptr ? static_cast<double>(runtime->time().unscaledDeltaTime) * 1000.0 : 0.0;
+    m_inspector->draw(runtime, m_stats, frameMs);
 }
 
 FrameImage WindowHost::capture() const {

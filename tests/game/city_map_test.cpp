@@ -127,7 +127,8 @@ TEST(CityToolTest, ListsMarkersAndTellsWhatIsUnderAPoint) {
     const ToolRun run = runTool({"--list", "SpawnPoint", "--at", "0,0"});
     EXPECT_EQ(run.code, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("SpawnPoint4 159.5 0.2 -402.2 mission 4\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("at 0.0, 0.0: \"District_Central_Ground\" at height 0.00 on layer 8 \"MiniMap\""),
+    EXPECT_NE(run.out.find(
+                  "at 0.0, 0.0: \"District_Central_Ground_asphalt\" at height 0.00 on layer 8 \"MiniMap\""),
               std::string::npos)
         << run.out;
     const ToolRun off = runTool({"--at", "5000,0"});
@@ -232,7 +233,7 @@ TEST_F(CityWorldTest, LayersAreNamedAndTheCityAnswersItsTypedQuestions) {
     for (const Vector3& p : {runway->start, runway->end, (runway->start + runway->end) * 0.5f}) {
         const auto hit = CityMap::groundAt(p.x, p.z);
         ASSERT_TRUE(hit.has_value());
-        EXPECT_EQ(hit->object, "District_Airfield_Ground");
+        EXPECT_TRUE(hit->object.starts_with("District_Airfield_Ground_")) << hit->object;
         EXPECT_NEAR(hit->point.y, runway->start.y, 0.02f) << "the runway is flat (up to its paint)";
     }
 

@@ -3,6 +3,7 @@
 #include "platform/gltf/gltf_import.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
+#include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -165,6 +167,49 @@ TEST_F(GltfImport, MeshesAreMirroredWithTheirWindingReversed) {
     EXPECT_EQ(mesh->normals()[0], (Vector3{-0.6f, 0, 0.8f}));
     EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 2, 1}));
     EXPECT_EQ(r->roots[1]->getComponent<engine::MeshFilter>()->sharedMesh(), mesh) << "shared mesh shared";
+}
+
+TEST_F(GltfImport, AMeshOfOneMaterialIsDrawnInItsBaseColour) {
+    const std::string buffer = "data:application/octet-stream;base64," + base64(triangleBuffer());
+    std::string tail = meshJson(buffer);
+    tail = tail.substr(tail.find(R"("accessors")"));
+    const std::string prim = R"({"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2)";
+    struct Case {
+        std::string primitives;
+        std::optional<engine::Color> colour;
+        const char* why;
+    };
+    const Case cases[] = {
+        {prim + R"(, "material": 0})", engine::Color{0.2f, 0.4f, 0.6f, 0.5f}, "one material: its colour"},
+        {prim + R"(, "material": 0}, )" + prim + R"(, "material": 0})", engine::Color{0.2f, 0.4f, 0.6f, 0.5f},
+         "two primitives of one material"},
+        {prim + R"(, "material": 1})", engine::Color::white(), "no base colour factor: white"},
+        {prim + R"(, "material": 0}, )" + prim + R"(, "material": 1})", std::nullopt,
+         "two materials on one engine mesh: no guess"},
+        {prim + "}", std::nullopt, "no material"},
+        {prim + R"(, "material": 7})", std::nullopt, "an index past the materials"},
+    };
+    for (const Case& c : cases) {
+        const auto r = importText(
+            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1]}],
+          "nodes": [{"name": "a", "mesh": 0}, {"name": "b", "mesh": 0}],
+          "materials": [{"name": "paint", "pbrMetallicRoughness": {"baseColorFactor": [0.2, 0.4, 0.6, 0.5]}},
+                        {"name": "plain"}],
+          "meshes": [{"name": "tri", "primitives": [)" +
+            c.primitives + "]}], " + tail + "}");
+        ASSERT_TRUE(r.ok()) << c.why << ": " << r.error();
+        auto* renderer = r->roots[0]->getComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << c.why;
+        const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
+        if (!c.colour) {
+            EXPECT_EQ(material, nullptr) << c.why;
+            continue;
+        }
+        ASSERT_NE(material, nullptr) << c.why;
+        EXPECT_EQ(material->color(), *c.colour) << c.why;
+        EXPECT_EQ(r->roots[1]->getComponent<engine::MeshRenderer>()->sharedMaterial(), material)
+            << c.why << ": nodes of one material share it";
+    }
 }
 
 TEST_F(GltfImport, BinaryFilesReadTheirBinaryChunk) {

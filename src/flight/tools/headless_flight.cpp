@@ -160,7 +160,26 @@ bool HeadlessFlight::addCopy(const engine::Vector3& offset, std::string& error) 
     return true;
 }
 
+void HeadlessFlight::startInTheAir(float altitude, float speed) {
+    engine::Transform& t = m_root->transform();
+    t.setPosition(t.position() + engine::Vector3{0, altitude, 0});
+    const engine::Vector3 angles = t.eulerAngles();
+    t.setEulerAngles({0, angles.y, 0});
+    m_start = t.position();
+    // Held where it is until the start-up steps are over: nothing to settle on up there.
+    if (engine::Rigidbody* body = m_aircraft->body()) {
+        body->setIsKinematic(true);
+    }
+    m_airStartSpeed = speed;
+}
+
 void HeadlessFlight::step(const FlightControls& c) {
+    // The step that ends the start-up steps is the first one flown: place the aircraft before it.
+    if (m_airStartSpeed && m_aircraft->simulationFirstFrames <= 0) {
+        const engine::Transform& t = m_root->transform();
+        m_aircraft->placeAt(t.position(), t.eulerAngles(), true, *m_airStartSpeed, true, limit01(c.throttle));
+        m_airStartSpeed.reset();
+    }
     writeControls(*m_aircraft, c);
     for (const engine::Ref<GAircraft>& copy : m_copies) {
         if (GAircraft* a = copy.get()) {

@@ -287,9 +287,11 @@ void NavMeshAgent::beforeCrowd(NavMesh& mesh) {
         }
         m_written = at;
         m_hasWritten = true;
-    } else if (updatePosition && m_hasWritten && Vector3::distance(at, m_written) > 1e-4f) {
-        // Something else moved the object: the agent follows it over the surface, or, after a jump
-        // further than a few strides, is placed again.
+    } else if (updatePosition && m_hasWritten &&
+               (m_followsObject || Vector3::distance(at, m_written) > 1e-4f)) {
+        // Something else moves the object (its body, or a script that set it): the agent follows it over
+        // the surface each frame, even when the body stood still while the crowd went on, or, after a
+        // jump further than a few strides, is placed again.
         dtCrowd* crowd = mesh.crowd();
         dtCrowdAgent* ag = crowd->getEditableAgent(m_index);
         if (Vector3::distance(at, m_position) <= std::max(1.0f, radius * 4.0f)) {
@@ -347,8 +349,8 @@ void NavMeshAgent::afterCrowd(NavMesh& mesh, float dt) {
     if (body == nullptr) {
         body = gameObject().getComponentInParent<engine::Rigidbody>();
     }
-    const bool movedByOther = body != nullptr && !body->isKinematic();
-    if (updatePosition && !movedByOther) {
+    m_followsObject = body != nullptr && !body->isKinematic();
+    if (updatePosition && !m_followsObject) {
         transform().setPosition(m_position);
     }
     m_written = transform().position();

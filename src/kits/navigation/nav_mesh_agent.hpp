@@ -83,6 +83,7 @@ class NavMeshAgent : public engine::Behaviour {
     engine::Vector3 m_position{};
     engine::Vector3 m_written{};
     bool m_hasWritten{false};
+    bool m_followsObject{false}; ///< a body moves the object; the agent is re-anchored to it each frame
     float m_remaining{std::numeric_limits<float>::infinity()};
     engine::Vector3 m_desiredVelocity{};
     engine::Vector3 m_velocity{};

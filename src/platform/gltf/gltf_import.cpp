@@ -5,6 +5,7 @@
 #include "platform/log.hpp"
 #include "platform/math.hpp"
 #include "platform/quoted_text.hpp"
+#include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -428,7 +429,8 @@ class SceneBuilder {
     SceneBuilder(const tinygltf::Model& model, const GltfImportOptions& options, ImportOutcome& result,
                  std::size_t geometryBudget)
         : m_model(model), m_options(options), m_result(result), m_visited(model.nodes.size(), 0),
-          m_meshes(model.meshes.size()), m_geometryBudget(geometryBudget) {}
+          m_meshes(model.meshes.size()), m_materials(model.materials.size()),
+          m_geometryBudget(geometryBudget) {}
 
     /// Builds every root's tree; false with the result's error set when the meshes would take more
     /// than the budget (whatever was built is then destroyed).
@@ -606,7 +608,44 @@ class SceneBuilder {
             return;
         }
         go.addComponent<MeshFilter>().setSharedMesh(cached);
-        go.addComponent<MeshRenderer>();
+        auto& renderer = go.addComponent<MeshRenderer>();
+        if (std::shared_ptr<Material> material =
+                colourOf(m_model.meshes[static_cast<std::size_t>(node.mesh)])) {
+            renderer.setSharedMaterial(std::move(material));
+        }
+    }
+
+    /// The base colour of the one material every primitive of the mesh uses, as a shared "Standard"
+    /// material; nullptr when the primitives differ or name none (the engine mesh has one material slot).
+    std::shared_ptr<Material> colourOf(const tinygltf::Mesh& mesh) {
+        int index = -1;
+        for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+            const int m = mesh.primitives[p].material;
+            if (m < 0 || (p > 0 && m != index)) {
+                return nullptr;
+            }
+            index = m;
+        }
+        if (index < 0 || static_cast<std::size_t>(index) >= m_model.materials.size()) {
+            return nullptr;
+        }
+        auto& cached = m_materials[static_cast<std::size_t>(index)];
+        if (!cached) {
+            const tinygltf::Material& source = m_model.materials[static_cast<std::size_t>(index)];
+            const std::vector<double>& f = source.pbrMetallicRoughness.baseColorFactor;
+            float rgba[4] = {1, 1, 1, 1};
+            for (std::size_t i = 0; i < 4 && i < f.size(); ++i) {
+                if (!asFloat(f[i], rgba[i])) {
+                    warn("glTF material \"" + source.name + "\": base colour is not finite; white used");
+                    rgba[0] = rgba[1] = rgba[2] = rgba[3] = 1;
+                    break;
+                }
+            }
+            cached = Material::create("Standard");
+            cached->setName(source.name);
+            cached->setColor(Color{rgba[0], rgba[1], rgba[2], rgba[3]});
+        }
+        return cached;
     }
 
     /// One engine mesh from all triangle-list primitives of a glTF mesh.
@@ -732,6 +771,7 @@ class SceneBuilder {
     ImportOutcome& m_result;
     std::vector<char> m_visited;
     std::vector<std::shared_ptr<Mesh>> m_meshes;
+    std::vector<std::shared_ptr<Material>> m_materials;
     std::set<std::string, std::less<>> m_warnedTypes;
     std::size_t m_created{0};
     bool m_warnedCount{false};
