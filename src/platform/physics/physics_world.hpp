@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/physics/contact_tracker.hpp"
 #include "platform/physics/physics_types.hpp"
@@ -13,10 +14,6 @@
 class btCollisionObject;
 
 namespace engine {
-
-class Collider;
-class Rigidbody;
-class WheelCollider;
 
 /// The physics of one scene (a scene extension, created on first use): a single-threaded Bullet world
 /// stepped once per fixed step after every behaviour's fixedUpdate. Each step it takes in what game code

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/physics/physics_types.hpp"
 
@@ -13,10 +14,6 @@ class btCollisionShape;
 class btTransform;
 
 namespace engine {
-
-class Collider;
-class PhysicsWorld;
-class WheelCollider;
 
 /// A simulated body. Its colliders (on its object and on descendants without a body of their own)
 /// form one compound shape. Bullet integrates about the centre of mass, so the simulated frame sits at
