@@ -9,13 +9,16 @@ Parts are laid out here in the game's frame (X right, Y up, Z forward, metres) a
 glTF's frame when written; the importer mirrors them back.
 
 Run: python3 content/tools/make_aircraft.py   (rewrites the three files next to this folder)
+     python3 content/tools/make_aircraft.py --check   (compares them with the script, writes nothing)
 """
 
+import argparse
 import base64
 import json
 import math
 import os
 import struct
+import sys
 
 OWN_LAYER = 2  # "Ignore Raycast": the ground probe must not see the aircraft itself
 
@@ -344,16 +347,45 @@ def to_gltf(root):
     }
 
 
-def main():
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Writes the sample aircraft models content/aircraft/trainer.gltf, jet.gltf and "
+                    "helicopter.gltf from the settings in this script (glTF 2.0, one embedded buffer). "
+                    "Edit the script, run it, and commit the rewritten files with it: the build reads "
+                    "the committed files and never runs the script.",
+        epilog="Exit status: 0 written or up to date, 1 a committed model differs from the script "
+               "(--check), 2 bad arguments.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; compare each committed model with what the script would "
+                             "write and name the ones that differ (CI runs this)")
+    args = parser.parse_args(argv)
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "aircraft")
-    os.makedirs(here, exist_ok=True)
+    stale = []
     for name, build in (("trainer", trainer), ("jet", jet), ("helicopter", helicopter)):
         path = os.path.normpath(os.path.join(here, name + ".gltf"))
+        text = json.dumps(to_gltf(build()), indent=1) + "\n"
+        if args.check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    current = f.read()
+            except OSError:
+                current = None
+            if current != text:
+                stale.append(path)
+            continue
+        os.makedirs(here, exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(to_gltf(build()), f, indent=1)
-            f.write("\n")
+            f.write(text)
         print("wrote", path)
+    if stale:
+        for path in stale:
+            print("differs from the script:", path, file=sys.stderr)
+        print("run python3 content/tools/make_aircraft.py and commit the result", file=sys.stderr)
+        return 1
+    if args.check:
+        print("the committed models match the script")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

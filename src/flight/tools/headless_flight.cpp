@@ -62,11 +62,12 @@ float lowestPoint(engine::GameObject& root) {
 /// Imports the model, makes its root an aircraft whose control channels are written from outside and stands
 /// it on the ground at offset (wheels just clear of it; the start-up steps let it settle).
 GAircraft* importAircraft(const std::string& file, const engine::Vector3& offset, std::string& error) {
-    const engine::GltfImportResult model = engine::importGltfFile(file);
-    if (!model.ok()) {
-        error = model.error;
+    const engine::Result<engine::GltfImport> imported = engine::importGltfFile(file);
+    if (!imported.ok()) {
+        error = imported.error();
         return nullptr;
     }
+    const engine::GltfImport& model = imported.value();
     if (model.roots.size() != 1 || !model.roots[0]) {
         error = file + ": the default scene has " + std::to_string(model.roots.size()) +
                 " root nodes; an aircraft needs exactly one";
