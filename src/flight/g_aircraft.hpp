@@ -727,6 +727,7 @@ class GAircraft : public engine::Behaviour {
     /// The physics reported a contact of the aircraft's own colliders since the last crash check.
     bool m_touching{false};
     float m_crashFlipped_count{0};
+    float m_crashAirborne_count{0}; ///< s since the aircraft last touched anything (touchdown rule)
     /// The aircraft's wheels, gathered at the first crash check (their ground contact counts as touching).
     std::vector<engine::Ref<engine::WheelCollider>> m_wheels;
     bool m_wheelsGathered{false};

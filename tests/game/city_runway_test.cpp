@@ -51,11 +51,11 @@ TEST_F(CityRunwayTest, TheTrainerLiftsOffBeforeTheRunwaysEndWithoutLeavingIt) {
     const std::optional<Runway> runway = city.city->runway();
     ASSERT_TRUE(runway.has_value());
 
-    const engine::GltfImportResult model =
+    const engine::Result<engine::GltfImport> model =
         engine::importGltfFile(std::string(KEX_CONTENT_DIR) + "/aircraft/trainer.gltf");
-    ASSERT_TRUE(model.ok()) << model.error;
-    ASSERT_EQ(model.roots.size(), 1u);
-    engine::GameObject& root = *model.roots[0];
+    ASSERT_TRUE(model.ok()) << model.error();
+    ASSERT_EQ(model->roots.size(), 1u);
+    engine::GameObject& root = *model->roots[0];
     GAircraft* aircraft = root.getComponent<GAircraft>();
     ASSERT_NE(aircraft, nullptr);
     using Source = GAircraft::TAxisSource;

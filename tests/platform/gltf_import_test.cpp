@@ -197,8 +197,8 @@ TEST_F(GltfImport, AMeshOfOneMaterialIsDrawnInItsBaseColour) {
                         {"name": "plain"}],
           "meshes": [{"name": "tri", "primitives": [)" +
             c.primitives + "]}], " + tail + "}");
-        ASSERT_TRUE(r.ok()) << c.why << ": " << r.error;
-        auto* renderer = r.roots[0]->getComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(r.ok()) << c.why << ": " << r.error();
+        auto* renderer = r->roots[0]->getComponent<engine::MeshRenderer>();
         ASSERT_NE(renderer, nullptr) << c.why;
         const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
         if (!c.colour) {
@@ -207,7 +207,7 @@ TEST_F(GltfImport, AMeshOfOneMaterialIsDrawnInItsBaseColour) {
         }
         ASSERT_NE(material, nullptr) << c.why;
         EXPECT_EQ(material->color(), *c.colour) << c.why;
-        EXPECT_EQ(r.roots[1]->getComponent<engine::MeshRenderer>()->sharedMaterial(), material)
+        EXPECT_EQ(r->roots[1]->getComponent<engine::MeshRenderer>()->sharedMaterial(), material)
             << c.why << ": nodes of one material share it";
     }
 }

@@ -85,7 +85,8 @@ constexpr std::string_view kHelp =
     "Summary: lift-off (when the last wheel, or the skids, leave the ground), 15 m above the ground,\n"
     "time on the ground and the fastest ground speed while touching it, the climb rate at 60 s and at\n"
     "the end, the highest altitude and airspeed, the largest pitch and bank and whether it went\n"
-    "inverted, each touchdown after at least 1 s in the air (sink rate, ground speed, attitude), crashes,\n"
+    "inverted, each touchdown after at least 1 s in the air (sink rate, ground speed, attitude; a sink\n"
+    "above 3 m/s is a hard landing, above 6 m/s a crash), crashes,\n"
     "and where it ended. Units: m, m/s, s, degrees (ft, kt and ft/min in brackets).\n"
     "Telemetry columns (--csv): time_s, x_m, y_m, z_m (the root node's position), altitude_m (lowest\n"
     "wheel above the ground), airspeed_mps, ground_speed_mps, climb_mps, pitch_deg, roll_deg (right wing\n"
@@ -201,7 +202,7 @@ std::vector<SummaryLine> flightSummaryLines(const FlightSummary& s, const Flight
         add("  touchdown " + std::to_string(i + 1),
             fixed(t.time, 2) + " s, sinking " + climb(t.sinkRate) + ", ground speed " + speed(t.groundSpeed) +
                 ", pitch " + fixed(t.pitch, 1) + " deg, bank " + fixed(t.roll, 1) + " deg" +
-                (t.crashed ? ", crashed" : ""));
+                (t.crashed ? ", crashed" : (t.hard ? ", hard landing" : "")));
     }
     add("crashed", s.crashTime ? "yes, at " + fixed(*s.crashTime, 2) + " s" : std::string("no"));
     add("at the end", metres(end.altitude) + " up, " + speed(end.groundSpeed) + " over the ground, " +

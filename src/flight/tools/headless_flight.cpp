@@ -1,5 +1,6 @@
 #include "flight/tools/headless_flight.hpp"
 
+#include "flight/crash_measurements.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/flight_types.hpp"
@@ -281,7 +282,8 @@ void HeadlessFlight::measure() {
         sum.groundTime += step;
         sum.maxGroundSpeedTouching = std::max(sum.maxGroundSpeedTouching, s.groundSpeed);
         if (m_airborneSince >= 0.0 && s.time - m_airborneSince >= kAirborneSeconds + step / 2) {
-            sum.touchdowns.push_back({s.time, -m_lastClimb, s.groundSpeed, s.pitch, s.roll, s.crashed});
+            sum.touchdowns.push_back({s.time, -m_lastClimb, s.groundSpeed, s.pitch, s.roll, s.crashed,
+                                      -m_lastClimb > crash::kHardLandingSink});
         }
         m_airborneSince = -1.0;
     } else if (m_airborneSince < 0.0) {

@@ -38,6 +38,8 @@ struct FlightTouchdown {
     float pitch{0};       ///< degrees, nose up
     float roll{0};        ///< degrees, right wing down
     bool crashed{false};  ///< the aircraft counted as crashed within a second of touching
+    /// Sank faster than crash::kHardLandingSink (3 m/s): more than light-aircraft gear is built for.
+    bool hard{false};
 };
 
 /// What a headless flight achieved. Lift-off is the first step with no wheel on the ground once the start-up
