@@ -91,7 +91,7 @@ void assemble(benchmark::State& state, bool logging) {
             state.SkipWithError("unexpected part counts");
             break;
         }
-        runtime.destroyNow(aircraft);
+        engine::Object::destroyImmediate(aircraft);
     }
     kex::resetFlightStatics();
 }

@@ -5,6 +5,7 @@
 #include "platform/layers.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/plane_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/runtime.hpp"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -229,5 +231,28 @@ void BM_RaycastDownInACity(benchmark::State& state) {
         benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RaycastDownInACity);
+
+/// Resting stacks: a ten-row pyramid of 55 1 m boxes on a ground plane, a pile that only has to stand still.
+void BM_BoxPyramid(benchmark::State& state) {
+    Runtime runtime;
+    GameObject::create("ground").addComponent<PlaneCollider>();
+    int placed = 0;
+    for (int row = 0; row < 10; ++row) {
+        const int width = 10 - row;
+        for (int i = 0; i < width; ++i, ++placed) {
+            GameObject& box = GameObject::create("box");
+            box.transform().setPosition({static_cast<float>(i) - 0.5f * static_cast<float>(width - 1),
+                                         0.5f + static_cast<float>(row), 0});
+            box.addComponent<BoxCollider>().setSize({1, 1, 1});
+            box.addComponent<Rigidbody>().setMass(10.0f);
+        }
+    }
+    runtime.runFor(2.0f, kStep);
+    for (auto _ : state) {
+        runtime.step(kStep);
+    }
+    counters(state, placed);
+}
+BENCHMARK(BM_BoxPyramid);
 
 } // namespace

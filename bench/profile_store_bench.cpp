@@ -1,6 +1,6 @@
 // The profile store's durable write against the floor SQLite itself sets: one prepared INSERT OR REPLACE
 // committed on its own in WAL mode with the same synchronous setting. Goal: the store within 1.2x.
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rt.step(0.02f);
     for (auto& root : result.roots) {
         if (engine::GameObject* go = root.get()) {
-            rt.destroyNow(*go);
+            engine::Object::destroyImmediate(*go);
         }
     }
     kex::resetFlightStatics();

@@ -1,11 +1,15 @@
+#include "window_game.hpp"
+
 #include "flight/tools/flight_tool.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/city_tool.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/headless_game.hpp"
-#include "game/profile_store.hpp"
 #include "game/profile_tool.hpp"
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -19,17 +23,25 @@ namespace {
 constexpr int kModeCount = 3;
 
 constexpr std::string_view kUsage =
-    "usage: kexcity [--headless] [--seconds S] [--mode N] [--level K] [--profile PATH]\n"
+    "usage: kexcity [--headless] [--seconds S] [--mode N] [--level K] [--seed S] [--profile PATH]\n"
+    "               [--screenshot FILE.png] [--scene NAME]\n"
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
+    "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
     "\n"
-    "Runs the game from the boot scene without a window, presses the menu's gameplay button and prints\n"
-    "the scenes it went through, the mission it played and the profile before and after.\n"
-    "  --headless      run without a window (the only way the game runs today)\n"
-    "  --seconds S     game time to run, in seconds, 0 to 1000000 (default 10)\n"
+    "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
+    "without a window instead: it presses the menu's gameplay button and prints the scenes it went\n"
+    "through, the mission it played and the profile before and after.\n"
+    "  --headless      run without a window (what CI and scripts use)\n"
+    "  --seconds S     game time to run, in seconds, 0 to 1000000 (default: 10 headless, until the\n"
+    "                  window closes otherwise, 2 with --screenshot)\n"
+    "  --screenshot F  run, write the last frame to the PNG file F and quit\n"
+    "  --scene NAME    start in the scene NAME instead of the boot scene (window only)\n"
     "  --mode N        the mode chosen in the menu: 0 missions, 1 free roam, 2 free roam with every\n"
     "                  mode's objects (default: the profile's choice, else 0)\n"
     "  --level K       the mission played in mode 0, 0 to 8 (default: the profile's choice, else 0)\n"
+    "  --seed S        start the game's random numbers from S, 0 to 18446744073709551615, so a run\n"
+    "                  can be repeated (default: from the clock)\n"
     "  --profile PATH  use the profile at PATH (created if missing) instead of the saved one in\n"
     "                  $XDG_DATA_HOME/kexcity/profile.db (else ~/.local/share/kexcity/profile.db)\n"
     "Exit status: 0 done, 2 bad arguments.\n";
@@ -49,6 +61,7 @@ bool parseInt(std::string_view text, int& out) {
 /// What the command line asks of a game run.
 struct GameArgs {
     kex::HeadlessOptions options;
+    kex::WindowGameOptions window;
     std::optional<std::string> profile;
 };
 
@@ -61,11 +74,15 @@ std::optional<int> parseGameArgs(std::span<const std::string_view> all, GameArgs
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--headless") {
-            args.options.headless = true;
+        if (const int taken = kex::parseWindowArgument(all, i, args.window, std::cerr); taken != 0) {
+            if (taken < 0) {
+                return 2;
+            }
+            args.options.headless = args.window.headless;
             continue;
         }
-        const bool takesValue = a == "--seconds" || a == "--mode" || a == "--level" || a == "--profile";
+        const bool takesValue =
+            a == "--seconds" || a == "--mode" || a == "--level" || a == "--seed" || a == "--profile";
         if (!takesValue) {
             std::cerr << "kexcity: unknown argument '" << a << "' (kexcity --help lists the options)\n";
             return 2;
@@ -82,6 +99,7 @@ std::optional<int> parseGameArgs(std::span<const std::string_view> all, GameArgs
                 std::cerr << "kexcity: --seconds takes a number of seconds from 0 to 1000000\n";
                 return 2;
             }
+            args.window.seconds = args.options.seconds;
         } else if (a == "--mode") {
             if (!parseInt(value, v) || v < 0 || v >= kModeCount) {
                 std::cerr << "kexcity: --mode takes 0 (missions), 1 or 2 (free roam)\n";
@@ -95,6 +113,14 @@ std::optional<int> parseGameArgs(std::span<const std::string_view> all, GameArgs
                 return 2;
             }
             args.options.level = v;
+        } else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (ec != std::errc{} || ptr != value.data() + value.size() || value.empty()) {
+                std::cerr << "kexcity: --seed takes a whole number from 0 to 18446744073709551615\n";
+                return 2;
+            }
+            args.options.seed = seed;
         } else {
             if (value.empty()) {
                 std::cerr << "kexcity: --profile needs a value\n";
@@ -114,6 +140,9 @@ int runGame(std::span<const std::string_view> all) {
     if (args.profile) {
         kex::ProfileStore::setInstancePath(*args.profile);
     }
+    if (!args.window.headless) {
+        return kex::runWindowGame(args.options, args.window, std::cout, std::cerr);
+    }
     return kex::runHeadlessGame(args.options, std::cout);
 }
 
@@ -124,6 +153,9 @@ int main(int argc, char** argv) {
     const std::span<const std::string_view> all(args);
     if (!args.empty() && args[0] == "profile") {
         return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "city") {
+        return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "flight") {
         return kex::runFlightTool(all.subspan(1), std::cout, std::cerr);

@@ -1,7 +1,7 @@
 #include "ads/ads_manager.hpp"
 
 #include "ads/ad_mediation.hpp"
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"

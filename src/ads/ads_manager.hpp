@@ -2,7 +2,7 @@
 
 #include "ads/ads_placement.hpp"
 #include "ads/ads_types.hpp"
-#include "game/multicast.hpp"
+#include "game/base/multicast.hpp"
 #include "platform/component.hpp"
 #include "platform/object.hpp"
 

@@ -1,5 +1,6 @@
 #include "flight/drive_step.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -114,8 +115,11 @@ DriveThrust computeDriveThrust(const DriveThrustInputs& in) {
         r.prop_vn = vb * std::cos(mean);
         r.prop_vnd = r.prop_vn;
         r.driveOutput = k * r.prop_vn * std::fabs(r.prop_vn);
-        if (in.heightAboveGround != 0.0f) {
-            const float term = r.prop_vn / in.heightAboveGround;
+        // A rotor at or below the last ground hit (a stale hit, or the rotor pressed into the ground) adds
+        // nothing; just above it the height is taken as at least kMinGroundEffectHeight, so the sum stays
+        // bounded at every height instead of growing without limit near the ground.
+        if (in.heightAboveGround > 0.0f) {
+            const float term = r.prop_vn / std::max(in.heightAboveGround, kMinGroundEffectHeight);
             r.groundEffectTerm = std::isfinite(term) ? term : 0.0f;
         }
         const float slowed = filterStep(in.driveRpm,

@@ -35,6 +35,9 @@ enum class DriveControl : std::uint8_t { power, cyclicForward, cyclicSide };
 [[nodiscard]] float filterStep(float current, float target, float f);
 
 /// Settings and state of one drive that the thrust depends on.
+/// The least height (m) the rotor ground-effect sum divides by: closer to the ground it grows no more.
+inline constexpr float kMinGroundEffectHeight = 0.1f;
+
 struct DriveThrustInputs {
     gdrive::TDriveType type{gdrive::TDriveType::basic};
     float driveRpm{0};       ///< after this step's speed update
@@ -80,8 +83,8 @@ struct DriveThrust {
     float driveOutput{0};
     float bladeWashSpeed{0};
     float driveRpm{0}; ///< a rotor's speed after its own thrust has slowed it
-    /// A rotor's share of the helicopter ground-effect sum (0 for other types, and when the rotor sits
-    /// exactly at the ground's height: the term would divide by zero).
+    /// A rotor's share of the helicopter ground-effect sum: v_n / max(height, kMinGroundEffectHeight); 0
+    /// for other types and for a rotor at or below the ground's height.
     float groundEffectTerm{0};
     /// Rotor quarter speeds v_i (front, back, left, right) and each quarter's lift K × 0.25 × v_i × |v_i|.
     std::array<float, 4> quarterSpeed{};

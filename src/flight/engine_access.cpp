@@ -79,11 +79,24 @@ engine::Vector3 pointVelocity(const engine::Rigidbody& body, const engine::Vecto
     return body.getPointVelocity(worldPoint);
 }
 
+namespace {
+std::uint64_t g_droppedForces = 0;
+} // namespace
+
+std::uint64_t droppedForces() {
+    return g_droppedForces;
+}
+
+void resetDroppedForces() {
+    g_droppedForces = 0;
+}
+
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint) {
     // A finite force can still have a moment beyond the float range (a huge force far from the centre).
     const engine::Vector3 moment = engine::Vector3::cross(worldPoint - body.worldCenterOfMass(), force);
     if (!force.isFinite() || !worldPoint.isFinite() || !moment.isFinite()) {
+        ++g_droppedForces;
         return;
     }
     body.addForceAtPosition(force, worldPoint, engine::ForceMode::Force);

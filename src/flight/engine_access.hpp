@@ -5,6 +5,7 @@
 // suspends surface forces), in one place.
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 
@@ -13,15 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace engine {
-class AudioSource;
-class GameObject;
-class LineRenderer;
-class Material;
-class Renderer;
-class Rigidbody;
-} // namespace engine
 
 namespace kex::engine_access {
 
@@ -47,6 +39,10 @@ void setUpTrailLine(engine::LineRenderer& line, const std::string& materialName,
 /// flight model.
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint);
+/// How many forces addForceAtPosition dropped as not finite since the process began or the last reset:
+/// a non-zero count is a fault of the flight model, which should never produce one.
+[[nodiscard]] std::uint64_t droppedForces();
+void resetDroppedForces();
 /// A hit of the ground probe.
 struct GroundHit {
     float distance{0};

@@ -1,5 +1,6 @@
 #include "flight/flight_statics.hpp"
 
+#include "flight/engine_access.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "flight/g_wind_basic.hpp"
@@ -14,6 +15,7 @@ void resetFlightStatics() {
     GAircraft::isPhysicsPaused = false;
     GPivot::anyPivots.reset();
     GWindBasic::resetStatics();
+    engine_access::resetDroppedForces();
 }
 
 } // namespace kex

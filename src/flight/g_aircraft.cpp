@@ -1,6 +1,7 @@
 #include "flight/g_aircraft.hpp"
 
 #include "flight/engine_access.hpp"
+#include "flight/filled_parts.hpp"
 #include "flight/g_center.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_pivot.hpp"
@@ -105,30 +106,27 @@ void GAircraft::start() {
     }
     m_assembled = true;
 
-    // 1. Without a rigid body nothing is assembled and the aircraft never simulates.
+    // Without a rigid body nothing is assembled and the aircraft never simulates.
     m_body = gameObject().getComponent<engine::Rigidbody>();
     if (!m_body) {
         engine::Log::error("GAircraft needs to be attached to a RigidBody!");
         return;
     }
-    // 2. The first aircraft that starts is the one the parameter lines go through.
+    // The first aircraft that starts is the one the parameter lines go through.
     if (!singleton) {
         singleton = this;
     }
-    // 3.
     inputThrottleNitroSoundAudioSource = engine_access::findAudioSource(inputThrottleNitroSoundNodeName);
-    // 4.
     tmp_lineRenderer_material = engine_access::materialFromShader("Particles/Additive");
-    // 5.
     center = m_body->centerOfMass();
     speed_lastPosition = transform().position();
+    // The body box starts inverted so the first surface found sets it.
     body_min_x = body_min_y = body_min_z = 1000000000.0f;
     body_max_x = body_max_y = body_max_z = -1000000000.0f;
-    // 6. to 8.
     log("GAircraft: looking for the airplane parts...");
     FindNodes(gameObject(), 0);
     SortCameras();
-    // 9. An aircraft without surfaces has an empty box; every axis keeps a minimal extent.
+    // An aircraft without surfaces has an empty box; every axis keeps a minimal extent.
     if (surfaces_count + labeled_surfaces_count == 0) {
         body_min_x = body_max_x = body_min_y = body_max_y = body_min_z = body_max_z = 0.0f;
     }
@@ -142,7 +140,7 @@ void GAircraft::start() {
     if (std::fabs(body_max_z - body_min_z) < kMinExtent) {
         body_max_z = body_min_z + kMinExtent;
     }
-    // 10. to 12.
+    // Trails are found in a second pass, after the surfaces and drives.
     FindNodes2ndPass(gameObject(), 0);
     if (globalDebugNodes) {
         std::string line("GAircraft: found ");
@@ -355,15 +353,14 @@ void GAircraft::FindNodes2ndPass(engine::GameObject& e, int r) {
 }
 
 void GAircraft::SortCameras() {
-    const auto count = static_cast<std::size_t>(std::max(labeled_surfacemisc_count, 0));
-    if (count == 0 || labeled_surfacemisc.size() < count) {
+    const auto misc = filledParts(labeled_surfacemisc, labeled_surfacemisc_count);
+    const std::size_t count = misc.size();
+    if (count == 0) {
         return;
     }
-    const auto isCamera = [this](std::size_t i) {
-        return labeled_surfacemisc[i] != nullptr && labeled_surfacemisc[i]->cameraPosition;
-    };
-    const auto nameOf = [this](std::size_t i) -> std::string_view {
-        const engine::GameObject* node = labeled_surfacemisc[i]->node.get();
+    const auto isCamera = [misc](std::size_t i) { return misc[i] != nullptr && misc[i]->cameraPosition; };
+    const auto nameOf = [misc](std::size_t i) -> std::string_view {
+        const engine::GameObject* node = misc[i]->node.get();
         return node != nullptr ? std::string_view(node->name()) : std::string_view{};
     };
     std::size_t cameras = 0;
@@ -380,7 +377,7 @@ void GAircraft::SortCameras() {
                 continue;
             }
             if (havePrevious && greaterIgnoringCase(nameOf(previous), nameOf(i))) {
-                std::swap(labeled_surfacemisc[previous], labeled_surfacemisc[i]);
+                std::swap(misc[previous], misc[i]);
             }
             previous = i;
             havePrevious = true;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "flight/flight_types.hpp"
+#include "flight/fwd.hpp"
 #include "flight/part_fields.hpp"
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/input/key_code.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
@@ -13,25 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-struct Collision;
-class AudioSource;
-class GameObject;
-class LineRenderer;
-class Material;
-class Renderer;
-class Rigidbody;
-class SeededRandom;
-class Transform;
-class WheelCollider;
-} // namespace engine
-
 namespace kex {
-
-class GDrive;
-class GPivot;
-class GSurface;
-class GTrail;
 
 /// An aircraft (airplane, helicopter or hovercraft): a node with a rigid body whose descendants are its
 /// parts. At start it scans its hierarchy once, in two passes, for part components and for labelled nodes

@@ -4,7 +4,9 @@
 
 #include "flight/drive_step.hpp"
 #include "flight/engine_access.hpp"
+#include "flight/filled_parts.hpp"
 #include "flight/g_aircraft.hpp"
+#include "flight/g_aircraft_debug.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_pivot.hpp"
 #include "flight/g_surface.hpp"
@@ -61,39 +63,6 @@ SurfacePart resolveSurface(GSurface* gsurf, GAircraft::LabeledSurfaceDesc* gsurf
         return {gsurfdesc->node.get(), gsurfdesc};
     }
     return {};
-}
-
-void appendNumber(std::string& out, float v) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out.append(buffer, result.ptr);
-}
-
-void appendVector(std::string& out, const Vector3& v) {
-    out += '(';
-    appendNumber(out, v.x);
-    out += ", ";
-    appendNumber(out, v.y);
-    out += ", ";
-    appendNumber(out, v.z);
-    out += ')';
-}
-
-void drawLine(engine::LineRenderer& line, const std::shared_ptr<engine::Material>& material,
-              const Vector3& from, const Vector3& to, float startWidth, float endWidth) {
-    if (material && line.sharedMaterial() != material) {
-        line.setSharedMaterial(material);
-    }
-    line.setPositionCount(2);
-    line.setPosition(0, from);
-    line.setPosition(1, finiteOr(to, from));
-    line.startWidth = startWidth;
-    line.endWidth = endWidth;
-}
-
-void colourLine(engine::LineRenderer& line, const engine::Color& start, const engine::Color& end) {
-    line.startColor = start;
-    line.endColor = end;
 }
 
 /// Fills the aircraft's working copy from one surface's fields (one layout for both kinds of surface).
@@ -291,7 +260,7 @@ std::string& rpmKey(const std::string& name) {
 void GAircraft::ProcessLiftnDrag(const engine::Vector3& vibration) {
     const Vector3 here = transform().position();
 
-    // 1. to 3. Air, density and the ground below the centre of mass.
+    // Air, density and the ground below the centre of mass.
     neg_windspeed = -GWindBasic::windAt(here) - vibration;
     airdensity = aero::airDensityAt(height + here.y);
     kdrag = 0.5f * airdensity * globalDragMultiplier;
@@ -304,7 +273,7 @@ void GAircraft::ProcessLiftnDrag(const engine::Vector3& vibration) {
     } else {
         distanceToGround = kNoGround;
     }
-    // 4. and 5.
+    // A drop point restarts the speed measurement from here.
     if (GAircraftDropPointVelocity) {
         speed_lastPosition = here;
     }
@@ -313,31 +282,31 @@ void GAircraft::ProcessLiftnDrag(const engine::Vector3& vibration) {
     analysis_surfaces = 0.0f;
     total_surfaces = 0.0f;
 
-    // 6. and 7. Every force first, then every application.
-    const auto components = static_cast<std::size_t>(std::max(surfaces_count, 0));
-    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfaces_count, 0));
-    for (std::size_t i = 0; i < components && i < surfaces.size(); ++i) {
-        if (GSurface* gs = surfaces[i].get()) {
-            ProcessLiftnDragOfElement(gs, nullptr);
+    // Every force first, then every application.
+    const auto components = filledParts(surfaces, surfaces_count);
+    const auto labelled = filledParts(labeled_surfaces, labeled_surfaces_count);
+    for (const auto& gs : components) {
+        if (gs) {
+            ProcessLiftnDragOfElement(gs.get(), nullptr);
         }
     }
-    for (std::size_t i = 0; i < labelled && i < labeled_surfaces.size(); ++i) {
-        if (LabeledSurfaceDesc* desc = labeled_surfaces[i].get()) {
-            ProcessLiftnDragOfElement(nullptr, desc);
+    for (const auto& desc : labelled) {
+        if (desc) {
+            ProcessLiftnDragOfElement(nullptr, desc.get());
         }
     }
-    for (std::size_t i = 0; i < components && i < surfaces.size(); ++i) {
-        if (GSurface* gs = surfaces[i].get()) {
-            ProcessLiftnDragOfElement2ndPass(gs, nullptr);
+    for (const auto& gs : components) {
+        if (gs) {
+            ProcessLiftnDragOfElement2ndPass(gs.get(), nullptr);
         }
     }
-    for (std::size_t i = 0; i < labelled && i < labeled_surfaces.size(); ++i) {
-        if (LabeledSurfaceDesc* desc = labeled_surfaces[i].get()) {
-            ProcessLiftnDragOfElement2ndPass(nullptr, desc);
+    for (const auto& desc : labelled) {
+        if (desc) {
+            ProcessLiftnDragOfElement2ndPass(nullptr, desc.get());
         }
     }
 
-    // 8. and 9.
+    // Share of the analysed area that is stalled; the debug-line scale follows the largest force slowly.
     stall = analysis_surfaces > 0.0f ? stalled_surfaces / analysis_surfaces : 0.0f;
     if (!std::isfinite(stall)) {
         stall = 0.0f;
@@ -356,7 +325,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     const float s = globalSimulationScale;
     engine::Rigidbody* rb = body();
 
-    // 1. Scratch and the working copy; a drop point forgets where the surface was.
+    // Scratch and the working copy; a drop point forgets where the surface was.
     drag = {};
     lift = {};
     ProcessLiftnDragOfElement_klift = 1.0f;
@@ -366,11 +335,9 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     }
     fillWorkingCopy(*this, *part.node, surface);
 
-    // 2. Wash of the labelled drives on this surface.
+    // Wash of the labelled drives on this surface.
     float wash = 0.0f;
-    const auto drives = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
-    for (std::size_t i = 0; i < drives && i < labeled_surfacedrives.size(); ++i) {
-        const LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get();
+    for (const auto& d : filledParts(labeled_surfacedrives, labeled_surfacedrives_count)) {
         if (d == nullptr || !d->bladeWashEnabled || !d->node) {
             continue;
         }
@@ -382,7 +349,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     }
     kineticsPropwash_internal = std::isfinite(wash * s) ? wash * s : 0.0f;
 
-    // 3. and 4. Velocity through the air.
+    // Velocity through the air.
     lastPosition =
         lastPosition * (1.0f - s * kineticsSurfaceDeltaFilter) + position * kineticsSurfaceDeltaFilter * s;
     if (usesPointVelocity(kineticsSurfaceMethod)) {
@@ -394,13 +361,13 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
         tmp_v += transform().forward() * kineticsPropwash_internal * tmp_propWashFactor;
     }
 
-    // 5. Ground effect.
+    // Ground effect.
     if (distanceToGround < kineticsGroundEffectProbeMaxDistance) {
         aero::applySurfaceGroundEffect(groundEffectInputs(*this, position.y - yPositionOfGround), tmp_v,
                                        ProcessLiftnDragOfElement_klift);
     }
 
-    // 6. and 7. Standing still at a drop point; otherwise back to the model's scale, in the surface's axes.
+    // Standing still at a drop point; otherwise back to the model's scale, in the surface's axes.
     // A zero scale would divide by zero; it also makes every applied force zero, so the air reads as still.
     if (GAircraftDropPointVelocity || s == 0.0f) {
         tmp_v = {};
@@ -413,7 +380,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     tmp_y = local.y;
     tmp_z = local.z;
 
-    // 8. to 12.
+    // Faces, stall analysis, drag, lift and the stall accounting.
     const aero::SurfaceFlowResult r = aero::computeSurfaceFlow(flowInputs(*this, {tmp_x, tmp_y, tmp_z}));
     if (r.analysed[0]) {
         ProcessLiftnDragOfElement_turbulencex = r.turbulence.x;
@@ -428,12 +395,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     ProcessLiftnDragOfElement_kturbulencey = r.kturbulence.y;
     ProcessLiftnDragOfElement_kturbulencez = r.kturbulence.z;
     engine::LineRenderer* line = tmp_lineRenderer.get();
-    if (r.thinAxis >= 0 && globalRenderForceVectors && line != nullptr) {
-        const engine::Color axisColour =
-            r.thinAxis == 0 ? kColorRed : (r.thinAxis == 1 ? kColorGreen : kColorBlue);
-        const engine::Color c = r.kturbulence[r.thinAxis] < 0.9f ? kColorStall : axisColour;
-        colourLine(*line, c, c);
-    }
+    aircraft_debug::colourSurfaceLine(*this, line, r.thinAxis, r.kturbulence);
     drag = finiteOr(rotation * r.drag, Vector3{});
     lift = finiteOr(rotation * Vector3{0, r.lift, 0}, Vector3{});
     total_surfaces += r.totalArea;
@@ -441,14 +403,14 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     laminar_surfaces += r.laminarArea;
     analysis_surfaces += r.analysisArea;
 
-    // 13. The largest force seen so far scales the debug lines.
+    // The largest force seen so far scales the debug lines.
     for (const float m : {drag.magnitude(), lift.magnitude()}) {
         if (std::isfinite(m)) {
             max_magnitude_now = std::max(max_magnitude_now, m);
         }
     }
 
-    // 14. Per-mass limits (after a teleport, for instance).
+    // Per-mass limits (after a teleport, for instance).
     if (simulationForcesActive && globalApplyForceVectors && kineticsFiltersEnabled && rb != nullptr &&
         s != 0.0f) {
         const float dragLimit = rb->mass() * kineticsDragForceByMassUnitLimit / s;
@@ -463,48 +425,17 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
         }
     }
 
-    // 15. Debug line from the surface along its force.
-    if (globalRenderForceVectors && line != nullptr) {
-        const Vector3 tip =
-            max_magnitude != 0.0f ? position + (drag + lift) / max_magnitude * 3.0f : position;
-        drawLine(*line, tmp_lineRenderer_material, position, tip, 0.1f * s, 0.0f);
-    }
+    // Debug line from the surface along its force.
+    aircraft_debug::drawSurfaceForce(*this, line, position, drag + lift);
 
-    // 16. Remember the position and smooth the forces into the surface.
+    // Remember the position and smooth the forces into the surface.
     surface.lastPosition = position;
     surface.drag =
         finiteOr(surface.drag * (1.0f - kineticsDragFilter * s) + drag * kineticsDragFilter * s, drag);
     surface.lift =
         finiteOr(surface.lift * (1.0f - kineticsLiftFilter * s) + lift * kineticsLiftFilter * s, lift);
 
-    // 17.
-    if (surfaceDebug && globalDebugMore && globalDebugNodes) {
-        std::string text = "surf name(" + part.node->name() + ") flags(";
-        for (const bool applies : r.dragApplies) {
-            text += applies ? '1' : '0';
-        }
-        text += '-';
-        for (const bool applies : r.liftApplies) {
-            text += applies ? '1' : '0';
-        }
-        text += ") speed(";
-        appendNumber(text, tmp_x);
-        text += ", ";
-        appendNumber(text, tmp_y);
-        text += ", ";
-        appendNumber(text, tmp_z);
-        text += ") turbulence(";
-        appendNumber(text, r.kturbulence.x);
-        text += ", ";
-        appendNumber(text, r.kturbulence.y);
-        text += ", ";
-        appendNumber(text, r.kturbulence.z);
-        text += ") drag-n-lift";
-        appendVector(text, drag);
-        text += " shape-lift";
-        appendVector(text, lift);
-        log(text);
-    }
+    aircraft_debug::logSurface(*this, part.node->name(), r, {tmp_x, tmp_y, tmp_z}, drag, lift);
 }
 
 void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
@@ -513,8 +444,10 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
     if (part.node == nullptr || rb == nullptr || !simulationForcesActive || !globalApplyForceVectors) {
         return;
     }
-    // Holding Z suspends the surface forces (they are still computed and drawn).
-    if (engine_access::surfaceForcesSuspended()) {
+    // Holding Z suspends the surface forces (they are still computed and drawn), but only on an aircraft
+    // being debugged: to a player Z is the smoke-trail toggle, and a held toggle must not drop the
+    // aircraft out of the sky.
+    if (globalDebugNodes && engine_access::surfaceForcesSuspended()) {
         return;
     }
     const SurfaceFields& surface = *part.fields;
@@ -526,37 +459,38 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
 
 namespace {
 
-/// One drive through the drive step; labelled is the record when the drive is a labelled one.
-void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
-                  GAircraft::LabeledSurfaceDriveDesc* labelled) {
-    engine::Transform& t = node.transform();
-    a.tmp_transform = &t;
-    const Vector3 p = t.position();
-    const float s = a.globalSimulationScale;
-    const float dt = engine::Time::fixedDeltaTime();
-    engine::Rigidbody* rb = a.body();
+/// The drive's control values: power, cyclic forward and cyclic side, each from its own selector.
+struct DriveControls {
+    float power{0};
+    float forward{0};
+    float side{0};
+};
 
-    // 2. to 5. Air velocity (only the basic rotor model reads it).
+/// The air velocity at the drive (only the basic rotor model reads it), back at the model's scale.
+Vector3 driveAirVelocity(const GAircraft& a, DriveFields& d, const Vector3& p) {
+    const float s = a.globalSimulationScale;
+    const engine::Rigidbody* rb = a.body();
     d.lastPosition =
         d.lastPosition * (1.0f - s * a.kineticsSurfaceDeltaFilter) + p * a.kineticsSurfaceDeltaFilter * s;
+    Vector3 v;
     if (usesPointVelocity(a.kineticsSurfaceMethod)) {
-        a.tmp_v = (rb != nullptr ? engine_access::pointVelocity(*rb, p) : Vector3{}) - a.neg_windspeed;
+        v = (rb != nullptr ? engine_access::pointVelocity(*rb, p) : Vector3{}) - a.neg_windspeed;
     } else {
-        a.tmp_v = deltaVelocity(p, d.lastPosition) - a.neg_windspeed;
+        v = deltaVelocity(p, d.lastPosition) - a.neg_windspeed;
     }
     if (usesPropwash(a.kineticsSurfaceMethod) && a.kineticsPropwash_internal > 0.0f) {
-        a.tmp_v += a.transform().forward() * a.kineticsPropwash_internal * a.tmp_propWashFactor;
+        v += a.transform().forward() * a.kineticsPropwash_internal * a.tmp_propWashFactor;
     }
     if (a.distanceToGround < a.kineticsGroundEffectProbeMaxDistance) {
-        aero::applyDriveGroundEffect(groundEffectInputs(a, p.y - a.yPositionOfGround), a.tmp_v);
+        aero::applyDriveGroundEffect(groundEffectInputs(a, p.y - a.yPositionOfGround), v);
     }
     if (GAircraft::GAircraftDropPointVelocity || s == 0.0f) {
-        a.tmp_v = {};
-    } else {
-        a.tmp_v = finiteOr(a.tmp_v / s, Vector3{});
+        return {};
     }
+    return finiteOr(v / s, Vector3{});
+}
 
-    // 6. Control values.
+DriveControls driveControls(const GAircraft& a, const DriveFields& d) {
     const aero::ChannelOutputs channels{a.inputThrottle_output, a.inputElevator_output,
                                         a.inputAilerons_output, a.inputRudder_output};
     using By = gdrive::TDrivePowerControlBy;
@@ -564,51 +498,23 @@ void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
         const float pivot = selector == By::pivot ? GPivot::getAnyPivot(pivotName) : 0.0f;
         return aero::selectControl(selector, control, d.type, channels, pivot);
     };
-    const float th = pick(d.powerControlBy, aero::DriveControl::power, d.powerControlByPivot);
-    const float f = pick(d.powerCyclicForwardControlBy, aero::DriveControl::cyclicForward,
-                         d.powerCyclicForwardControlByPivot);
-    const float c =
-        pick(d.powerCyclicSideControlBy, aero::DriveControl::cyclicSide, d.powerCyclicSideControlByPivot);
+    return {
+        pick(d.powerControlBy, aero::DriveControl::power, d.powerControlByPivot),
+        pick(d.powerCyclicForwardControlBy, aero::DriveControl::cyclicForward,
+             d.powerCyclicForwardControlByPivot),
+        pick(d.powerCyclicSideControlBy, aero::DriveControl::cyclicSide, d.powerCyclicSideControlByPivot)};
+}
 
-    // 7. Revolution speed.
-    if (d.type == TDriveType::rotor_basic) {
-        if (labelled != nullptr) {
-            a.ProcessDriveRotorBasic(*labelled, f, c);
-        }
-    } else {
-        d.drive_rpm = aero::stepDriveRpm(d.type, d.drive_rpm, th, d.throttleIdle, d.throttleMax,
-                                         d.throttleAfterburner, d.throttleRpmConversionRatio,
-                                         d.throttleRpmConversionFilter, a.kThrottle_ntr_multiplier);
-    }
-    engine::LineRenderer* line = d.lineRenderer.get();
-    if (a.globalRenderForceVectors && line != nullptr) {
-        if (isThrottleType(d.type)) {
-            colourLine(*line, engine::Color::blue(),
-                       th <= 1.0f ? engine::Color::red() : engine::Color::yellow());
-        } else if (d.type == TDriveType::rotor || d.type == TDriveType::tailrotor) {
-            colourLine(*line, engine::Color::blue(), engine::Color::yellow());
-        }
-    }
-
-    // 8. Thrust.
-    if (d.type == TDriveType::rotor && labelled == nullptr && a.globalDebugNodes) {
-        std::string text = "rotor control: engine_throttle = ";
-        appendNumber(text, th);
-        text += "; engine_forward_throttle = ";
-        appendNumber(text, f);
-        text += "; engine_side_throttle = ";
-        appendNumber(text, c);
-        text += ";";
-        a.log(text);
-    }
+aero::DriveThrustInputs thrustInputs(const GAircraft& a, const DriveFields& d, const DriveControls& c,
+                                     const Vector3& p) {
     aero::DriveThrustInputs in;
     in.type = d.type;
     in.driveRpm = d.drive_rpm;
     in.driveOutput = d.drive_output;
     in.bladeWashSpeed = d.bladeWashSpeed;
-    in.t = th;
-    in.f = f;
-    in.c = c;
+    in.t = c.power;
+    in.f = c.forward;
+    in.c = c.side;
     in.bladeNumber = d.bladeNumber;
     in.bladeLength = d.bladeLength;
     in.bladeWidthMin = d.bladeWidthMin;
@@ -627,7 +533,12 @@ void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
     in.kdrag = a.kdrag;
     in.inflow = Vector3::dot(a.rigidbodyVelocity - a.neg_windspeed, a.transform().forward());
     in.heightAboveGround = p.y - a.yPositionOfGround;
-    const aero::DriveThrust out = aero::computeDriveThrust(in);
+    return in;
+}
+
+/// Thrust by type; keeps the aircraft's drive scratch and the rotor's ground-effect sum.
+aero::DriveThrust stepDriveThrust(GAircraft& a, DriveFields& d, const DriveControls& c, const Vector3& p) {
+    const aero::DriveThrust out = aero::computeDriveThrust(thrustInputs(a, d, c, p));
     a.prop_v = out.prop_v;
     a.prop_s = out.prop_s;
     a.prop_o = out.prop_o;
@@ -656,9 +567,13 @@ void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
         }
         d.drive_rpm = out.driveRpm;
     }
+    return out;
+}
 
-    // 9. to 12. Shaft, crash, named values and the engine total.
-    d.drive_shaft = aero::advanceShaft(d.drive_shaft, d.drive_rpm, dt);
+/// Advances the shaft, stops a crashed aircraft's drive, publishes the shaft and speed and adds the
+/// drive to the engine total.
+void publishShaft(GAircraft& a, DriveFields& d) {
+    d.drive_shaft = aero::advanceShaft(d.drive_shaft, d.drive_rpm, engine::Time::fixedDeltaTime());
     if (a.isCrashed) {
         d.drive_rpm = 0.0f;
         d.drive_shaft = 0.0f;
@@ -678,8 +593,29 @@ void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
     } else if (std::isfinite(a.total_engine_force + d.drive_output)) {
         a.total_engine_force += d.drive_output;
     }
+}
 
-    // 13. Forces.
+/// The rotor resists a change of its axis in proportion to its share of the mass.
+void applyRotorGyroscope(GAircraft& a, DriveFields& d, const engine::Transform& t,
+                         const engine::Rigidbody& rb) {
+    d.rotorGyroscopicCoefficient = aero::gyroscopicCoefficient(rb.mass(), d.bladeMass, d.bladeNumber);
+    const Vector3 up = t.up();
+    const Vector3 target =
+        d.rotorGyroscopicLastUp * d.rotorGyroscopicCoefficient + up * (1.0f - d.rotorGyroscopicCoefficient);
+    if (target.isFinite()) {
+        a.tmp_q = engine::Quaternion::fromToRotation(up, target);
+        // The turn is found between two world directions, so it is applied in the world frame (on the left).
+        a.transform().setRotation(a.tmp_q * a.transform().rotation());
+    }
+    d.rotorGyroscopicLastUp = t.up();
+}
+
+/// The drive's forces on the body: a rotor lifts at its four quarters, a tail rotor pushes sideways, the
+/// throttle drives push along their axis.
+void applyDriveForces(GAircraft& a, DriveFields& d, const engine::Transform& t, const Vector3& p,
+                      const aero::DriveThrust& out) {
+    engine::Rigidbody* rb = a.body();
+    const float s = a.globalSimulationScale;
     const bool active = a.simulationForcesActive && rb != nullptr;
     switch (d.type) {
     case TDriveType::rotor: {
@@ -692,18 +628,8 @@ void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
                 engine_access::addForceAtPosition(*rb, t.up() * out.quarterLift[i] * s, points[i]);
             }
         }
-        // The rotor resists a change of its axis in proportion to its share of the mass.
         if (rb != nullptr) {
-            d.rotorGyroscopicCoefficient =
-                aero::gyroscopicCoefficient(rb->mass(), d.bladeMass, d.bladeNumber);
-            const Vector3 up = t.up();
-            const Vector3 target = d.rotorGyroscopicLastUp * d.rotorGyroscopicCoefficient +
-                                   up * (1.0f - d.rotorGyroscopicCoefficient);
-            if (target.isFinite()) {
-                a.tmp_q = engine::Quaternion::fromToRotation(up, target);
-                a.transform().setRotation(a.transform().rotation() * a.tmp_q);
-            }
-            d.rotorGyroscopicLastUp = t.up();
+            applyRotorGyroscope(a, d, t, *rb);
         }
         break;
     }
@@ -718,34 +644,57 @@ void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
         }
         break;
     }
+}
 
-    // 14. and 15.
-    if (a.globalRenderForceVectors && line != nullptr) {
-        drawLine(*line, a.tmp_lineRenderer_material, p, p, 0.5f * s, 0.0f);
+/// One drive through the drive step; labelled is the record when the drive is a labelled one.
+void processDrive(GAircraft& a, engine::GameObject& node, DriveFields& d,
+                  GAircraft::LabeledSurfaceDriveDesc* labelled) {
+    engine::Transform& t = node.transform();
+    a.tmp_transform = &t;
+    const Vector3 p = t.position();
+    a.tmp_v = driveAirVelocity(a, d, p);
+    const DriveControls c = driveControls(a, d);
+
+    // Revolution speed: the basic rotor model sets its own and applies its own forces.
+    if (d.type == TDriveType::rotor_basic) {
+        if (labelled != nullptr) {
+            a.ProcessDriveRotorBasic(*labelled, c.forward, c.side);
+        }
+    } else {
+        d.drive_rpm = aero::stepDriveRpm(d.type, d.drive_rpm, c.power, d.throttleIdle, d.throttleMax,
+                                         d.throttleAfterburner, d.throttleRpmConversionRatio,
+                                         d.throttleRpmConversionFilter, a.kThrottle_ntr_multiplier);
     }
+    engine::LineRenderer* line = d.lineRenderer.get();
+    aircraft_debug::colourDriveLine(a, line, d.type, c.power);
+    if (d.type == TDriveType::rotor && labelled == nullptr) {
+        aircraft_debug::logRotorControl(a, c.power, c.forward, c.side);
+    }
+    const aero::DriveThrust out = stepDriveThrust(a, d, c, p);
+    publishShaft(a, d);
+    applyDriveForces(a, d, t, p, out);
+    aircraft_debug::drawDriveLine(a, line, p);
     d.lastPosition = p;
 }
 
 } // namespace
 
 void GAircraft::ProcessDrives(const engine::Vector3& vibration) {
-    // 1. to 3. The drive step keeps the wind's own sign in neg_windspeed.
+    // The drive step keeps the wind's own sign in neg_windspeed.
     total_engine_force = 0.0f;
     neg_windspeed = GWindBasic::windAt(transform().position()) + vibration;
     kineticsGroundEffectForce = 0.0f;
 
-    // 4. Component drives, then labelled drives.
-    const auto components = static_cast<std::size_t>(std::max(surfacedrives_count, 0));
-    for (std::size_t i = 0; i < components && i < surfacedrives.size(); ++i) {
-        if (GDrive* d = surfacedrives[i].get()) {
+    // Component drives, then labelled drives.
+    for (const auto& ref : filledParts(surfacedrives, surfacedrives_count)) {
+        if (GDrive* d = ref.get()) {
             iGDrive = d;
             iLabeledSurfaceDriveDesc = nullptr;
             processDrive(*this, d->gameObject(), *d, nullptr);
         }
     }
-    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
-    for (std::size_t i = 0; i < labelled && i < labeled_surfacedrives.size(); ++i) {
-        LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get();
+    for (const auto& ref : filledParts(labeled_surfacedrives, labeled_surfacedrives_count)) {
+        LabeledSurfaceDriveDesc* d = ref.get();
         if (d != nullptr && d->node) {
             iGDrive.reset();
             iLabeledSurfaceDriveDesc = d;
@@ -753,10 +702,9 @@ void GAircraft::ProcessDrives(const engine::Vector3& vibration) {
         }
     }
 
-    // 5. Low-speed and high-speed engine models take turns at their threshold.
-    const auto misc = static_cast<std::size_t>(std::max(labeled_surfacemisc_count, 0));
-    for (std::size_t i = 0; i < misc && i < labeled_surfacemisc.size(); ++i) {
-        const LabeledSurfaceMiscDesc* m = labeled_surfacemisc[i].get();
+    // Low-speed and high-speed engine models take turns at their threshold.
+    for (const auto& ref : filledParts(labeled_surfacemisc, labeled_surfacemisc_count)) {
+        const LabeledSurfaceMiscDesc* m = ref.get();
         if (m == nullptr || !m->node) {
             continue;
         }
@@ -777,15 +725,13 @@ void GAircraft::SetDrives(float engine_throttle) {
         d.drive_shaft = 0.0f;
         d.drive_rpm = d.throttleRpmConversionRatio * engine_throttle;
     };
-    const auto components = static_cast<std::size_t>(std::max(surfacedrives_count, 0));
-    for (std::size_t i = 0; i < components && i < surfacedrives.size(); ++i) {
-        if (GDrive* d = surfacedrives[i].get()) {
+    for (const auto& d : filledParts(surfacedrives, surfacedrives_count)) {
+        if (d) {
             reset(*d);
         }
     }
-    const auto labelled = static_cast<std::size_t>(std::max(labeled_surfacedrives_count, 0));
-    for (std::size_t i = 0; i < labelled && i < labeled_surfacedrives.size(); ++i) {
-        if (LabeledSurfaceDriveDesc* d = labeled_surfacedrives[i].get()) {
+    for (const auto& d : filledParts(labeled_surfacedrives, labeled_surfacedrives_count)) {
+        if (d) {
             reset(*d);
         }
     }

@@ -146,7 +146,7 @@ void GAircraft::ProcessDriveRotorBasic(LabeledSurfaceDriveDesc& drive, float f, 
     if (rb == nullptr) {
         return;
     }
-    // 18. Four lift points around the hub and the tail force.
+    // Four lift points around the hub and the tail force.
     if (simulationForcesActive) {
         const Vector3 up = t.up();
         const Vector3 forwardArm = t.forward() * r.liftPointDistance;
@@ -160,12 +160,12 @@ void GAircraft::ProcessDriveRotorBasic(LabeledSurfaceDriveDesc& drive, float f, 
         engine_access::addForceAtPosition(*rb, t.right() * r.tailForce,
                                           t.transformPoint(drive.basicRotorTailOffset));
     }
-    // 19. Rotation damping, whether forces are active or not.
+    // Rotation damping, whether forces are active or not.
     const Vector3 damped = rb->angularVelocity() * r.angularVelocityScale;
     if (damped.isFinite()) {
         rb->setAngularVelocity(damped);
     }
-    // 20. Over-speed shake.
+    // Over-speed shake.
     if (r.shake) {
         const Vector3 nudged = rb->velocity() + self.right() * r.shakeRight + self.up() * r.shakeUp;
         if (nudged.isFinite()) {

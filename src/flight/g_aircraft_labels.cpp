@@ -538,7 +538,7 @@ void GAircraft::readDriveLabel(std::string_view s, LabeledSurfaceDriveDesc& d, c
     using TDriveType = gdrive::TDriveType;
     using TDrivePowerControlBy = gdrive::TDrivePowerControlBy;
 
-    // 1. Presets; keys that follow override them.
+    // Presets; keys that follow override them.
     const std::string preset = ReplaceStringIgnoreCase(s, "preset", "");
     if (preset == "attackhelicopter") {
         d.type = TDriveType::rotor_basic;
@@ -556,10 +556,10 @@ void GAircraft::readDriveLabel(std::string_view s, LabeledSurfaceDriveDesc& d, c
         d.shaftOutputPivotId = "drive1";
     }
 
-    // 2. Type.
+    // Type.
     d.type = GDrive::toTDriveType(ReplaceStringIgnoreCase(s, "type", GDrive::fromTDriveType(d.type)));
 
-    // 3. Speeds by the type now set.
+    // Speeds by the type now set.
     if (d.type == TDriveType::rotor_basic) {
         setFloat(s, "rpms", d.theoreticalTargetRpms);
     } else if (d.type == TDriveType::forward_rotor2 || d.type == TDriveType::up_rotor2 ||
@@ -570,7 +570,7 @@ void GAircraft::readDriveLabel(std::string_view s, LabeledSurfaceDriveDesc& d, c
         setFloat(s, "rpms", d.throttleRpmConversionRatio);
     }
 
-    // 4. Forces, in this exact order: force sets both levels; dryForce or aftForce alone sets both;
+    // Forces, in this exact order: force sets both levels; dryForce or aftForce alone sets both;
     // together they set the dry and afterburner levels.
     setFloat(s, "dryForce", d.throttleAfterburner);
     setFloat(s, "aftForce", d.throttleMax);
@@ -580,18 +580,16 @@ void GAircraft::readDriveLabel(std::string_view s, LabeledSurfaceDriveDesc& d, c
     setFloat(s, "dryForce", d.throttleMax);
     setFloat(s, "aftForce", d.throttleAfterburner);
 
-    // 5.
     setFloat(s, "conversion", d.throttleRpmConversionRatio);
     setFloat(s, "conversionFilter", d.throttleRpmConversionFilter);
     setFloat(s, "mass", d.bladeMass);
     setFloatPair(s, "bladeWidth", d.bladeWidthMin, d.bladeWidthMax);
 
-    // 6.
     setBool(s, "powered", d.powered, a);
     setFloat(s, "poweredFactor", d.poweredFactor);
     setFloat(s, "poweredFactorFilter", d.poweredFactorFilter);
 
-    // 7. Control selectors: a pivot name makes the control `pivot` before its own key is read.
+    // Control selectors: a pivot name makes the control `pivot` before its own key is read.
     struct Control {
         std::string_view key, pivotKey;
         TDrivePowerControlBy& by;
@@ -615,7 +613,7 @@ void GAircraft::readDriveLabel(std::string_view s, LabeledSurfaceDriveDesc& d, c
         setText(s, c.pivotKey, c.pivot);
     }
 
-    // 8.
+    // Keys named like their fields.
     setFloat(s, "throttleIdle", d.throttleIdle);
     setFloat(s, "throttleMax", d.throttleMax);
     setFloat(s, "throttleAfterburner", d.throttleAfterburner);
@@ -656,7 +654,7 @@ void GAircraft::readDriveLabel(std::string_view s, LabeledSurfaceDriveDesc& d, c
     setFloat(s, "rotorCyclicSideCoefficient", d.rotorCyclicSideCoefficient);
     setFloat(s, "rotorAutorotationCoefficient", d.rotorAutorotationCoefficient);
 
-    // 9.
+    // The tail offset, by component under two spellings.
     setFloat(s, "basicRotorTailOffset.x", d.basicRotorTailOffset.x);
     setFloat(s, "basicRotorTailOffset.y", d.basicRotorTailOffset.y);
     setFloat(s, "basicRotorTailOffset.z", d.basicRotorTailOffset.z);
@@ -664,7 +662,7 @@ void GAircraft::readDriveLabel(std::string_view s, LabeledSurfaceDriveDesc& d, c
     setFloat(s, "basicRotorTailOffsetY", d.basicRotorTailOffset.y);
     setFloat(s, "basicRotorTailOffsetZ", d.basicRotorTailOffset.z);
 
-    // 10.
+    // More keys named like their fields: force point, density, over-speed, climb and projected velocity.
     setFloat(s, "basicRotorBladeForcePoint", d.basicRotorBladeForcePoint);
     setFloat(s, "basicRotorAirdensityBias", d.basicRotorAirdensityBias);
     setFloat(s, "basicRotorAirdensityExp", d.basicRotorAirdensityExp);
@@ -716,7 +714,6 @@ void GAircraft::readDriveLabel(std::string_view s, LabeledSurfaceDriveDesc& d, c
     setFloat(s, "basicRotorProjectedVelocityLeftOffset", d.basicRotorProjectedVelocityLeftOffset);
     setFloat(s, "basicRotorProjectedVelocityRightOffset", d.basicRotorProjectedVelocityRightOffset);
 
-    // 11.
     setText(s, "pivotId", d.shaftOutputPivotId);
 }
 

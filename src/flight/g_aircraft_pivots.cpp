@@ -1,3 +1,4 @@
+#include "flight/filled_parts.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "flight/g_wind_basic.hpp"
@@ -35,7 +36,7 @@ void GAircraft::ProcessPivots() {
     const float s = globalSimulationScale;
     const float altitude = p.y + height;
 
-    // 1. Altimeter, vario and revolution counter.
+    // Altimeter, vario and revolution counter.
     if (gaugesAltimeterGenerate) {
         gaugesAltimeter_output = altitude / s;
     }
@@ -48,17 +49,17 @@ void GAircraft::ProcessPivots() {
     }
     gaugesRpm_lastValue = gaugesShaft_output;
 
-    // 2. Ground speed from the node's movement, smoothed.
+    // Ground speed from the node's movement, smoothed.
     speed = (p - speed_lastPosition).magnitude() / dt * speed_filter + speed * (1.0f - speed_filter);
     speed_lastPosition = p;
 
-    // 3. Airspeed: the two magnitudes are added, not the vectors.
+    // Airspeed: the two magnitudes are added, not the vectors.
     if (gaugesAirspeedGenerate) {
         neg_windspeed = -GWindBasic::windAt(p) - vibrationGet();
         gaugesAirspeed_output = (rigidbodyVelocity.magnitude() + neg_windspeed.magnitude()) / s;
     }
 
-    // 4. Heading: the one-argument arc tangent, so flying along -z reads like +z. Pointing straight up or
+    // Heading: the one-argument arc tangent, so flying along -z reads like +z. Pointing straight up or
     // down (no horizontal part) reads 0 rather than an undefined value.
     if (gaugesHeadingGenerate) {
         const engine::Vector3 f = self.forward();
@@ -66,7 +67,7 @@ void GAircraft::ProcessPivots() {
             (f.x == 0.0f && f.z == 0.0f) ? 0.0f : std::atan(f.x / f.z) * 180.0f / std::numbers::pi_v<float>;
     }
 
-    // 5. Accelerations along the aircraft's up and right axes (velocity change per step).
+    // Accelerations along the aircraft's up and right axes (velocity change per step).
     if (gaugesGsGenerate) {
         const engine::Vector3 d = rigidbodyVelocity - gaugesGs_lastValue;
         gaugesGs_output = engine::Vector3::dot(d, self.up()) / s;
@@ -74,7 +75,7 @@ void GAircraft::ProcessPivots() {
     }
     gaugesGs_lastValue = rigidbodyVelocity;
 
-    // 6. Pivots: components first, then labelled ones, each in list order.
+    // Pivots: components first, then labelled ones, each in list order.
     const auto channelAngle = [this](const ChannelOf& c) -> float {
         const float span = c.max - c.min;
         switch (c.source) {
@@ -116,8 +117,9 @@ void GAircraft::ProcessPivots() {
             return 0.0f;
         }
     };
-    const auto pivots =
-        static_cast<std::size_t>(std::max(surfacepivots_count, 0) + std::max(labeled_surfacepivots_count, 0));
+    const auto components = filledParts(surfacepivots, surfacepivots_count);
+    const auto labelled = filledParts(labeled_surfacepivots, labeled_surfacepivots_count);
+    const std::size_t pivots = components.size() + labelled.size();
     if (m_pivotPoses.size() != pivots) {
         m_pivotPoses.assign(pivots, engine::Quaternion{});
         m_pivotPosesValid = false;
@@ -153,18 +155,18 @@ void GAircraft::ProcessPivots() {
             lastPose = node.localRotation();
         }
     };
-    for (std::int32_t i = 0; i < surfacepivots_count; ++i) {
-        if (GPivot* pivot = surfacepivots[static_cast<std::size_t>(i)].get()) {
-            turn(*pivot, pivot->transform(), static_cast<std::size_t>(i));
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (GPivot* pivot = components[i].get()) {
+            turn(*pivot, pivot->transform(), i);
         }
     }
-    for (std::int32_t i = 0; i < labeled_surfacepivots_count; ++i) {
-        LabeledSurfacePivotDesc* desc = labeled_surfacepivots[static_cast<std::size_t>(i)].get();
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        LabeledSurfacePivotDesc* desc = labelled[i].get();
         if (desc == nullptr) {
             continue;
         }
         if (engine::GameObject* node = desc->node.get()) {
-            turn(*desc, node->transform(), static_cast<std::size_t>(std::max(surfacepivots_count, 0) + i));
+            turn(*desc, node->transform(), components.size() + i);
         }
     }
     m_pivotPosesValid = true;

@@ -1,4 +1,5 @@
 #include "flight/crash_measurements.hpp"
+#include "flight/filled_parts.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_drive.hpp"
 #include "flight/g_trail.hpp"
@@ -38,10 +39,10 @@ void launch(engine::Rigidbody& body, const engine::Vector3& velocity) {
 
 } // namespace
 
-// ---- A. The physics step ------------------------------------------------------------------------------
+// ---- The physics step
 
 void GAircraft::fixedUpdate() {
-    // 1. Pauses.
+    // Pauses.
     if (checkPausedStatus()) {
         if (engine::AudioSource* nitro = inputThrottleNitroSoundAudioSource.get()) {
             nitro->setVolume(0.0f);
@@ -50,23 +51,26 @@ void GAircraft::fixedUpdate() {
         m_lastVelocityFromDrop = true;
         return;
     }
-    // 2. The nitro sound follows the nitro factor (0 without nitro).
+    // The nitro sound follows the nitro factor (0 without nitro).
     if (engine::AudioSource* nitro = inputThrottleNitroSoundAudioSource.get()) {
         nitro->setVolume(kThrottle_ntr_multiplier - 1.0f);
     }
-    // 3. Start-up grace: the first steps all count as drop points and apply no forces.
+    // Start-up grace: the first steps all count as drop points and apply no forces. The drop point is
+    // shared by every aircraft and only a step that goes on to fly clears it, so an aircraft without a body
+    // (which never flies; the start-up already said so) counts its steps without raising it.
+    engine::Rigidbody* rigidbody = body();
     if (simulationFirstFrames <= 0) {
         simulationFirstFrames_complete = true;
     } else {
         --simulationFirstFrames;
-        GAircraftDropPointVelocity = true;
+        if (rigidbody != nullptr) {
+            GAircraftDropPointVelocity = true;
+        }
     }
-    // 4.
-    engine::Rigidbody* rigidbody = body();
     if (rigidbody == nullptr) {
         return;
     }
-    // 5. A drop point stands still.
+    // A drop point stands still.
     const bool dropPoint = GAircraftDropPointVelocity;
     if (dropPoint) {
         rigidbodyVelocity = {};
@@ -74,10 +78,10 @@ void GAircraft::fixedUpdate() {
     } else {
         rigidbodyVelocity = rigidbody->velocity();
     }
-    // 6. A crashed helicopter stops pushing altogether.
+    // A crashed helicopter stops pushing altogether.
     simulationForcesActive =
         simulationFirstFrames_complete && !(isCrashed && crashType == TCrashType::helicopter);
-    // 7.
+    // The parts, in the order each one reads what the one before wrote.
     ProcessKinetics();
     ProcessInput();
     const engine::Vector3 shake = vibrationGet(); // the same for every reader within a step
@@ -86,7 +90,7 @@ void GAircraft::fixedUpdate() {
     ProcessPivots();
     ProcessTrails();
     ProcessCrashMeasurements();
-    // 8.
+    // The drop point is spent; this step's velocity is the next one's previous.
     GAircraftDropPointVelocity = false;
     rigidbodyVelocity_lastValue = rigidbodyVelocity;
     m_lastVelocityFromDrop = dropPoint;
@@ -104,7 +108,7 @@ void GAircraft::onCollisionStay(const engine::Collision& /*collision*/) {
     m_touching = true;
 }
 
-// ---- B. Pauses ----------------------------------------------------------------------------------------
+// ---- Pauses
 
 bool GAircraft::checkPausedStatus() {
     engine::Rigidbody* rigidbody = body();
@@ -131,7 +135,7 @@ bool GAircraft::checkPausedStatus() {
     return isSimulationPaused;
 }
 
-// ---- C. Inertia ---------------------------------------------------------------------------------------
+// ---- Inertia
 
 void GAircraft::ProcessKinetics() {
     engine::Rigidbody* rigidbody = body();
@@ -172,7 +176,7 @@ void GAircraft::ProcessKinetics() {
     }
 }
 
-// ---- D. Vibration -------------------------------------------------------------------------------------
+// ---- Vibration
 
 bool GAircraft::vibrationSet(engine::Vector3 direction, float amplitude, float duration, float frequency) {
     vibrationDirection = direction;
@@ -186,11 +190,9 @@ bool GAircraft::vibrationSet(engine::Vector3 direction, float amplitude, float d
 
 engine::Vector3 GAircraft::vibrationGet() {
     const float now = realTime();
-    if (now > vibrationLastTime + engine::Time::fixedDeltaTime()) {
+    if (gwind::sampleDue(now, vibrationLastTime, engine::Time::fixedDeltaTime())) {
         if (vibrationTime > 0.0f) {
-            // The last sample of a shake lands on its end rather than past it, so that the shake is 0
-            // once its duration has run out.
-            vibrationTime = std::max(0.0f, vibrationTime - (now - vibrationLastTime));
+            vibrationTime = gwind::timeLeft(vibrationTime, now - vibrationLastTime);
             const float left = vibrationDuration > 0.0f ? vibrationTime / vibrationDuration : 0.0f;
             vibrationAmplitude = vibrationAmplitudePeak * left * std::cos(left * vibrationFrequency);
         } else {
@@ -234,6 +236,7 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
     float sum = 0.0f;
     for (VibratorSubvibratorDesc& wave : vibrator->subvibrators) {
         if (wave.remainingTime <= 0.0f) {
+            // A new wave takes three draws, in this order: its length, its frequency, its amplitude.
             wave.totalTime = vibrator->maxTime * random();
             wave.remainingTime = wave.totalTime;
             wave.frequency = vibrator->minFrequency + (1.0f - std::pow(random(), vibrator->expFrequency)) *
@@ -252,7 +255,7 @@ float GAircraft::vibration_2(int vibratorid, float deltaTime) {
     return ProcessInputAxisClamp(sum, -vibrator->saturationAt, vibrator->saturationAt);
 }
 
-// ---- H. Placing ---------------------------------------------------------------------------------------
+// ---- Placing
 
 bool GAircraft::placeAt(engine::Vector3 position, engine::Vector3 eulerAngles, bool applySpeed,
                         float newSpeed, bool applyThrottle, float startThrottle) {
@@ -336,7 +339,7 @@ bool GAircraft::placeAt(const engine::Transform& reference) {
     return placeAt(reference.position(), reference.eulerAngles());
 }
 
-// ---- I. Crash state -----------------------------------------------------------------------------------
+// ---- Crash state
 
 void GAircraft::ignore_check_simulation_broken() {
     ignoreCrashUntil = realTime() + 1.0f;
@@ -390,7 +393,7 @@ void GAircraft::ProcessCrashMeasurements() {
     }
 }
 
-// ---- G. Trails ----------------------------------------------------------------------------------------
+// ---- Trails
 
 bool GAircraft::addTrails(engine::Vector3 delta) {
     addTrails_value += delta;
@@ -399,12 +402,12 @@ bool GAircraft::addTrails(engine::Vector3 delta) {
 
 void GAircraft::ProcessTrails() {
     constexpr int kPoints = surfacetrails_points;
-    // 1. Every third step samples a new point.
+    // Every third step samples a new point.
     const std::int32_t c = surfacetrails_interval_count;
     const bool sampling = c <= 1;
     surfacetrails_interval_count = sampling ? surfacetrails_interval_maxcount : c - 1;
 
-    // 2. Drift of the points with the wind over one step.
+    // Drift of the points with the wind over one step.
     const float dt = engine::Time::fixedDeltaTime();
     const engine::Transform& self = transform();
     const engine::Vector3 aircraftPosition = self.position();
@@ -419,19 +422,19 @@ void GAircraft::ProcessTrails() {
             trail.linePointsEnabled.size() < static_cast<std::size_t>(kPoints)) {
             return;
         }
-        // a.
+        // A sampling step moves on to the next slot of the ring.
         if (sampling) {
             trail.linePoint = trail.linePoint >= kPoints - 1 ? 0 : trail.linePoint + 1;
         }
         const int newest = std::clamp(trail.linePoint, 0, kPoints - 1);
-        // b. and c.
+        // The trail emits below its height while its channel is on; the newest slot records it.
         const float v =
             trail.mode == gtrail::TTrailMode::throttle ? inputThrottle_output : inputTrails_output;
         const bool emitting = enabled && node != nullptr && v > 0.1f && altitude < trail.heightThreshold;
         trail.linePoints[static_cast<std::size_t>(newest)] =
             emitting ? node->transform().position() : engine::Vector3{};
         trail.linePointsEnabled[static_cast<std::size_t>(newest)] = emitting;
-        // d. Walk back from the newest slot over the run of flagged points.
+        // Walk back from the newest slot over the run of flagged points.
         int count = 0;
         int first = -1; // the newest flagged slot
         for (int k = 0; k < kPoints; ++k) {
@@ -453,9 +456,7 @@ void GAircraft::ProcessTrails() {
                 continue;
             }
             point += addTrails_value;
-            for (std::int32_t d = 0; d < labeled_surfacedrives_count; ++d) {
-                const LabeledSurfaceDriveDesc* drive =
-                    labeled_surfacedrives[static_cast<std::size_t>(d)].get();
+            for (const auto& drive : filledParts(labeled_surfacedrives, labeled_surfacedrives_count)) {
                 const engine::GameObject* driveNode = drive != nullptr ? drive->node.get() : nullptr;
                 if (driveNode == nullptr || !drive->bladeWashEnabled) {
                     continue;
@@ -469,7 +470,7 @@ void GAircraft::ProcessTrails() {
                 }
             }
         }
-        // e. The line runs from the slot before the newest flagged one back through the older ones.
+        // The line runs from the slot before the newest flagged one back through the older ones.
         engine::LineRenderer* line = trail.lineRenderer.get();
         if (line == nullptr) {
             return;
@@ -484,18 +485,17 @@ void GAircraft::ProcessTrails() {
             line->setPositionCount(0);
         }
     };
-    // 3.
-    for (std::int32_t i = 0; i < surfacetrails_count; ++i) {
-        if (GTrail* trail = surfacetrails[static_cast<std::size_t>(i)].get()) {
+    for (const auto& trail : filledParts(surfacetrails, surfacetrails_count)) {
+        if (trail) {
             run(*trail, &trail->gameObject(), trail->trailEnabled);
         }
     }
-    for (std::int32_t i = 0; i < labeled_surfacetrails_count; ++i) {
-        if (LabeledSurfaceTrailDesc* trail = labeled_surfacetrails[static_cast<std::size_t>(i)].get()) {
+    for (const auto& trail : filledParts(labeled_surfacetrails, labeled_surfacetrails_count)) {
+        if (trail) {
             run(*trail, trail->node.get(), true);
         }
     }
-    // 4.
+    // The origin shift is applied once.
     addTrails_value = {};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "flight/fwd.hpp"
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 #include "platform/physics/physics_types.hpp"
@@ -10,14 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class Transform;
-class WheelCollider;
-} // namespace engine
-
 namespace kex {
-
-class GAircraft;
 
 /// The local axis a visible wheel spins about.
 enum class GLandingGearRotatingAxis : std::int32_t { none = 0, right = 1, up = 2, forward = 3 };

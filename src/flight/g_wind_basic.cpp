@@ -4,7 +4,9 @@
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kex {
 
@@ -25,6 +27,17 @@ float windForce(float biasSpeed, float gust1Speed, float gust1TimesPerSecond, fl
                 float gust2TimesPerSecond, float gust_t) {
     return biasSpeed + (gust1Speed - biasSpeed) * 0.5f * (1.0f + std::sin(gust_t * gust1TimesPerSecond)) +
            (gust2Speed - biasSpeed) * 0.5f * (1.0f + std::sin(gust_t * gust2TimesPerSecond));
+}
+
+bool sampleDue(float now, float last, float step) {
+    // A thousandth of a step, and a few float steps at the clock's size, are rounding, not time.
+    const float tolerance =
+        std::max(std::fabs(step) * 1e-3f, 4.0f * std::numeric_limits<float>::epsilon() * std::fabs(now));
+    return now - last >= step - tolerance;
+}
+
+float timeLeft(float remaining, float elapsed) {
+    return std::max(0.0f, remaining - elapsed);
 }
 
 float blastAmount(float peak, float remaining, float time, float frequency) {
@@ -111,9 +124,9 @@ void GWindBasic::fixedUpdate() {
 
 engine::Vector3 GWindBasic::windAt(const engine::Vector3& position) {
     const float now = engine::Time::realtimeSinceStartup();
-    if (now > blowLastTime + engine::Time::fixedDeltaTime()) {
+    if (gwind::sampleDue(now, blowLastTime, engine::Time::fixedDeltaTime())) {
         if (blowDuration > 0.0f) {
-            blowDuration -= now - blowLastTime;
+            blowDuration = gwind::timeLeft(blowDuration, now - blowLastTime);
             blowAmmount = gwind::blastAmount(blowPeak, blowDuration, blowTime, blowFrequency);
         } else {
             blowAmmount = 0.0f;

@@ -35,6 +35,12 @@ namespace gwind {
 /// source. Zero at the source itself and wherever |d|^exponent is 0 (the term would divide by zero).
 [[nodiscard]] engine::Vector3 blastTerm(const engine::Vector3& position, const engine::Vector3& source,
                                         float amount, float distanceExponent);
+/// Whether a sample taken at most once per fixed step of real time is due: step seconds have passed
+/// since the last one. Frames exactly one step apart always sample, however float rounding came out.
+[[nodiscard]] bool sampleDue(float now, float last, float step);
+/// Seconds left of a fading shake or blast after elapsed more seconds: never below 0, so that its last
+/// sample lands on its end (amount 0) rather than past it (a push the other way).
+[[nodiscard]] float timeLeft(float remaining, float elapsed);
 } // namespace gwind
 
 /// A steady gusting wind along its node's forward axis, plus the process-wide blasts (explosions).

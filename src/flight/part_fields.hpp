@@ -1,17 +1,13 @@
 #pragma once
 
 #include "flight/flight_types.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace engine {
-class FieldVisitor;
-class LineRenderer;
-} // namespace engine
 
 /// Parameter fields shared by each part component and its labelled descriptor record: `GSurface` and
 /// `GAircraft::LabeledSurfaceDesc` carry the same surface fields, and so on. Defaults are the records'.

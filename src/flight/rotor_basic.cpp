@@ -60,13 +60,13 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
     const float g = in.gravity;
     const float L = st.bladeLength;
 
-    // 1. Drive factor: runs up once the start-up grace is over, down when unpowered.
+    // Drive factor: runs up once the start-up grace is over, down when unpowered.
     const float target = in.firstFramesComplete && st.powered ? 1.0f : 0.0f;
     const float pf =
         finiteOr(in.poweredFactor * (1.0f - st.poweredFactorFilter) + st.poweredFactorFilter * target, 0.0f);
     r.poweredFactor = pf;
 
-    // 2. Rotor ground effect.
+    // Rotor ground effect.
     if (in.groundEffectSoft) {
         const float M = in.groundEffectMaxValue;
         const float kg = clampTo(M * std::pow(M / in.groundEffectCoefficient,
@@ -76,7 +76,7 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
     }
     const float kg = r.groundLift;
 
-    // 3. Airflow in the rotor frame.
+    // Airflow in the rotor frame.
     const Vector3& v = in.airVelocity;
     r.airX = Vector3::dot(v, in.driveRight);
     r.airY = Vector3::dot(v, in.driveUp);
@@ -85,24 +85,24 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
     const float xz = r.airXZ;
     const float ay = r.airY;
 
-    // 4. Speed gain: 0 in hover (the exponent is −∞ there), toward the multiplier at speed.
+    // Speed gain: 0 in hover (the exponent is −∞ there), toward the multiplier at speed.
     r.speedGain = finiteOr(std::pow(st.basicRotorVelocityFactor, -st.basicRotorProjectedVelocityFactor / xz) *
                                st.basicRotorProjectedVelocityMultiplier,
                            0.0f);
     const float P = r.speedGain;
 
-    // 5. Damper against airflow through the disc, stronger near the ground while descending.
+    // Damper against airflow through the disc, stronger near the ground while descending.
     r.rawDumper = pf * (-kPi * st.dumperForceMultiplier * L * L * in.kdrag) * ay * std::fabs(ay);
     if (v.y < 0.0f) {
         r.rawDumper *= kg;
     }
 
-    // 6. Attitude.
+    // Attitude.
     const float uUp = in.driveUp.y;
     const float uFwd = in.driveForward.y;
     const float uRight = in.driveRight.y;
 
-    // 8. Guard of the over-speed speed scales.
+    // Guard of the over-speed speed scales.
     OverspeedSettings pitch = st.pitch;
     OverspeedSettings roll = st.roll;
     OverspeedSettings yaw = st.yaw;
@@ -113,14 +113,14 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
     r.rollAtSpeed = roll.atSpeed;
     r.yawAtSpeed = yaw.atSpeed;
 
-    // 9. Smoothed forward airspeed (standing still at a drop point).
+    // Smoothed forward airspeed (standing still at a drop point).
     shared.overspeedZ = in.dropPoint ? 0.0f
                                      : finiteOr(shared.overspeedZFilter * r.airZ +
                                                     (1.0f - shared.overspeedZFilter) * shared.overspeedZ,
                                                 0.0f);
     const float zf = shared.overspeedZ;
 
-    // 10. Over-speed values.
+    // Over-speed values.
     r.overspeedPitch = overspeedFactor(pitch, zf) + pitch.offsetValue;
     r.overspeedYaw = overspeedFactor(yaw, zf) + yaw.offsetValue;
     r.overspeedRoll = overspeedFactor(roll, zf) + roll.offsetValue;
@@ -128,7 +128,7 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
     const float oYaw = r.overspeedYaw;
     const float oRoll = r.overspeedRoll;
 
-    // 11. Climb reduction: lift fades with horizontal speed, and with vertical speed in the sense the
+    // Climb reduction: lift fades with horizontal speed, and with vertical speed in the sense the
     // collective pushes.
     const float b = st.throttleBiasOffset + in.throttle;
     const float vertical = std::fabs(ay) / st.climbReductionWithVerticalSpeedAtSpeed;
@@ -142,11 +142,11 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
         std::pow(st.climbReductionWithVerticalSpeed, std::isnan(e) ? 0.0f : e) * speedReduction;
     r.climb = std::isnan(reduction) ? 0.0f : std::min(0.005f, reduction);
 
-    // 12. Control authority.
+    // Control authority.
     r.authority = finiteOr(std::min(0.1f, speedReduction), 0.1f);
     const float a = r.authority;
 
-    // 14. Raw force terms.
+    // Raw force terms.
     const float f = in.cyclicForward;
     const float c = in.cyclicSide;
     r.rawCommon = st.throttleBiasMultiplier * m * g * b * r.climb;
@@ -174,14 +174,14 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
     r.rawYaw = st.yawForceMultiplier * (in.rudder - 0.5f) +
                pf * m * (yaw.vibration * in.vibrationYaw + yaw.multiplier) * oYaw;
 
-    // 15. Smoothing into the aircraft's shared terms.
+    // Smoothing into the aircraft's shared terms.
     const float cF = smooth(shared.common, r.rawCommon, st.commonFilter);
     const float pF = smooth(shared.pitch, r.rawPitch, st.pitchFilter);
     const float rF = smooth(shared.roll, r.rawRoll, st.rollFilter);
     const float yF = smooth(shared.yaw, r.rawYaw, st.yawFilter);
     const float dF = smooth(shared.dumper, r.rawDumper, st.dumperFilter);
 
-    // 16. Lift-point forces.
+    // Lift-point forces.
     const float fr = st.throttleForwardRearOffset;
     const float lr = st.throttleLeftRightOffset;
     const float cFront = fr > 0.0f ? cF * (1.0f + fr) : cF;
@@ -197,27 +197,27 @@ RotorBasicResult stepRotorBasic(const RotorBasicSettings& st, const RotorBasicIn
         point(dF + pf * (gain + st.basicRotorProjectedVelocityLeftOffset) * (rF + cLeft), 150.0f * m),
         point(dF + pf * (gain + st.basicRotorProjectedVelocityRightOffset) * (cRight - rF), 150.0f * m)};
 
-    // 17. Air density correction (an undefined or unbounded one gives no rotor force).
+    // Air density correction (an undefined or unbounded one gives no rotor force).
     r.density =
         finiteOr(std::pow(in.airdensity / st.basicRotorAirdensityBias, st.basicRotorAirdensityExp), 0.0f);
     const float rho = r.density;
 
-    // 18. The forces, density included.
+    // The forces, density included.
     for (std::size_t i = 0; i < lift.size(); ++i) {
         r.liftForce[i] = finiteOr(rho * lift[i], 0.0f);
     }
     r.liftPointDistance = st.basicRotorBladeForcePoint * L;
     r.tailForce = finiteOr(-rho * yF, 0.0f);
 
-    // 19. Rotation damping, weaker at speed.
+    // Rotation damping, weaker at speed.
     r.angularVelocityScale = (100.0f - P) / 105.0f;
 
-    // 20. Over-speed shake.
+    // Over-speed shake.
     r.shake = std::fabs(oYaw) > 0.1f || std::fabs(oPitch) > 0.1f;
     r.shakeRight = finiteOr(oYaw * (yaw.vibration * in.vibrationYaw), 0.0f);
     r.shakeUp = finiteOr(oPitch * (pitch.vibration * in.vibrationPitch), 0.0f);
 
-    // 21. Displayed revolution speed.
+    // Displayed revolution speed.
     r.driveRpm = finiteOr(
         pf * st.theoreticalTargetRpms *
             (1.0f + st.basicRotorVariationMultiplier * ay / (yaw.atSpeed + roll.atSpeed + pitch.atSpeed)),

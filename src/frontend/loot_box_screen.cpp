@@ -40,7 +40,12 @@ void LootBoxScreen::InitWatchVideoPanel(bool val, std::function<void()> video) {
     if (val) {
         show(pnl_WatchVideo.get(), true);
         if (btn_WatchVideo && video) {
-            btn_WatchVideo->onClick().addListener(std::move(video));
+            // One confirm action at a time: each opening replaces the last one's, so one click asks for
+            // one video however often the screen was opened.
+            if (m_watchVideoListener != 0) {
+                btn_WatchVideo->onClick().removeListener(m_watchVideoListener);
+            }
+            m_watchVideoListener = btn_WatchVideo->onClick().addListener(std::move(video));
         }
     }
     show(btn_OpenBox, false);

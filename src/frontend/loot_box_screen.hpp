@@ -1,15 +1,12 @@
 #pragma once
 
-#include "game/multicast.hpp"
+#include "game/base/multicast.hpp"
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
+#include "platform/ui/event.hpp"
 
 #include <functional>
-
-namespace engine {
-class Button;
-class GameObject;
-} // namespace engine
 
 namespace kex::LootBox {
 
@@ -37,6 +34,10 @@ class LootBoxScreen : public engine::Behaviour {
     void InitNoVideoPanel(bool val);
     /// Shows or hides the screen's first child and that child's first child.
     void SetScreens(bool val);
+
+  private:
+    /// The watch-video button's confirm action added by the last opening (0: none).
+    engine::ListenerId m_watchVideoListener{0};
 };
 
 } // namespace kex::LootBox

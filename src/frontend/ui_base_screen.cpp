@@ -1,7 +1,8 @@
 #include "frontend/ui_base_screen.hpp"
 
-#include "game/event_handlers.hpp"
-#include "game/profile_store.hpp"
+#include "game/base/event_handlers.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
 #include "platform/log.hpp"
 
 namespace kex {
@@ -14,11 +15,11 @@ void UIBaseScreen::onEnable() {
     m_civilians = EventHandlers::OnKillsUpdatedCivilians.add([this](int kills) { CiviliansKills(kills); });
     m_gangsters = EventHandlers::OnKillsUpdatedGangster.add([this](int kills) { GangsterKills(kills); });
     ProfileStore& store = ProfileStore::instance();
-    if (!store.hasKey("PlayMusics")) {
-        store.writeInt("PlayMusics", 1);
+    if (!store.hasKey(ProfileKeys::kPlayMusics)) {
+        store.writeInt(ProfileKeys::kPlayMusics, 1);
     }
-    if (!store.hasKey("PlaySounds")) {
-        store.writeInt("PlaySounds", 1);
+    if (!store.hasKey(ProfileKeys::kPlaySounds)) {
+        store.writeInt(ProfileKeys::kPlaySounds, 1);
     }
 }
 
@@ -41,12 +42,12 @@ void UIBaseScreen::unsubscribe() {
 
 void UIBaseScreen::ChangeSoundSettings(bool Change) {
     engine::Log::info(std::string("Sounds: ") + (Change ? "True" : "False"));
-    ProfileStore::instance().writeInt("PlaySounds", Change ? 1 : 0);
+    ProfileStore::instance().writeInt(ProfileKeys::kPlaySounds, Change ? 1 : 0);
 }
 
 void UIBaseScreen::ChangeMusicSettings(bool Change) {
     engine::Log::info(std::string("Musics: ") + (Change ? "True" : "False"));
-    ProfileStore::instance().writeInt("PlayMusics", Change ? 1 : 0);
+    ProfileStore::instance().writeInt(ProfileKeys::kPlayMusics, Change ? 1 : 0);
 }
 
 } // namespace kex

@@ -1,22 +1,32 @@
 #include "game/character_hooks.hpp"
 
+#include "kits/character/character_events.hpp"
+#include "kits/character/enemy_ai.hpp"
+#include "kits/character/third_person_controller.hpp"
+
 #include "game/custom_game_manager.hpp"
-#include "platform/character/action_trigger.hpp"
-#include "platform/character/enemy_ai.hpp"
-#include "platform/character/third_person_controller.hpp"
 #include "platform/game_object.hpp"
 #include "platform/prefab.hpp"
+#include "platform/scene.hpp"
 #include "platform/transform.hpp"
+
+#include <memory>
 
 namespace kex {
 
-void installCharacterHooks() {
-    engine::ThirdPersonController::deathHook = [](engine::ThirdPersonController&) {
+namespace {
+
+/// The gameplay controller's reactions; each finds the controller when the event happens, so a scene
+/// without one plays on.
+class GameCharacterEvents final : public kit::CharacterEvents {
+  public:
+    void playerDied(kit::ThirdPersonController& /*player*/) override {
         if (CustomGameManager* manager = CustomGameManager::Instance.get()) {
             manager->GameOverFunction(false);
         }
-    };
-    engine::EnemyAI::deathHook = [](engine::EnemyAI& enemy) {
+    }
+
+    void enemyDied(kit::EnemyAI& enemy) override {
         CustomGameManager* manager = CustomGameManager::Instance.get();
         if (manager == nullptr) {
             return;
@@ -26,13 +36,20 @@ void installCharacterHooks() {
             engine::instantiate(*manager->fallMoney, enemy.transform().position(),
                                 engine::Quaternion::identity());
         }
-    };
-    engine::ActionTrigger::actionButtonHook = [](bool show) {
+    }
+
+    void actionButtonShown(bool show) override {
         if (CustomGameManager* manager = CustomGameManager::Instance.get();
             manager != nullptr && manager->actionBtn) {
             manager->actionBtn->setActive(show);
         }
-    };
+    }
+};
+
+} // namespace
+
+void installCharacterHooks(engine::Scene& scene) {
+    scene.extension<kit::CharacterEventHub>().setEvents(std::make_shared<GameCharacterEvents>());
 }
 
 } // namespace kex

@@ -1,18 +1,22 @@
 #include "game/custom_game_manager.hpp"
 
+#include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/weapon_collector.hpp"
+
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/base/event_handlers.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/base/saturating_add.hpp"
+#include "game/base/scene_names.hpp"
 #include "game/game_configuration.hpp"
-#include "game/profile_store.hpp"
-#include "game/saturating_add.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/character/melee_manager.hpp"
-#include "platform/character/shooter_manager.hpp"
-#include "platform/character/weapon_collector.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -86,7 +90,7 @@ void CustomGameManager::awake() {
 
 void CustomGameManager::start() {
     isMissionStart = false;
-    ProfileStore::instance().writeFloat("MouseSensitivity", 1.5f);
+    ProfileStore::instance().writeFloat(ProfileKeys::kMouseSensitivity, 1.5f);
     called = false;
     if (modeNum == 0) {
         engine::GameObject* root = entry(MissionObjects, currentMissionNumber, "MissionObjects");
@@ -94,7 +98,7 @@ void CustomGameManager::start() {
         aimArrow(root);
     }
     if (SoundManagerCustom) {
-        SoundManagerCustom->setMute(ProfileStore::instance().readInt("PlayMusics") == 0);
+        SoundManagerCustom->setMute(ProfileStore::instance().readInt(ProfileKeys::kPlayMusics) == 0);
     }
 }
 
@@ -176,15 +180,26 @@ void CustomGameManager::AcceptButton() {
 }
 
 void CustomGameManager::Decline() {
-    engine::SceneManager::LoadScene("MainMenuBlockot");
+    // Declining from a paused game must not reach the menu at time scale 0, where its delayed calls
+    // would never run.
+    engine::Time::setTimeScale(1.0f);
+    engine::SceneManager::LoadScene(SceneNames::kMainMenuBlockot);
 }
 
 void CustomGameManager::MissionCompletedFunction() {
     hideArrow();
-    const int k = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel) + 2;
-    const std::string unlockKey = "m" + std::to_string(k);
-    engine::Log::info(unlockKey);
-    GameConfiguration::SetIntegerGameKeyValue(unlockKey, 1);
+    // The level as stored can be anything the profile tool wrote: the sum saturates, and a key number
+    // never carries a sign.
+    const int k =
+        saturatingAdd(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel), 2);
+    if (k >= 0) {
+        const std::string unlockKey = std::string(ProfileKeys::kLevelUnlockPrefix) + std::to_string(k);
+        engine::Log::info(unlockKey);
+        GameConfiguration::SetIntegerGameKeyValue(unlockKey, 1);
+    } else {
+        engine::Log::warning("CustomGameManager: the chosen level " + std::to_string(k - 2) +
+                             " unlocks nothing");
+    }
     show(CongratulationScreen.get(), true);
     int reward = 0;
     if (currentMissionNumber >= 0 && static_cast<std::size_t>(currentMissionNumber) < MissionCash.size()) {
@@ -265,7 +280,7 @@ void CustomGameManager::Restart() {
         manager->OnReplayButton();
     }
     show(loading.get(), true);
-    engine::SceneManager::LoadScene("gameplay");
+    engine::SceneManager::LoadScene(SceneNames::kGameplayOnRestart);
 }
 
 void CustomGameManager::HOme() {
@@ -274,14 +289,22 @@ void CustomGameManager::HOme() {
         manager->OnHomeButton();
     }
     show(loading.get(), true);
-    engine::SceneManager::LoadScene("MainMenuBrev");
+    engine::SceneManager::LoadScene(SceneNames::kMainMenuBrev);
 }
 
 void CustomGameManager::NextMission() {
     if (AdsManager* manager = ads()) {
         manager->OnNextButton();
     }
-    engine::SceneManager::LoadScene(1);
+    // The next mission is the level the completion just unlocked; from the ninth on, creation's rule
+    // for levels past the last picks one at random. A negative level (a damaged profile) unlocked
+    // nothing and stays as it is.
+    const int level = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel);
+    if (level >= 0) {
+        GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel,
+                                                  saturatingAdd(level, 1));
+    }
+    engine::SceneManager::LoadScene(SceneNames::kNextMissionIndex);
 }
 
 void CustomGameManager::setWeapon(int x) {
@@ -292,8 +315,8 @@ void CustomGameManager::setWeapon(int x) {
     for (const auto& weapon : myWeapon) {
         show(weapon.get(), false);
     }
-    auto* shooter = Player ? Player->getComponent<engine::ShooterManager>() : nullptr;
-    auto* melee = Player ? Player->getComponent<engine::MeleeManager>() : nullptr;
+    auto* shooter = Player ? Player->getComponent<kit::ShooterManager>() : nullptr;
+    auto* melee = Player ? Player->getComponent<kit::MeleeManager>() : nullptr;
     if (shooter != nullptr) {
         shooter->clearRightWeapon();
     }
@@ -311,7 +334,7 @@ void CustomGameManager::dropWeapon() {
     for (const auto& weapon : myWeapon) {
         show(weapon.get(), false);
     }
-    if (auto* collector = Player ? Player->getComponent<engine::WeaponCollector>() : nullptr) {
+    if (auto* collector = Player ? Player->getComponent<kit::WeaponCollector>() : nullptr) {
         collector->dropWeapon();
     }
 }
@@ -360,8 +383,9 @@ void CustomGameManager::OnWatchVideo() {
     }
     manager->ShowRewardedVideo(RewardType::Cash, 200);
     // Granted when the video is asked for, not when it ends; store cash, without a change event.
-    ProfileStore& store = ProfileStore::instance();
-    store.writeInt("TotalCash", saturatingAdd(store.readInt("TotalCash"), 200));
+    // Read through the accessor that gives a fresh profile its 600 first, so the grant adds to them.
+    ProfileStore::instance().writeInt(ProfileKeys::kTotalCash,
+                                      saturatingAdd(EventHandlers::getTotalCash(), 200));
 }
 
 } // namespace kex

@@ -1,22 +1,15 @@
 #pragma once
 
+#include "game/fwd.hpp"
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
+#include "platform/game_object.hpp"
 #include "platform/object.hpp"
 
 #include <memory>
 #include <vector>
 
-namespace engine {
-class AudioSource;
-class GameObject;
-class Text;
-class Transform;
-struct Prefab;
-} // namespace engine
-
 namespace kex {
-
-class FadePim;
 
 /// The gameplay scene's controller that every mission piece reports to: it arms the objects of the
 /// chosen mode, places the player at the mission's spawn point, starts an accepted mission, pays and

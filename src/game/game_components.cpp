@@ -1,9 +1,12 @@
 #include "game/game_components.hpp"
 
+#include "kits/character/character_components.hpp"
+
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/loot_box_screen.hpp"
-#include "game/character_hooks.hpp"
+#include "game/city_map.hpp"
+#include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_configuration_loot.hpp"
@@ -19,7 +22,6 @@
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/ui_game_play_manager.hpp"
-#include "platform/character/character_components.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
 
@@ -27,7 +29,7 @@ namespace kex {
 
 void registerGameComponents() {
     engine::registerPlatformComponents();
-    engine::registerCharacterComponents();
+    kit::registerCharacterComponents();
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
@@ -47,7 +49,9 @@ void registerGameComponents() {
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
     registry.add<AdsManager>();
-    installCharacterHooks();
+    registry.add<CityMarker>();
+    registry.add<CityMap>();
+    CityMap::nameLayers();
 }
 
 } // namespace kex

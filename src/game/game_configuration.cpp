@@ -1,9 +1,13 @@
 #include "game/game_configuration.hpp"
 
-#include "game/profile_store.hpp"
-#include "game/saturating_add.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/base/saturating_add.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
+
+#include <array>
+#include <cstdint>
 
 namespace kex {
 
@@ -44,14 +48,23 @@ void GameConfiguration::AddCash(int c) {
 
 void GameConfiguration::awake() {
     engine::dontDestroyOnLoad(gameObject());
+    writeFirstRun();
+}
+
+void GameConfiguration::writeFirstRun() {
     ProfileStore& store = ProfileStore::instance();
-    if (store.readInt("firstt") != 0) {
+    if (store.readInt(ProfileKeys::kFirstRun) != 0) {
         return;
     }
-    store.writeInt("firstt", 1);
-    SetIntegerGameKeyValue(characterKey + "0", 1);
-    SetIntegerGameKeyValue(gameSelectedlevel, 0);
-    AddCash(300);
+    // The marker and the starter keys it stands for land together or not at all: a run killed halfway
+    // must not leave a marker without the keys, or the first run would never be done again.
+    const std::array<ProfileEntry, 4> firstRun{{
+        {std::string(ProfileKeys::kFirstRun), std::int32_t{1}},
+        {prefixed(characterKey + "0"), std::int32_t{1}},
+        {prefixed(gameSelectedlevel), std::int32_t{0}},
+        {prefixed(gameCashKey), saturatingAdd(GetIntegerGameKeyValue(gameCashKey), 300)},
+    }};
+    store.writeBatch(firstRun);
 }
 
 } // namespace kex

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/singleton.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/singleton.hpp"
 
 #include <string>
 #include <string_view>
@@ -12,16 +13,16 @@ namespace kex {
 class GameConfiguration : public Singleton<GameConfiguration> {
     ENGINE_COMPONENT(GameConfiguration)
   public:
-    static inline const std::string gameSelectedlevel = "levelSlctd";
-    static inline const std::string gameMode = "modeSlctd";
-    static inline const std::string carKey = "carKey";
-    static inline const std::string characterKey = "character";
-    static inline const std::string characterSelected = "charSelected";
-    static inline const std::string gameName = "kex";
-    static inline const std::string gameCashKey = "cash";
-    static inline const std::string gameSoundKey = "sound";
-    static inline const std::string gameMusicKey = "music";
-    static inline const std::string gameSensitivityKey = "sens";
+    static inline const std::string gameSelectedlevel{ProfileKeys::kLevelSelected};
+    static inline const std::string gameMode{ProfileKeys::kModeSelected};
+    static inline const std::string carKey{ProfileKeys::kCarPrefix};
+    static inline const std::string characterKey{ProfileKeys::kCharacterPrefix};
+    static inline const std::string characterSelected{ProfileKeys::kCharacterSelected};
+    static inline const std::string gameName{ProfileKeys::kGameName};
+    static inline const std::string gameCashKey{ProfileKeys::kCash};
+    static inline const std::string gameSoundKey{ProfileKeys::kSound};
+    static inline const std::string gameMusicKey{ProfileKeys::kMusic};
+    static inline const std::string gameSensitivityKey{ProfileKeys::kSensitivity};
 
     /// The stored key of a prefixed name: "kex_" + key.
     [[nodiscard]] static std::string prefixed(std::string_view key);
@@ -41,6 +42,8 @@ class GameConfiguration : public Singleton<GameConfiguration> {
     /// Marks the object to survive scene changes and, on a profile that has never run, writes the
     /// first-run keys: the first character owned, level 0 chosen and 300 game cash.
     void awake() override;
+    /// On a profile that has never run, writes the first-run keys and their marker in one batch.
+    static void writeFirstRun();
 };
 
 } // namespace kex

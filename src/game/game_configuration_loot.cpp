@@ -1,11 +1,16 @@
 #include "game/game_configuration_loot.hpp"
 
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/base/saturating_add.hpp"
 #include "game/game_configuration.hpp"
-#include "game/profile_store.hpp"
-#include "game/saturating_add.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/scene.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace kex {
 
@@ -68,17 +73,27 @@ void GameConfigurationLoot::awake() {
         engine::dontDestroyOnLoad(gameObject());
     }
     ProfileStore& store = ProfileStore::instance();
-    store.writeString("isManualShoot", "YES");
-    if (store.readInt(defaultValueKey, 0) == 0) {
-        store.writeInt(defaultValueKey, 1);
-        store.writeInt(selectedWeapon, 0);
-        store.writeInt(grenadeAmo, 5);
-        store.writeInt(gameMusicKey, 0);
-        store.writeInt(gameSoundKey, 0);
-        store.writeInt(gameCashKey, 300);
-        store.writeString(selectedLastWeaponTypeKey, "SideArms");
-    }
+    store.writeString(ProfileKeys::kIsManualShoot, "YES");
+    writeDefaults();
     store.writeInt(selectedLevelKey, 1);
+}
+
+void GameConfigurationLoot::writeDefaults() {
+    ProfileStore& store = ProfileStore::instance();
+    if (store.readInt(defaultValueKey, 0) == 0) {
+        // The marker and the defaults it stands for land together or not at all: a run killed halfway
+        // must not leave a marker without its defaults.
+        const std::array<ProfileEntry, 7> defaults{{
+            {defaultValueKey, std::int32_t{1}},
+            {selectedWeapon, std::int32_t{0}},
+            {grenadeAmo, std::int32_t{5}},
+            {gameMusicKey, std::int32_t{0}},
+            {gameSoundKey, std::int32_t{0}},
+            {gameCashKey, std::int32_t{300}},
+            {selectedLastWeaponTypeKey, std::string("SideArms")},
+        }};
+        store.writeBatch(defaults);
+    }
 }
 
 } // namespace kex

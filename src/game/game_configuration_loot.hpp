@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/base/profile_keys.hpp"
 #include "platform/component.hpp"
 #include "platform/object.hpp"
 
@@ -19,26 +20,26 @@ class GameConfiguration;
 class GameConfigurationLoot : public engine::Behaviour {
     ENGINE_COMPONENT(GameConfigurationLoot)
   public:
-    static inline const std::string radarKey = "radar";
-    static inline const std::string pistolKey = "pistol";
-    static inline const std::string SMGKey = "smg";
-    static inline const std::string SniperKey = "sniper";
-    static inline const std::string grenade = "grenade";
-    static inline const std::string selectedWeapon = "playerWeapon";
-    static inline const std::string grenadeAmo = "Grenades";
-    static inline const std::string pistolAmo = "pistolAmo";
-    static inline const std::string smgAmo = "smgAmo";
-    static inline const std::string sniperAmo = "sniperAmo";
-    static inline const std::string selectedLastWeaponTypeKey = "weaponType";
-    static inline const std::string selectedLastPrimaryWeaponKey = "primaryWeapon";
-    static inline const std::string selectedLastSecondaryWeaponKey = "secondaryWeapon";
-    static inline const std::string gameCashKey = "Dollars";
-    static inline const std::string selectedSecondaryWeapon = "playerSecondaryWeapon";
-    static inline const std::string gameSoundKey = "sound";
-    static inline const std::string gameMusicKey = "music";
-    static inline const std::string selectedLevelKey = "selectedLevel";
-    static inline const std::string levelKey = "level";
-    static inline const std::string sensitivityKey = "sensitivity";
+    static inline const std::string radarKey{ProfileKeys::kRadar};
+    static inline const std::string pistolKey{ProfileKeys::kPistol};
+    static inline const std::string SMGKey{ProfileKeys::kSmg};
+    static inline const std::string SniperKey{ProfileKeys::kSniper};
+    static inline const std::string grenade{ProfileKeys::kGrenade};
+    static inline const std::string selectedWeapon{ProfileKeys::kPlayerWeapon};
+    static inline const std::string grenadeAmo{ProfileKeys::kGrenades};
+    static inline const std::string pistolAmo{ProfileKeys::kPistolAmmo};
+    static inline const std::string smgAmo{ProfileKeys::kSmgAmmo};
+    static inline const std::string sniperAmo{ProfileKeys::kSniperAmmo};
+    static inline const std::string selectedLastWeaponTypeKey{ProfileKeys::kWeaponType};
+    static inline const std::string selectedLastPrimaryWeaponKey{ProfileKeys::kPrimaryWeapon};
+    static inline const std::string selectedLastSecondaryWeaponKey{ProfileKeys::kSecondaryWeapon};
+    static inline const std::string gameCashKey{ProfileKeys::kDollars};
+    static inline const std::string selectedSecondaryWeapon{ProfileKeys::kPlayerSecondaryWeapon};
+    static inline const std::string gameSoundKey{ProfileKeys::kSound};
+    static inline const std::string gameMusicKey{ProfileKeys::kMusic};
+    static inline const std::string selectedLevelKey{ProfileKeys::kSelectedLevel};
+    static inline const std::string levelKey{ProfileKeys::kLevel};
+    static inline const std::string sensitivityKey{ProfileKeys::kLootSensitivity};
 
     /// The game configuration that owns the loot configuration (the first one created).
     static inline engine::Ref<GameConfiguration> instance;
@@ -58,9 +59,11 @@ class GameConfigurationLoot : public engine::Behaviour {
     static void PlayButtonSound();
 
     void awake() override;
+    /// On a profile without the loot defaults, writes them and their marker in one batch.
+    static void writeDefaults();
 
   private:
-    static inline const std::string defaultValueKey = "default";
+    static inline const std::string defaultValueKey{ProfileKeys::kLootDefault};
 };
 
 } // namespace kex

@@ -1,11 +1,13 @@
 #include "game/headless_game.hpp"
 
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
+#include "game/game_random.hpp"
 #include "game/game_scenes.hpp"
 #include "game/loading.hpp"
-#include "game/profile_store.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -26,7 +28,7 @@ namespace {
 
 bool isLevelUnlockKey(std::string_view key) {
     // "kex_m" + a level number: the unlock chain written by mission completion.
-    const std::string prefix = GameConfiguration::prefixed("m");
+    const std::string prefix = GameConfiguration::prefixed(ProfileKeys::kLevelUnlockPrefix);
     if (key.size() <= prefix.size() || key.substr(0, prefix.size()) != prefix) {
         return false;
     }
@@ -41,7 +43,8 @@ void printValue(std::ostream& out, const ProfileValue& value) {
 void printProfile(std::ostream& out, const char* when) {
     ProfileStore& store = ProfileStore::instance();
     out << "profile " << when << ":\n";
-    const std::string named[] = {GameConfiguration::prefixed(GameConfiguration::gameCashKey), "TotalCash",
+    const std::string named[] = {GameConfiguration::prefixed(GameConfiguration::gameCashKey),
+                                 std::string(ProfileKeys::kTotalCash),
                                  GameConfiguration::prefixed(GameConfiguration::gameMode),
                                  GameConfiguration::prefixed(GameConfiguration::gameSelectedlevel)};
     for (const std::string& key : named) {
@@ -83,6 +86,7 @@ int runHeadlessGame(const HeadlessOptions& options, std::ostream& out) {
     out << "profile file: " << (store.isPersistent() ? store.path().string() : std::string("(in memory)"))
         << "\n";
     printProfile(out, "before");
+    out << "random seed: " << seedGameRandom(options.seed) << "\n";
     {
         engine::Runtime runtime;
         addGameScenes(runtime.scenes());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 
@@ -12,6 +13,7 @@ struct HeadlessOptions {
     float frameSeconds{1.0f / 60.0f};
     std::optional<int> mode; ///< chosen the way the menu would, when given
     std::optional<int> level;
+    std::optional<std::uint64_t> seed; ///< the shared random source's seed; from the clock when not given
 };
 
 /// Runs the game from the boot scene, headless, then quits cleanly and prints what happened.

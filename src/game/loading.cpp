@@ -1,6 +1,7 @@
 #include "game/loading.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "game/base/scene_names.hpp"
 #include "platform/application.hpp"
 #include "platform/registry.hpp"
 #include "platform/scene.hpp"
@@ -40,12 +41,12 @@ void Loading::start() {
 }
 
 void Loading::loadMainMenu() {
-    LoadScene("MainMenu");
+    LoadScene(SceneNames::kMainMenu);
     cancelInvoke(kMainMenuLoad);
 }
 
 void Loading::LoadScene(std::string_view SceneName) {
-    if (SceneName == "Gameplay") {
+    if (SceneName == SceneNames::kGameplay) {
         if (AdsManager* ads = AdsManager::Instance.get()) {
             ads->ShowMediationBannerTop();
         }

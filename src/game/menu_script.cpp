@@ -3,6 +3,7 @@
 #include "ads/ads_manager.hpp"
 #include "platform/log.hpp"
 
+#include <memory>
 #include <string>
 
 namespace kex {
@@ -48,24 +49,35 @@ void MenuScript::RewardedVideo() {
     if (ads == nullptr) {
         return;
     }
-    m_subscriptions.push_back(
-        ads->OnRewardedVideoCallBack.add([this](RewardVideoResults results, RewardType type, int value) {
-            RewardedVideoTest(results, type, value);
-        }));
+    // Each subscription removes itself when its result comes, not whichever was made last.
+    auto id = std::make_shared<int>(0);
+    *id = ads->OnRewardedVideoCallBack.add([this, id](RewardVideoResults results, RewardType, int value) {
+        logReward(results, value);
+        unsubscribe(*id);
+    });
+    m_subscriptions.push_back(*id);
     ads->ShowRewardedVideo(RewardType::Cash, 100);
 }
 
 void MenuScript::RewardedVideoTest(RewardVideoResults _results, RewardType /*_type*/, int _value) {
-    if (_results == RewardVideoResults::Completed) {
-        engine::Log::info("Rewarded Video reward: " + std::to_string(_value));
+    logReward(_results, _value);
+    // Called from outside a result, there is no own subscription to tell: the latest one goes.
+    if (!m_subscriptions.empty()) {
+        unsubscribe(m_subscriptions.back());
     }
-    if (m_subscriptions.empty()) {
-        return;
+}
+
+void MenuScript::logReward(RewardVideoResults results, int value) {
+    if (results == RewardVideoResults::Completed) {
+        engine::Log::info("Rewarded Video reward: " + std::to_string(value));
     }
+}
+
+void MenuScript::unsubscribe(int id) {
     if (AdsManager* ads = AdsManager::Instance.get()) {
-        ads->OnRewardedVideoCallBack.remove(m_subscriptions.back());
+        ads->OnRewardedVideoCallBack.remove(id);
     }
-    m_subscriptions.pop_back();
+    std::erase(m_subscriptions, id);
 }
 
 } // namespace kex

@@ -23,6 +23,9 @@ class MenuScript : public engine::Behaviour {
     void RewardedVideoTest(RewardVideoResults _results, RewardType _type, int _value);
 
   private:
+    static void logReward(RewardVideoResults results, int value);
+    void unsubscribe(int id);
+
     std::vector<int> m_subscriptions;
 };
 

@@ -1,6 +1,6 @@
 #include "game/profile_tool.hpp"
 
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 
 #include <array>
 #include <charconv>
@@ -252,6 +252,8 @@ int runProfileTool(std::span<const std::string_view> args, std::ostream& out, st
     options.fallbackToMemory = false;
     options.createIfMissing = info->command == Command::Set;
     options.logErrors = false;
+    // Reading commands open read-only, so a profile on a read-only file or folder can still be looked at.
+    options.readOnly = info->command == Command::List || info->command == Command::Get;
     const std::filesystem::path path =
         parsed.profile ? std::filesystem::path(*parsed.profile) : ProfileStore::defaultPath();
     ProfileStore store(path, options);

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace engine {
-class Image;
-class Text;
-struct AsyncOperation;
-} // namespace engine
 
 namespace kex {
 

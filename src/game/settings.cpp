@@ -1,6 +1,7 @@
 #include "game/settings.hpp"
 
-#include "game/profile_store.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
 #include "platform/ui/toggle.hpp"
 
 namespace kex {
@@ -10,8 +11,13 @@ void Settings::start() {
         return;
     }
     SoundToggle->onValueChanged().removeAllListeners();
-    SoundToggle->onValueChanged().addListener([this](bool on) { ChangeSoundSettings(on); });
-    SoundToggle->setIsOn(ProfileStore::instance().readInt("PlaySounds") != 0);
+    // The toggle may outlive this screen: reach the screen only while it lives.
+    SoundToggle->onValueChanged().addListener([self = engine::Ref<Settings>(this)](bool on) {
+        if (self) {
+            self->ChangeSoundSettings(on);
+        }
+    });
+    SoundToggle->setIsOn(ProfileStore::instance().readInt(ProfileKeys::kPlaySounds) != 0);
 }
 
 } // namespace kex

@@ -1,6 +1,7 @@
 #include "game/sound_controller.hpp"
 
-#include "game/profile_store.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -25,13 +26,13 @@ void mute(engine::AudioSource* source, bool muted) {
 
 void SoundController::start() {
     ProfileStore& store = ProfileStore::instance();
-    if (store.readInt("Initialized") == 0) {
-        store.writeInt("Initialized", 1);
-        store.writeInt("PlayMusics", 1);
+    if (store.readInt(ProfileKeys::kInitialized) == 0) {
+        store.writeInt(ProfileKeys::kInitialized, 1);
+        store.writeInt(ProfileKeys::kPlayMusics, 1);
     }
     // The source on this object, which is normally the one in mysource.
     auto* own = getComponent<engine::AudioSource>();
-    const bool musicOn = store.readInt("PlayMusics") != 0;
+    const bool musicOn = store.readInt(ProfileKeys::kPlayMusics) != 0;
     show(on, !musicOn);
     show(off, musicOn);
     mute(own, !musicOn);
@@ -41,14 +42,14 @@ void SoundController::MusicOn() {
     show(on, false);
     show(off, true);
     mute(mysource.get(), false);
-    ProfileStore::instance().writeInt("PlayMusics", 1);
+    ProfileStore::instance().writeInt(ProfileKeys::kPlayMusics, 1);
 }
 
 void SoundController::MusicOff() {
     show(on, true);
     show(off, false);
     mute(mysource.get(), true);
-    ProfileStore::instance().writeInt("PlayMusics", 0);
+    ProfileStore::instance().writeInt(ProfileKeys::kPlayMusics, 0);
     engine::Log::info(" Off Function Occured");
 }
 

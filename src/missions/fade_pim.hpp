@@ -1,12 +1,8 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
-
-namespace engine {
-class Coroutine;
-class GameObject;
-} // namespace engine
 
 namespace kex {
 

@@ -12,6 +12,11 @@ void TargetLocator::fields(engine::FieldVisitor& visitor) {
     visitor.field("Offset", Offset);
 }
 
+void TargetLocator::awake() {
+    // Registered at creation too, so a controller that starts before the locator still finds it.
+    instance = this;
+}
+
 void TargetLocator::start() {
     instance = this;
 }

@@ -10,11 +10,12 @@ class Transform;
 
 namespace kex {
 
-/// The on-screen arrow that points the player at the current goal. Registers itself when it starts.
+/// The on-screen arrow that points the player at the current goal. Registers itself when it is created
+/// and again when it starts.
 class TargetLocator : public engine::Behaviour {
     ENGINE_COMPONENT(TargetLocator)
   public:
-    /// The most recently started locator.
+    /// The most recently started locator (or, before any start, the most recently created one).
     static inline engine::Ref<TargetLocator> instance;
 
     /// The visible arrow; shown exactly while a target is shown.
@@ -27,6 +28,7 @@ class TargetLocator : public engine::Behaviour {
     engine::Vector3 Offset{};
 
     void fields(engine::FieldVisitor& visitor) override;
+    void awake() override;
     void start() override;
     void update() override;
 

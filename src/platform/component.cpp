@@ -1,11 +1,16 @@
 #include "platform/component.hpp"
 
 #include "platform/coroutine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
 namespace engine {
+
+const std::vector<std::unique_ptr<Component>>& detail::componentsOf(const GameObject& go) {
+    return go.components();
+}
 
 Transform& Component::transform() const {
     return m_gameObject->transform();

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace engine {
 
-class GameObject;
-class Transform;
-class FieldVisitor;
-class Collider;
-struct Collision;
-class Coroutine;
+namespace detail {
+/// The components of an object, for templates that cannot see GameObject (this header stays below it).
+[[nodiscard]] const std::vector<std::unique_ptr<Component>>& componentsOf(const GameObject& go);
+} // namespace detail
 
 /// Declares a component's registry name (also its type name in log texts).
 #define ENGINE_COMPONENT(Type)                                                                               \
@@ -125,10 +127,18 @@ class Behaviour : public Component {
     unsigned char m_unusedPhases{0};
 };
 
-} // namespace engine
-
-#include "platform/game_object.hpp"
-
-template <class T> T* engine::Component::getComponent() const {
-    return m_gameObject->getComponent<T>();
+template <class T> T* Component::getComponent() const {
+    // The same answer as GameObject::getComponent: the transform is not in the component list.
+    if constexpr (std::is_same_v<T, Transform>) {
+        return &transform();
+    } else {
+        for (const auto& c : detail::componentsOf(*m_gameObject)) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
 }
+
+} // namespace engine

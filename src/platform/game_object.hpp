@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
+#include "platform/transform.hpp"
 
 #include <memory>
 #include <string>
@@ -10,11 +13,6 @@
 #include <vector>
 
 namespace engine {
-
-class Behaviour;
-class Component;
-class Transform;
-class Scene;
 
 /// A scene object: name, tag, layer, active flag, one transform and an ordered list of components.
 class GameObject : public Object {
@@ -107,8 +105,6 @@ class GameObject : public Object {
 };
 
 } // namespace engine
-
-#include "platform/transform.hpp"
 
 template <class T> T* engine::GameObject::getComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy) {

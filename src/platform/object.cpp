@@ -1,6 +1,8 @@
 #include "platform/object.hpp"
 
+#include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "platform/transform.hpp"
 
 #include <atomic>
 
@@ -26,6 +28,16 @@ void Object::destroy(Object* object, float delaySeconds) {
         return;
     }
     rt->requestDestroy(*object, delaySeconds);
+}
+
+void Object::destroyImmediate(Object& object) {
+    if (dynamic_cast<Transform*>(&object) != nullptr) {
+        Log::error("Destroying the transform component is not permitted. Destroy the game object instead.");
+        return;
+    }
+    if (Runtime* rt = Runtime::current()) {
+        rt->destroyNow(object);
+    }
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fwd.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,8 +9,6 @@
 #include <type_traits>
 
 namespace engine {
-
-class Object;
 
 namespace detail {
 /// Shared between an object and the weak references to it; cleared when the object dies.
@@ -38,6 +38,9 @@ class Object {
     /// frame, or after delaySeconds of game time.
     static void destroy(Object* object, float delaySeconds = 0.0f);
     static void destroy(Object& object, float delaySeconds = 0.0f) { destroy(&object, delaySeconds); }
+    /// Destroys now, with the same callbacks as at the end of a frame: for tools, benchmarks and
+    /// fuzzers working between frames. Never call it from a callback of the object being destroyed.
+    static void destroyImmediate(Object& object);
 
   protected:
     friend class Runtime;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 
 #include <functional>
@@ -8,9 +9,6 @@
 #include <typeindex>
 
 namespace engine {
-
-class GameObject;
-class Transform;
 
 /// A template that builds a fresh object tree: the builder fills the new root (name, components,
 /// children). Awake and enable run once the whole tree exists.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
+#include "platform/game_object.hpp"
 #include "platform/math.hpp"
+#include "platform/node_reference.hpp"
 
 #include <functional>
 #include <span>
@@ -10,9 +13,6 @@
 #include <vector>
 
 namespace engine {
-
-class Component;
-class GameObject;
 
 /// An enumeration setting seen through its underlying value and its enumerators' names.
 struct EnumField {
@@ -36,6 +36,11 @@ class FieldVisitor {
     virtual void field(std::string_view name, Color& value) = 0;
     virtual void field(std::string_view name, EnumField& value) = 0;
     virtual void field(std::string_view name, std::vector<float>& value) = 0;
+    virtual void field(std::string_view name, std::vector<std::string>& value) = 0;
+    /// Another object named by path (see NodeReference); files give the path as a text.
+    virtual void field(std::string_view name, NodeReference& value) = 0;
+    /// A list of other objects, each by path; files give a list of texts.
+    virtual void field(std::string_view name, std::vector<NodeReference>& value) = 0;
     /// A nested record (a struct setting): its members are visited by members().
     virtual void record(std::string_view name, const std::function<void(FieldVisitor&)>& members) = 0;
 
@@ -62,6 +67,9 @@ class FieldVisitorBase : public FieldVisitor {
     void field(std::string_view, Color&) override {}
     void field(std::string_view, EnumField&) override {}
     void field(std::string_view, std::vector<float>&) override {}
+    void field(std::string_view, std::vector<std::string>&) override {}
+    void field(std::string_view, NodeReference&) override {}
+    void field(std::string_view, std::vector<NodeReference>&) override {}
     void record(std::string_view, const std::function<void(FieldVisitor&)>& members) override {
         members(*this);
     }

@@ -3,6 +3,7 @@
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 
@@ -599,6 +600,18 @@ void Runtime::endConstruction() {
     }
     std::vector<Ref<GameObject>> built;
     built.swap(m_constructed);
+    // A model or prefab built outside a scene build finds its references now; one built inside a scene
+    // build waits for the whole scene, which its references may point into.
+    if (m_scenes && !m_scenes->building()) {
+        std::vector<GameObject*> objects;
+        objects.reserve(built.size());
+        for (const Ref<GameObject>& r : built) {
+            if (GameObject* g = r.get()) {
+                objects.push_back(g);
+            }
+        }
+        resolveNodeReferences(objects);
+    }
     for (const Ref<GameObject>& r : built) {
         if (GameObject* g = r.get()) {
             g->m_pendingActivation = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/coroutine.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <cstdint>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace engine {
-
-class Behaviour;
-class GameObject;
-class Scene;
-class SceneManager;
 
 /// The clocks of the running game. Game time is scaled by timeScale; "real" time is the sum of
 /// the unscaled frame times the host passed in, so headless runs are deterministic.
@@ -120,7 +116,18 @@ class Runtime {
     [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
     void requestQuit() { m_quitRequested = true; }
 
-    // Used by the object model.
+    /// True inside a construction scope (objects created now wake when it closes).
+    [[nodiscard]] bool constructing() const { return m_constructionDepth > 0; }
+
+  private:
+    // The object model's side of the frame: game code reaches these through Object, GameObject,
+    // Behaviour and ConstructionScope, which keep their rules (deferred destruction, start order).
+    friend class Object;
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Scene;
+    friend class ConstructionScope;
+
     void requestDestroy(Object& object, float delaySeconds);
     void registerBehaviour(Behaviour& b);
     void unregisterBehaviour(Behaviour& b);
@@ -135,14 +142,12 @@ class Runtime {
     /// closes (awake and enable run after the whole tree exists, as for scene and prefab loads).
     void beginConstruction();
     void endConstruction();
-    [[nodiscard]] bool constructing() const { return m_constructionDepth > 0; }
     void noteConstructed(GameObject& go);
     /// Destroys an object now (used by scene unloads and deferred destruction).
     void destroyNow(Object& object);
     /// Runs due starts (before fixed steps and update).
     void runPendingStarts();
 
-  private:
     struct Invoke {
         Ref<Behaviour> owner;
         std::function<void()> fn;

@@ -2,6 +2,7 @@
 
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
@@ -239,6 +240,9 @@ std::unique_ptr<Scene> SceneManager::build(int index) {
         m_build[static_cast<std::size_t>(index)].builder(*scene);
     }
     m_building = previous;
+    // Every object exists now, so references between them can be found before anything wakes.
+    const std::vector<GameObject*> objects = scene->objects();
+    resolveNodeReferences(objects);
     return scene;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <functional>
@@ -10,9 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-class GameObject;
-class Runtime;
 
 /// Per-scene service stepped with the fixed step (the physics world is one).
 class SceneExtension {
@@ -127,6 +125,8 @@ class SceneManager {
     [[nodiscard]] Scene& activeScene();
     /// Where new objects go: the scene being built, else the active scene.
     [[nodiscard]] Scene* creationTarget();
+    /// True while a scene's builder runs.
+    [[nodiscard]] bool building() const { return m_building != nullptr; }
     /// The scene holding objects that survive scene changes.
     [[nodiscard]] Scene& survivingScene() { return *m_surviving; }
     /// Loaded scenes: the active one, then the surviving-objects scene.

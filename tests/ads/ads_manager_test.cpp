@@ -1,6 +1,6 @@
 #include "ads/ads_manager.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/menu_script.hpp"
-#include "game/profile_store.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
@@ -141,6 +141,19 @@ TEST_F(AdsManagerTest, MenuScriptListensForOneResultThenLetsGo) {
     runtime.step(0.02f);
     EXPECT_TRUE(manager->OnRewardedVideoCallBack.empty());
     manager->rewardedVideoRewarded();
+}
+
+TEST_F(AdsManagerTest, EachMenuSubscriptionEndsItselfWhenItsResultComes) {
+    auto& script = GameObject::create("MenuCanvas").addComponent<MenuScript>();
+    runtime.step(0.02f);
+    engine::LogCapture log;
+    network->rewardedAvailable = true;
+    script.RewardedVideo();
+    script.RewardedVideo();
+    ASSERT_EQ(manager->OnRewardedVideoCallBack.size(), 2u);
+    manager->rewardedVideoRewarded();
+    EXPECT_EQ(log.count("Rewarded Video reward: 100"), 2) << "both requests hear the result";
+    EXPECT_TRUE(manager->OnRewardedVideoCallBack.empty()) << "and neither stays subscribed";
 }
 
 TEST_F(AdsManagerTest, MenuBannerButtonsHideThenShowAtTheirEdge) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -44,6 +45,41 @@ TEST(KexcityTest, MainJobRunsHeadlessAndQuitsCleanly) {
     EXPECT_NE(run.out.find("120 frames"), std::string::npos) << run.out;
 }
 
+/// The mission the run played, as its report line "mode 0, mission N, ..." gives it; -1 when none.
+int missionPlayed(const std::string& out) {
+    const std::string marker = "mode 0, mission ";
+    const auto at = out.find(marker);
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + marker.size()));
+}
+
+TEST(KexcityTest, FreshLaunchesPickTheirRandomMissionAfreshAndASeedRepeatsIt) {
+    kex::test::TempDir home("kexcity-app");
+    // A stored level past the ninth plays a random mission (only a mended or damaged profile holds one:
+    // --level takes the nine missions alone). Six launches all landing on one of nine missions by chance
+    // happens once in about 59,000 runs.
+    const auto storeLevelTwelve = [&home] {
+        ASSERT_EQ(runKexcity(home, "profile set kex_levelSlctd 12 --int").exitCode, 0);
+    };
+    std::set<int> played;
+    for (int launch = 0; launch < 6; ++launch) {
+        storeLevelTwelve();
+        const ToolRun run = runKexcity(home, "--seconds 2.5 --mode 0");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        const int mission = missionPlayed(run.out);
+        ASSERT_GE(mission, 0) << run.out;
+        played.insert(mission);
+    }
+    EXPECT_GT(played.size(), 1u) << "every launch played the same mission";
+
+    storeLevelTwelve();
+    const ToolRun first = runKexcity(home, "--seconds 2.5 --mode 0 --seed 77");
+    storeLevelTwelve();
+    const ToolRun again = runKexcity(home, "--seconds 2.5 --mode 0 --seed 77");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_NE(first.out.find("random seed: 77\n"), std::string::npos) << first.out;
+    EXPECT_EQ(missionPlayed(first.out), missionPlayed(again.out)) << "the same seed plays the same mission";
+}
+
 TEST(KexcityTest, BadArgumentsExitWithTwo) {
     kex::test::TempDir home("kexcity-app");
     struct Case {
@@ -63,6 +99,9 @@ TEST(KexcityTest, BadArgumentsExitWithTwo) {
         {"--level 9", "past the last mission", "--level takes a mission number from 0 to 8"},
         {"--level 1x", "trailing text", "--level takes"},
         {"--frobnicate", "an unknown option", "unknown argument '--frobnicate'"},
+        {"--seed", "a seed without its value", "kexcity: --seed needs a value\n"},
+        {"--seed -1", "a negative seed", "--seed takes"},
+        {"--seed 12x", "a seed that is not a whole number", "--seed takes"},
         {"profile frobnicate", "an unknown profile command", ""},
         {"flight frobnicate", "an unknown flight tool", "unknown tool"},
     };

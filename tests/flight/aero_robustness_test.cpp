@@ -2,6 +2,7 @@
 // values, never hand a NaN or an infinity to the rigid body or the named values; and the same flight
 // gives the same bits twice.
 
+#include "flight/engine_access.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/g_aircraft.hpp"
@@ -14,6 +15,7 @@
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,15 +152,13 @@ void expectAllFinite(const GAircraft& a, const engine::Rigidbody& body, const st
     }
 }
 
-class AeroRobustness : public ::testing::Test {
+class AeroRobustness : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         // The aircraft's own physics step stays out of the way: these tests run its parts by hand.
         GAircraft::isSimulationPaused = true;
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     /// The drive and surface steps, then one physics world step that integrates what they added.
     static void fly(GAircraft& a, const Vector3& vibration) {
@@ -166,7 +167,6 @@ class AeroRobustness : public ::testing::Test {
         engine::PhysicsWorld::of(*a.gameObject().scene()).fixedStep(engine::Time::fixedDeltaTime());
     }
 
-    engine::Runtime runtime;
     engine::LogCapture logs;
 };
 
@@ -210,7 +210,10 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
             GAircraft::GAircraftDropPointVelocity = step == 0;
             const Vector3 before = body.velocity();
             fly(a, {dice.range(-1, 1), 0, 0});
-            expectAllFinite(a, body, "aircraft " + std::to_string(n) + " step " + std::to_string(step));
+            const std::string where = "aircraft " + std::to_string(n) + " step " + std::to_string(step);
+            expectAllFinite(a, body, where);
+            // The force path drops a non-finite force before the body sees it: count those too.
+            ASSERT_EQ(kex::engine_access::droppedForces(), 0u) << where << ": a non-finite force was made";
             pushedSteps += body.velocity() != before ? 1 : 0;
         }
         surfaces += a.labeled_surfaces_count;
@@ -226,6 +229,22 @@ TEST_F(AeroRobustness, ArbitraryNamesAndChannelSweepsStayFinite) {
     EXPECT_GT(surfaces, 40);
     EXPECT_GT(drives, 40);
     EXPECT_GT(pushedSteps, 60);
+}
+
+TEST_F(AeroRobustness, ADroppedForceIsCountedNotLostSilently) {
+    GameObject& root = GameObject::create("aircraft");
+    auto& body = root.addComponent<engine::Rigidbody>();
+    runtime.step(0.02f);
+    ASSERT_EQ(kex::engine_access::droppedForces(), 0u);
+    const float inf = std::numeric_limits<float>::infinity();
+    kex::engine_access::addForceAtPosition(body, {0, 1, 0}, {0, 0, 0});
+    EXPECT_EQ(kex::engine_access::droppedForces(), 0u);
+    kex::engine_access::addForceAtPosition(body, {std::nanf(""), 0, 0}, {0, 0, 0});
+    kex::engine_access::addForceAtPosition(body, {0, 1, 0}, {inf, 0, 0});
+    kex::engine_access::addForceAtPosition(body, {0, 3e38f, 0}, {3e38f, 0, 0}); // its moment overflows
+    EXPECT_EQ(kex::engine_access::droppedForces(), 3u);
+    kex::resetFlightStatics();
+    EXPECT_EQ(kex::engine_access::droppedForces(), 0u);
 }
 
 /// Bits of every force and value one flight produces, folded into one number.

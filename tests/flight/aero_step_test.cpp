@@ -20,6 +20,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,10 @@ struct Delivered {
 /// no damping, round inertia). Steps run the drives and then the surfaces, as the physics step does, with
 /// forces switched on, then step the physics world once and put the body's pose and velocities back, so
 /// a flight stays steady from step to step.
-class AeroScene : public ::testing::Test {
+class AeroScene : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         // The aircraft's own physics step stays out of the way: these tests run its parts by hand.
         GAircraft::isSimulationPaused = true;
         root = &GameObject::create("plane");
@@ -71,7 +71,6 @@ class AeroScene : public ::testing::Test {
         body->setMaxAngularVelocity(1e6f);
         body->setInertiaTensor({kInertia, kInertia, kInertia});
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GameObject& part(const std::string& name, Vector3 position = {}, Vector3 scale = {1, 1, 1},
                      GameObject* parent = nullptr) {
@@ -119,7 +118,6 @@ class AeroScene : public ::testing::Test {
         return *aircraft->labeled_surfacedrives[static_cast<std::size_t>(i)];
     }
 
-    engine::Runtime runtime;
     engine::LogCapture logs;
     GameObject* root{nullptr};
     engine::Rigidbody* body{nullptr};
@@ -246,6 +244,7 @@ TEST_F(AeroScene, ADropPointStandsStillAndForgetsThePreviousPosition) {
 TEST_F(AeroScene, HoldingZSuspendsTheSurfaceForcesButNotTheirComputation) {
     wing("wing_surface_");
     assemble();
+    aircraft->globalDebugNodes = true; // a debugging aid only
     body->setVelocity({0, 0, 30});
     auto& input = runtime.system<engine::InputSystem>();
     input.pressKey(engine::KeyCode::Z);
@@ -257,6 +256,26 @@ TEST_F(AeroScene, HoldingZSuspendsTheSurfaceForcesButNotTheirComputation) {
     runtime.step(0.02f);
     step();
     EXPECT_GT(delivered.force.y, 0.0f);
+}
+
+TEST_F(AeroScene, WithoutTheDebugFlagZTogglesTheTrailAndTheWingsKeepLifting) {
+    wing("wing_surface_");
+    assemble();
+    ASSERT_FALSE(aircraft->globalDebugNodes);
+    aircraft->inputTrails_internal = 0.0f;
+    aircraft->inputTrails_internal_enabled = false;
+    body->setVelocity({0, 0, 30});
+    auto& input = runtime.system<engine::InputSystem>();
+    input.pressKey(engine::KeyCode::Z);
+    runtime.step(0.02f);
+    for (int i = 0; i < 40; ++i) { // held most of a second
+        aircraft->ProcessInput();
+        step();
+        ASSERT_GT(delivered.force.y, 0.0f) << "step " << i << ": the wing still lifts";
+    }
+    input.releaseKey(engine::KeyCode::Z);
+    EXPECT_TRUE(aircraft->inputTrails_internal_enabled) << "Z keeps its trail meaning";
+    EXPECT_GT(aircraft->inputTrails_internal, 0.8f) << "the trail is running up";
 }
 
 TEST_F(AeroScene, ForcesAreComputedButNotAppliedWhileSwitchedOff) {
@@ -517,6 +536,43 @@ TEST_F(AeroScene, RotorResistsTiltingItsAxisByItsShareOfTheMass) {
     expectVectorNear(drive(0).rotorGyroscopicLastUp, root->transform().up());
     EXPECT_NEAR(drive(0).rotorGyroscopicCoefficient, 0.75f, 1e-6);
 }
+
+struct HeadingCase {
+    const char* reason;
+    float yaw; ///< degrees
+};
+
+const HeadingCase kHeadings[] = {
+    {"flying along +z", 0.0f},
+    {"flying along +x", 90.0f},
+    {"flying back along -z", 180.0f},
+    {"flying north-west", -45.0f},
+};
+
+void PrintTo(const HeadingCase& c, std::ostream* os) {
+    *os << c.reason;
+}
+
+class RotorGyroscope : public AeroScene, public ::testing::WithParamInterface<HeadingCase> {};
+
+// The correction turns the rotor's axis back toward where it was, in the world: whatever the heading, a
+// 20° roll becomes 5° of roll, with no pitch and no turn of the heading.
+TEST_P(RotorGyroscope, CorrectsARollTheSameWayAtEveryHeading) {
+    part("main_drive_type:rotor_");
+    const float yaw = GetParam().yaw;
+    root->transform().setEulerAngles({0, yaw, 20});
+    assemble();
+    body->setMass(1.0f); // blades 3 × 1: the rotor holds three quarters of its old axis
+    const Vector3 forwardBefore = root->transform().forward();
+    step();
+    const Vector3 up = root->transform().up();
+    const Vector3 forward = root->transform().forward();
+    EXPECT_NEAR(Vector3::angle(up, Vector3::up()), 5.0f, 0.5f);
+    EXPECT_NEAR(forward.y, 0.0f, 1e-4f) << "no nose-up or nose-down kick";
+    EXPECT_NEAR(Vector3::angle(forward, forwardBefore), 0.0f, 0.05f) << "the heading is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, RotorGyroscope, ::testing::ValuesIn(kHeadings));
 
 TEST_F(AeroScene, OscillatorsPublishTheSineOfTheShaftAndNeverPush) {
     part("a_drive_type:sin_pivotId:wave_rpms:600_conversionFilter:1_");

@@ -10,6 +10,7 @@
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,16 @@ using engine::GameObject;
 using engine::Vector3;
 using kex::GAircraft;
 
-GameObject& node(GameObject& parent, const std::string& name, Vector3 position = {}) {
-    GameObject& go = GameObject::create(name);
-    go.transform().setParent(&parent.transform(), false);
-    go.transform().setLocalPosition(position);
-    return go;
-}
+using kex::test::childNode;
 
 /// A runtime, clean flight statics and an aircraft root with a rigid body.
-class Assembly : public ::testing::Test {
+class Assembly : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         root = &GameObject::create("plane");
         root->addComponent<engine::Rigidbody>();
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GAircraft& assemble(bool debug = true) {
         auto& aircraft = root->addComponent<GAircraft>();
@@ -47,7 +41,6 @@ class Assembly : public ::testing::Test {
         return aircraft;
     }
 
-    engine::Runtime runtime;
     engine::LogCapture logs;
     GameObject* root{nullptr};
 };
@@ -59,7 +52,7 @@ struct SceneCase {
 };
 
 const SceneCase kSceneCases[] = {
-    {"one node can be two kinds of part", [](GameObject& r) { node(r, "x_surface_drive_"); },
+    {"one node can be two kinds of part", [](GameObject& r) { childNode(r, "x_surface_drive_"); },
      [](const GAircraft& a, const engine::LogCapture& logs) {
          EXPECT_EQ(a.labeled_surfaces_count, 1);
          EXPECT_EQ(a.labeled_surfacedrives_count, 1);
@@ -67,8 +60,8 @@ const SceneCase kSceneCases[] = {
      }},
     {"a component beats the label",
      [](GameObject& r) {
-         node(r, "wing_surface_").addComponent<kex::GSurface>();
-         node(r, "flap_pivot_").addComponent<kex::GPivot>();
+         childNode(r, "wing_surface_").addComponent<kex::GSurface>();
+         childNode(r, "flap_pivot_").addComponent<kex::GPivot>();
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
          EXPECT_EQ(a.surfaces_count, 1);
@@ -81,10 +74,10 @@ const SceneCase kSceneCases[] = {
      }},
     {"an inactive node hides its whole subtree",
      [](GameObject& r) {
-         GameObject& off = node(r, "x_surface_");
-         node(off, "y_surface_");
+         GameObject& off = childNode(r, "x_surface_");
+         childNode(off, "y_surface_");
          off.setActive(false);
-         node(r, "z_pivot_");
+         childNode(r, "z_pivot_");
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
          EXPECT_EQ(a.labeled_surfaces_count, 0);
@@ -95,7 +88,7 @@ const SceneCase kSceneCases[] = {
      [](GameObject& r) {
          GameObject* parent = &r;
          for (int level = 1; level <= 12; ++level) {
-             parent = &node(*parent, std::string("d").append(std::to_string(level)).append("_surface_"));
+             parent = &childNode(*parent, std::string("d").append(std::to_string(level)).append("_surface_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -106,7 +99,7 @@ const SceneCase kSceneCases[] = {
     {"the 101st labelled surface is logged but not added",
      [](GameObject& r) {
          for (int i = 0; i < 101; ++i) {
-             node(r, std::string("s").append(std::to_string(i)).append("_surface_"));
+             childNode(r, std::string("s").append(std::to_string(i)).append("_surface_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -118,7 +111,7 @@ const SceneCase kSceneCases[] = {
     {"a full camera list takes no more entries and logs nothing for them",
      [](GameObject& r) {
          for (int i = 0; i < 101; ++i) {
-             node(r, std::string("c").append(std::to_string(i)).append("_camera_"));
+             childNode(r, std::string("c").append(std::to_string(i)).append("_camera_"));
          }
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
@@ -127,7 +120,7 @@ const SceneCase kSceneCases[] = {
      }},
     {"an aircraft without surfaces has empty bounds",
      [](GameObject& r) {
-         node(r, "x_pivot_", {5, 5, 5});
+         childNode(r, "x_pivot_", {5, 5, 5});
      },
      [](const GAircraft& a, const engine::LogCapture&) {
          EXPECT_FLOAT_EQ(a.body_min_x, 0.0f);
@@ -139,8 +132,8 @@ const SceneCase kSceneCases[] = {
      }},
     {"bounds hold the surface positions, flat axes get a minimal extent",
      [](GameObject& r) {
-         node(r, "l_surface_", {-2, 0, 0});
-         node(r, "r_surface_", {3, 1, 0});
+         childNode(r, "l_surface_", {-2, 0, 0});
+         childNode(r, "r_surface_", {3, 1, 0});
      },
      [](const GAircraft& a, const engine::LogCapture&) {
          EXPECT_FLOAT_EQ(a.body_min_x, -2.0f);
@@ -152,7 +145,7 @@ const SceneCase kSceneCases[] = {
      }},
     {"a surface's size is its node's scale",
      [](GameObject& r) {
-         node(r, "wing_surface_").transform().setLocalScale({5, 0.2f, 1.5f});
+         childNode(r, "wing_surface_").transform().setLocalScale({5, 0.2f, 1.5f});
      },
      [](const GAircraft& a, const engine::LogCapture&) {
          const auto& s = *a.labeled_surfaces[0];
@@ -166,8 +159,8 @@ const SceneCase kSceneCases[] = {
      }},
     {"the last centre node wins and moves the body's centre of mass",
      [](GameObject& r) {
-         node(r, "cg_center_", {0, -0.5f, 1});
-         node(r, "cg2", {0, 0.25f, 2}).addComponent<kex::GCenter>();
+         childNode(r, "cg_center_", {0, -0.5f, 1});
+         childNode(r, "cg2", {0, 0.25f, 2}).addComponent<kex::GCenter>();
      },
      [](const GAircraft& a, const engine::LogCapture& logs) {
          EXPECT_NEAR(a.center.y, 0.25f, 1e-6f);
@@ -178,10 +171,10 @@ const SceneCase kSceneCases[] = {
      }},
     {"camera points sort by name ignoring case; other records keep their slots",
      [](GameObject& r) {
-         node(r, "b_camera_");
-         node(r, "x_enginelospeed_");
-         node(r, "A_camera_");
-         node(r, "c_fixedcamera_");
+         childNode(r, "b_camera_");
+         childNode(r, "x_enginelospeed_");
+         childNode(r, "A_camera_");
+         childNode(r, "c_fixedcamera_");
      },
      [](const GAircraft& a, const engine::LogCapture&) {
          ASSERT_EQ(a.labeled_surfacemisc_count, 4);
@@ -191,7 +184,7 @@ const SceneCase kSceneCases[] = {
          EXPECT_EQ(a.labeled_surfacemisc[3]->node.get()->name(), "c_fixedcamera_");
      }},
     {"trails come from the second pass with their point rings",
-     [](GameObject& r) { node(r, "smoke_trail_width:0.2_"); },
+     [](GameObject& r) { childNode(r, "smoke_trail_width:0.2_"); },
      [](const GAircraft& a, const engine::LogCapture& logs) {
          ASSERT_EQ(a.labeled_surfacetrails_count, 1);
          EXPECT_EQ(a.labeled_surfacetrails[0]->linePoints.size(), 300u);
@@ -201,9 +194,9 @@ const SceneCase kSceneCases[] = {
      }},
     {"nodes outside the rules give no line",
      [](GameObject& r) {
-         node(r, "fuselage");
-         node(r, "surface");
-         node(r, "wing_Surface_x");
+         childNode(r, "fuselage");
+         childNode(r, "surface");
+         childNode(r, "wing_Surface_x");
      },
      [](const GAircraft&, const engine::LogCapture& logs) {
          EXPECT_EQ(logs.texts(),
@@ -211,7 +204,7 @@ const SceneCase kSceneCases[] = {
                                              "GAircraft: found 0 surfaces, 0 pivots and 0 drives."}));
      }},
     {"parameter, id and shape lines in order",
-     [](GameObject& r) { node(r, "w_surface_id:LeftWing_coefficientXDrag:0.5_"); },
+     [](GameObject& r) { childNode(r, "w_surface_id:LeftWing_coefficientXDrag:0.5_"); },
      [](const GAircraft&, const engine::LogCapture& logs) {
          const std::string n = "w_surface_id:LeftWing_coefficientXDrag:0.5_";
          EXPECT_EQ(
@@ -239,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, AssemblyCases, ::testing::ValuesIn(kSceneCases)
 
 TEST_F(Assembly, WithoutRigidBodyOnlyTheErrorIsLogged) {
     GameObject& bare = GameObject::create("bare");
-    node(bare, "w_surface_");
+    childNode(bare, "w_surface_");
     auto& aircraft = bare.addComponent<GAircraft>();
     runtime.step(0.02f);
     EXPECT_EQ(logs.texts(), std::vector<std::string>{"GAircraft needs to be attached to a RigidBody!"});
@@ -247,8 +240,31 @@ TEST_F(Assembly, WithoutRigidBodyOnlyTheErrorIsLogged) {
     EXPECT_FALSE(GAircraft::singleton) << "an aircraft that cannot fly does not become the singleton";
 }
 
+TEST_F(Assembly, WithoutRigidBodyTheErrorIsLoggedEvenWithDebugOff) {
+    GameObject& bare = GameObject::create("bare");
+    auto& aircraft = bare.addComponent<GAircraft>();
+    aircraft.globalDebugNodes = false;
+    runtime.step(0.02f);
+    EXPECT_EQ(logs.texts(), std::vector<std::string>{"GAircraft needs to be attached to a RigidBody!"})
+        << "an error is not a debug line";
+}
+
+TEST_F(Assembly, ANewAircraftTakesOverOnceTheRegisteredOneIsDestroyed) {
+    GAircraft& first = assemble(false);
+    ASSERT_EQ(GAircraft::singleton.get(), &first);
+    engine::Object::destroy(&first.gameObject());
+    runtime.step(0.02f);
+    EXPECT_FALSE(GAircraft::singleton) << "a destroyed aircraft reads as none";
+    GameObject& next = GameObject::create("next");
+    next.addComponent<engine::Rigidbody>();
+    auto& second = next.addComponent<GAircraft>();
+    second.globalDebugNodes = false;
+    runtime.step(0.02f);
+    EXPECT_EQ(GAircraft::singleton.get(), &second);
+}
+
 TEST_F(Assembly, DebugOffWritesNothing) {
-    node(*root, "w_surface_coefficientXDrag:0.5_surfaceEnableThin:false_");
+    childNode(*root, "w_surface_coefficientXDrag:0.5_surfaceEnableThin:false_");
     const GAircraft& aircraft = assemble(false);
     EXPECT_TRUE(logs.texts().empty());
     EXPECT_EQ(aircraft.labeled_surfaces_count, 1);
@@ -260,7 +276,7 @@ TEST_F(Assembly, ParameterLinesGoThroughTheFirstAircraftBooleansThroughTheAssemb
     EXPECT_EQ(GAircraft::singleton.get(), &first);
     GameObject& second = GameObject::create("second");
     second.addComponent<engine::Rigidbody>();
-    node(second, "w_surface_coefficientXDrag:0.5_surfaceEnableThin:false_");
+    childNode(second, "w_surface_coefficientXDrag:0.5_surfaceEnableThin:false_");
     auto& other = second.addComponent<GAircraft>();
     runtime.step(0.02f);
     EXPECT_EQ(GAircraft::singleton.get(), &first) << "later aircraft do not replace the singleton";
@@ -283,8 +299,8 @@ TEST_F(Assembly, StartKineticsCapturesTheInertiaOnce) {
 
 TEST_F(Assembly, FindGAircraftClimbsAtMostMaxdeepLevels) {
     GAircraft& aircraft = assemble();
-    GameObject& a = node(*root, "a");
-    GameObject& b = node(a, "b");
+    GameObject& a = childNode(*root, "a");
+    GameObject& b = childNode(a, "b");
     EXPECT_EQ(GAircraft::findGAircraft(root, 0), &aircraft);
     EXPECT_EQ(GAircraft::findGAircraft(&b, 2), &aircraft);
     EXPECT_EQ(GAircraft::findGAircraft(&b, 1), nullptr);

@@ -12,6 +12,7 @@
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,23 +36,19 @@ constexpr int kGroundLayer = 8;    // ground: seen by it
 constexpr float kWheelDrop = 1.1f; // wheel bottoms sit this far below the root with the suspension out
 
 GameObject& child(GameObject& parent, const std::string& name, Vector3 position) {
-    GameObject& go = GameObject::create(name);
+    GameObject& go = kex::test::childNode(parent, name, position);
     go.setLayer(kOwnLayer);
-    go.transform().setParent(&parent.transform(), false);
-    go.transform().setLocalPosition(position);
     return go;
 }
 
-class Body : public ::testing::Test {
+class Body : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         GameObject& ground = GameObject::create("ground");
         ground.setLayer(kGroundLayer);
         ground.addComponent<engine::PlaneCollider>();
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     /// A box aircraft whose wheels just touch the ground at rest height y = 0 when its root is at
     /// standHeight().
@@ -74,16 +71,9 @@ class Body : public ::testing::Test {
         aircraft.globalDebugNodes = false;
         return aircraft;
     }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            runtime.step(0.02f);
-        }
-    }
     static engine::Rigidbody& bodyOf(GAircraft& a) {
         return *a.gameObject().getComponent<engine::Rigidbody>();
     }
-
-    engine::Runtime runtime;
 };
 
 TEST_F(Body, PhysicsPauseFreezesTheBodyAndOnlyTheFrameCheckFreesItWhileTimeStands) {

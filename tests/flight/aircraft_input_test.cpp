@@ -5,6 +5,7 @@
 #include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,10 @@ using Channel = GAircraft::TSensivityChannel;
 
 /// An aircraft whose input step the test runs itself (the component is disabled, so the frame loop does
 /// not step it); keys and axes are fed through the runtime's input and latched by one frame.
-class Channels : public ::testing::Test {
+class Channels : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         GameObject& root = GameObject::create("plane");
         aircraft = &root.addComponent<GAircraft>();
         aircraft->setEnabled(false);
@@ -32,7 +32,6 @@ class Channels : public ::testing::Test {
         input = &runtime.system<engine::InputSystem>();
         runtime.step(0.02f);
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     void press(KeyCode key) {
         input->pressKey(key);
@@ -52,7 +51,6 @@ class Channels : public ::testing::Test {
         }
     }
 
-    engine::Runtime runtime;
     engine::InputSystem* input{nullptr};
     GAircraft* aircraft{nullptr};
 };
@@ -151,8 +149,8 @@ TEST_F(Channels, TrimStepsUntilTheNextWouldLeaveTheRange) {
     EXPECT_FLOAT_EQ(aircraft->inputElevatorTrim, 0.05f);
     EXPECT_FLOAT_EQ(aircraft->inputElevator_internal, 0.525f); // the position moves in the same steps
     steps(20);
-    EXPECT_LE(aircraft->inputElevatorTrim, 0.5f + 1e-6f);
-    EXPECT_GT(aircraft->inputElevatorTrim, 0.45f - 1e-6f);
+    // Ten steps of 0.05 reach the end of the range exactly, rounding or not.
+    EXPECT_EQ(aircraft->inputElevatorTrim, 0.5f);
     const float top = aircraft->inputElevatorTrim;
     steps(5);
     EXPECT_EQ(aircraft->inputElevatorTrim, top);
@@ -163,6 +161,17 @@ TEST_F(Channels, TrimStepsUntilTheNextWouldLeaveTheRange) {
     aircraft->wPressed = true;
     steps(3);
     EXPECT_EQ(aircraft->inputElevatorTrim, top);
+}
+
+TEST_F(Channels, TrimReachesTheLowerEndExactlyToo) {
+    aircraft->wPressed = true;
+    press(KeyCode::LeftShift);
+    steps(25);
+    EXPECT_EQ(aircraft->inputElevatorTrim, -0.5f);
+    aircraft->wPressed = false;
+    aircraft->sPressed = true;
+    steps(20);
+    EXPECT_EQ(aircraft->inputElevatorTrim, 0.5f) << "twenty steps back up end at the top";
 }
 
 TEST_F(Channels, RudderTrimTakesOneStepPerKeyPress) {

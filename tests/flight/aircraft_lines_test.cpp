@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,16 @@ namespace {
 using engine::GameObject;
 using kex::GAircraft;
 
-GameObject& node(GameObject& parent, const std::string& name) {
-    GameObject& go = GameObject::create(name);
-    go.transform().setParent(&parent.transform(), false);
-    return go;
-}
+using kex::test::childNode;
 
-class AircraftLines : public ::testing::Test {
+class AircraftLines : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
+        AircraftScene::SetUp();
         engine::registerPhysicsComponents();
-        kex::registerFlightComponents();
         root = &GameObject::create("plane");
         ASSERT_NE(root->addComponent("Rigidbody"), nullptr);
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GAircraft& assemble() {
         auto& aircraft = root->addComponent<GAircraft>();
@@ -44,17 +39,16 @@ class AircraftLines : public ::testing::Test {
         return aircraft;
     }
 
-    engine::Runtime runtime;
     engine::LogCapture logs;
     GameObject* root{nullptr};
 };
 
 TEST_F(AircraftLines, PartsGetForceLinesAndHiddenPartsLoseOnlyTheirModel) {
-    GameObject& wing = node(*root, "wing_surface_hide_");
+    GameObject& wing = childNode(*root, "wing_surface_hide_");
     auto& model = wing.addComponent<engine::MeshRenderer>();
-    GameObject& box = node(*root, "box_hide_");
+    GameObject& box = childNode(*root, "box_hide_");
     auto& boxModel = box.addComponent<engine::MeshRenderer>();
-    GameObject& prop = node(*root, "prop_drive_");
+    GameObject& prop = childNode(*root, "prop_drive_");
     const GAircraft& aircraft = assemble();
     EXPECT_FALSE(model.enabled());
     EXPECT_FALSE(boxModel.enabled()) << "_hide_ also hides nodes that are no part";
@@ -66,7 +60,7 @@ TEST_F(AircraftLines, PartsGetForceLinesAndHiddenPartsLoseOnlyTheirModel) {
 }
 
 TEST_F(AircraftLines, TrailLinesTakeTheirLook) {
-    GameObject& smoke = node(*root, "smoke_trail_startWidth:0.5_");
+    GameObject& smoke = childNode(*root, "smoke_trail_startWidth:0.5_");
     GAircraft& aircraft = root->addComponent<GAircraft>();
     aircraft.globalSimulationScale = 2;
     runtime.step(0.02f);

@@ -7,6 +7,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,27 +25,21 @@ using kex::GPivot;
 using PivotSource = GPivot::TAxisSource;
 using PivotAxis = GPivot::TAxisOrientation;
 
-GameObject& child(GameObject& parent, const std::string& name) {
-    GameObject& go = GameObject::create(name);
-    go.transform().setParent(&parent.transform(), false);
-    return go;
-}
+using kex::test::childNode;
 
 void expectSameRotation(const Quaternion& a, const Quaternion& b) {
     EXPECT_NEAR(std::fabs(Quaternion::dot(a, b)), 1.0f, 1e-5f);
 }
 
 /// An assembled aircraft whose pivot step the test runs itself.
-class Pivots : public ::testing::Test {
+class Pivots : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         root = &GameObject::create("plane");
         // Held in place: these tests move the aircraft themselves.
         root->addComponent<engine::Rigidbody>().setIsKinematic(true);
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GAircraft& assemble() {
         aircraft = &root->addComponent<GAircraft>();
@@ -54,14 +49,13 @@ class Pivots : public ::testing::Test {
         return *aircraft;
     }
 
-    engine::Runtime runtime;
     GameObject* root{nullptr};
     GAircraft* aircraft{nullptr};
 };
 
 TEST_F(Pivots, NamedValueChannelsTurnByRevolutionsOrByRange) {
-    GameObject& needle = child(*root, "needle_pivot_axis1:mygauge_");
-    GameObject& gauge = child(*root, "gauge_pivot_axis1:othergauge_axis1max:30_");
+    GameObject& needle = childNode(*root, "needle_pivot_axis1:mygauge_");
+    GameObject& gauge = childNode(*root, "gauge_pivot_axis1:othergauge_axis1max:30_");
     assemble();
     GPivot::setAnyPivot("mygauge", 2.5f);
     GPivot::setAnyPivot("othergauge", 2.5f);
@@ -77,7 +71,7 @@ TEST_F(Pivots, NamedValueChannelsTurnByRevolutionsOrByRange) {
 }
 
 TEST_F(Pivots, ComponentPivotSumsItsChannelsClampsAndPublishes) {
-    GameObject& node = child(*root, "elevator");
+    GameObject& node = childNode(*root, "elevator");
     auto& pivot = node.addComponent<GPivot>();
     pivot.id = "elev";
     pivot.rotationPivotAxis = PivotAxis::up;
@@ -137,7 +131,7 @@ TEST_F(Pivots, GaugeSourcesReadFromTheirMinimum) {
         {"a source outside the list is 0", static_cast<PivotSource>(99), [](GAircraft&) {}, 5.0f, 1.0f, 0.0f},
         {"none is 0", PivotSource::none, [](GAircraft&) {}, 5.0f, 1.0f, 0.0f},
     };
-    auto& pivot = child(*root, "dial").addComponent<GPivot>();
+    auto& pivot = childNode(*root, "dial").addComponent<GPivot>();
     pivot.id = "dial";
     assemble();
     for (const Case& c : cases) {
@@ -198,6 +192,29 @@ TEST_F(Pivots, HeadingIsTheOneArgumentArcTangent) {
         aircraft->ProcessPivots();
         EXPECT_NEAR(std::fabs(aircraft->gaugesHeading_output), c.expected, 1e-2f) << c.reason;
         EXPECT_TRUE(std::isfinite(aircraft->gaugesHeading_output)) << c.reason;
+    }
+}
+
+// The sign tells the two halves of each arc apart: east of the north-south line reads positive.
+TEST_F(Pivots, HeadingIsPositiveEastOfTheNorthSouthLine) {
+    struct Case {
+        const char* reason;
+        float yaw; ///< degrees, turning right from +z
+        float expected;
+    };
+    const Case cases[] = {
+        {"a hair east of north", 1.0f, 1.0f},
+        {"north-east", 45.0f, 45.0f},
+        {"north-west", -45.0f, -45.0f},
+        {"south-east reads like north-west", 135.0f, -45.0f},
+        {"south-west reads like north-east", 225.0f, 45.0f},
+        {"a hair west of north", -1.0f, -1.0f},
+    };
+    assemble();
+    for (const Case& c : cases) {
+        root->transform().setEulerAngles({0, c.yaw, 0});
+        aircraft->ProcessPivots();
+        EXPECT_NEAR(aircraft->gaugesHeading_output, c.expected, 1e-2f) << c.reason;
     }
 }
 

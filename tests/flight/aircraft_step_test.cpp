@@ -7,13 +7,16 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/random.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,36 +26,23 @@ using engine::GameObject;
 using engine::Vector3;
 using kex::GAircraft;
 
-GameObject& child(GameObject& parent, const std::string& name, Vector3 position = {}) {
-    GameObject& go = GameObject::create(name);
-    go.transform().setParent(&parent.transform(), false);
-    go.transform().setLocalPosition(position);
-    return go;
-}
+using kex::test::childNode;
 
 /// A runtime stepping at the fixed step, clean flight statics and an aircraft root with a rigid body.
-class Step : public ::testing::Test {
+class Step : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         root = &GameObject::create("plane");
         root->addComponent<engine::Rigidbody>();
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GAircraft& assemble() {
         aircraft = &root->addComponent<GAircraft>();
         aircraft->globalDebugNodes = false;
         return *aircraft;
     }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            runtime.step(0.02f);
-        }
-    }
 
-    engine::Runtime runtime;
     GameObject* root{nullptr};
     GAircraft* aircraft{nullptr};
 };
@@ -77,6 +67,19 @@ TEST_F(Step, FirstHundredStepsAreDropPointsWithoutForces) {
     aircraft->crashType = GAircraft::TCrashType::helicopter;
     runtime.step(0.02f);
     EXPECT_FALSE(aircraft->simulationForcesActive);
+}
+
+TEST_F(Step, AnAircraftWithoutABodyLeavesTheSharedDropPointAlone) {
+    GameObject& lone = GameObject::create("no body");
+    GAircraft& bodiless = lone.addComponent<GAircraft>();
+    bodiless.globalDebugNodes = false;
+    // Its start-up grace would raise the drop point every step, and no step of its own clears it: every
+    // other aircraft would read as standing still.
+    for (int i = 0; i < 20; ++i) {
+        runtime.step(0.02f);
+        ASSERT_FALSE(GAircraft::GAircraftDropPointVelocity) << "step " << i + 1;
+    }
+    EXPECT_LT(bodiless.simulationFirstFrames, 100) << "it still counts its start-up steps";
 }
 
 TEST_F(Step, SimulationPauseSkipsTheStepsAndHoldsOffCrashChecks) {
@@ -120,8 +123,8 @@ TEST_F(Step, IgnoreCheckSuspendsCrashMeasurementsForOneSecond) {
 
 TEST_F(Step, InertiaShapingFollowsTheExtentAndAnOutsideTensor) {
     // Surfaces span 4 along x, 1 along y and 2 along z.
-    child(*root, "a_surface_", {-2, 0, 0});
-    child(*root, "b_surface_", {2, 1, 2});
+    childNode(*root, "a_surface_", {-2, 0, 0});
+    childNode(*root, "b_surface_", {2, 1, 2});
     engine::Rigidbody& body = *root->getComponent<engine::Rigidbody>();
     body.setInertiaTensor({10, 20, 30});
     assemble();
@@ -177,6 +180,48 @@ TEST_F(Step, RequestedShakeDecaysOverItsDurationInRealTime) {
     runtime.step(0.03f);
     const Vector3 a = aircraft->vibrationGet();
     EXPECT_EQ(aircraft->vibrationGet(), a);
+}
+
+// The same rules as the wind's blast: frames exactly one fixed step apart each take a sample, and a
+// shake whose length is not a whole number of steps ends at 0, not on the other side.
+TEST_F(Step, RequestedShakeSamplesEveryExactStepAndEndsAtZero) {
+    assemble().setEnabled(false); // only the test samples the shake
+    steps(1);
+    aircraft->vibrationSet({0, 0, 1}, 1.0f, 0.05f, 0.0f);
+    float previous = 1.0f;
+    for (int i = 1; i <= 6; ++i) {
+        runtime.step(0.02f);
+        const float z = aircraft->vibrationGet().z;
+        EXPECT_GE(z, 0.0f) << "step " << i;
+        if (previous > 0.0f) {
+            EXPECT_LT(z, previous) << "step " << i << " took a new sample";
+        }
+        previous = z;
+    }
+    EXPECT_EQ(previous, 0.0f);
+}
+
+// The generator's first draw is its validity; then each new wave takes three draws: length, frequency,
+// amplitude.
+TEST_F(Step, ANewVibratorWaveTakesThreeDraws) {
+    assemble().setEnabled(false);
+    steps(3);
+    aircraft->vibrator0_subvibratorCount = 2;
+    (void)aircraft->vibration_2(0, 0.02f);
+    const auto seed = static_cast<std::uint64_t>(
+        std::floor(static_cast<double>(engine::Time::realtimeSinceStartup()) * 1000.0));
+    engine::SeededRandom mirror(seed);
+    const auto draw = [&] { return static_cast<float>(mirror.nextDouble()); };
+    EXPECT_FLOAT_EQ(aircraft->vibratorsRndValidFor, draw() * 60.0f);
+    const GAircraft::VibratorDesc& v = *aircraft->vibrators[0];
+    for (const auto& wave : v.subvibrators) {
+        EXPECT_FLOAT_EQ(wave.totalTime, v.maxTime * draw());
+        const float frequency =
+            v.minFrequency + (1.0f - std::pow(draw(), v.expFrequency)) * (v.maxFrequency - v.minFrequency);
+        EXPECT_FLOAT_EQ(wave.frequency, frequency);
+        EXPECT_FLOAT_EQ(wave.amplitude,
+                        v.maxAmplitude * draw() / std::pow(frequency, v.amplitudeToFrequencyRatio));
+    }
 }
 
 TEST_F(Step, RandomVibratorsAreBoundedSeededAndCreatedOnFirstUse) {
@@ -284,8 +329,8 @@ class Trails : public Step {
     void SetUp() override {
         Step::SetUp();
         root->getComponent<engine::Rigidbody>()->setIsKinematic(true); // the points stay where they were made
-        node = &child(*root, "smoke_trail_", {0, 0, -3});
-        child(*root, "prop_drive_", {0, 0, -3});
+        node = &childNode(*root, "smoke_trail_", {0, 0, -3});
+        childNode(*root, "prop_drive_", {0, 0, -3});
         assemble();
         steps(1);
         aircraft->setEnabled(false);

@@ -156,6 +156,44 @@ TEST(DriveThrust, RotorCyclicTiltsTheQuartersAndTheGroundSumFallsWithHeight) {
     EXPECT_EQ(kex::aero::computeDriveThrust(in).groundEffectTerm, 0.0f);
 }
 
+struct GroundHeightCase {
+    const char* reason;
+    float height; ///< m above the last ground hit
+};
+
+const GroundHeightCase kGroundHeights[] = {
+    {"far below a stale hit", -50.0f},     {"just below the hit", -1e-6f},  {"a hair above", 1e-30f},
+    {"a millimetre above", 1e-3f},         {"at the least height", 0.1f},   {"a metre up", 1.0f},
+    {"smallest positive float", 1.4e-45f}, {"not a number", std::nanf("")},
+};
+
+void PrintTo(const GroundHeightCase& c, std::ostream* os) {
+    *os << c.reason;
+}
+
+class RotorGroundSum : public ::testing::TestWithParam<GroundHeightCase> {};
+
+// Whatever the height, the rotor's share of the ground-effect sum is finite, has the sign of its speed
+// through the disc and is at most v_n / 0.1 m.
+TEST_P(RotorGroundSum, IsBoundedAtEveryHeight) {
+    DriveThrustInputs in = drive(Type::rotor, 300.0f);
+    in.t = 1.0f;
+    in.heightAboveGround = GetParam().height;
+    const auto out = kex::aero::computeDriveThrust(in);
+    ASSERT_GT(out.prop_vn, 0.0f);
+    EXPECT_TRUE(std::isfinite(out.groundEffectTerm));
+    EXPECT_GE(out.groundEffectTerm, 0.0f);
+    EXPECT_LE(out.groundEffectTerm, out.prop_vn / kex::aero::kMinGroundEffectHeight * (1.0f + 1e-6f));
+    if (GetParam().height >= kex::aero::kMinGroundEffectHeight) {
+        EXPECT_NEAR(out.groundEffectTerm, out.prop_vn / GetParam().height, 1e-6f);
+    }
+    if (!(GetParam().height > 0.0f)) {
+        EXPECT_EQ(out.groundEffectTerm, 0.0f) << "at or below the ground the rotor adds nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, RotorGroundSum, ::testing::ValuesIn(kGroundHeights));
+
 TEST(DriveThrust, TailRotorPushesAgainstThePedal) {
     DriveThrustInputs in = drive(Type::tailrotor, 2000.0f);
     in.t = 0.5f;

@@ -4,9 +4,11 @@
 #include "flight/g_drive.hpp"
 #include "flight/g_pivot.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +24,16 @@ using engine::GameObject;
 using engine::Vector3;
 using kex::GAircraft;
 
-class RotorBasicDrive : public ::testing::Test {
+class RotorBasicDrive : public kex::test::AircraftScene {
   protected:
     void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
+        AircraftScene::SetUp();
         root = &GameObject::create("heli");
         root->setLayer(2);
         body = &root->addComponent<engine::Rigidbody>();
         body->setMass(5000.0f);
         body->setUseGravity(false); // nothing to stand on: keep it where it is
     }
-    void TearDown() override { kex::resetFlightStatics(); }
 
     GameObject& child(const std::string& name, Vector3 position) {
         GameObject& go = GameObject::create(name);
@@ -48,13 +48,7 @@ class RotorBasicDrive : public ::testing::Test {
         aircraft->inputThrottleSource = GAircraft::TAxisSource::user;
         return *aircraft;
     }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            runtime.step(0.02f);
-        }
-    }
 
-    engine::Runtime runtime;
     GameObject* root{nullptr};
     engine::Rigidbody* body{nullptr};
     GAircraft* aircraft{nullptr};
@@ -121,6 +115,32 @@ TEST_F(RotorBasicDrive, LeavesTheAirflowAndGroundLiftInTheAircraftScratch) {
     EXPECT_NEAR(aircraft->tmp_xz, std::sqrt(153.0f), 1e-2f);
     EXPECT_FLOAT_EQ(aircraft->ProcessLiftnDragOfElement_klift, 10.0f);
     EXPECT_NEAR(aircraft->overspeed_tmp_z_filtered, 0.45f * 12.0f, 1e-2f);
+}
+
+// With forces off (the start-up steps, a crashed helicopter) the model keeps smoothing its terms and
+// showing its speed, but pushes nothing: the body keeps its velocity and turns no faster.
+TEST_F(RotorBasicDrive, WithForcesOffItSmoothsAndShowsItsSpeedButPushesNothing) {
+    child("rotor_drive_preset:attackHelicopter_", {0, 1.9f, 0});
+    assemble();
+    steps(150);
+    const auto flyOneStep = [&](bool forces) {
+        body->setVelocity({});
+        body->setAngularVelocity({});
+        aircraft->inputThrottle_output = 1.0f;
+        aircraft->simulationForcesActive = forces;
+        aircraft->ProcessDrives({});
+        engine::PhysicsWorld::of(*root->scene()).fixedStep(engine::Time::fixedDeltaTime());
+    };
+    const GAircraft::LabeledSurfaceDriveDesc& d = *aircraft->labeled_surfacedrives[0];
+    const float common = aircraft->engine_force_common_filtered;
+    const float rpm = d.drive_rpm;
+    flyOneStep(false);
+    EXPECT_EQ(body->velocity(), Vector3{});
+    EXPECT_EQ(body->angularVelocity(), Vector3{});
+    EXPECT_NE(aircraft->engine_force_common_filtered, common) << "the smoothing runs";
+    EXPECT_NE(d.drive_rpm, rpm) << "the displayed speed runs";
+    flyOneStep(true);
+    EXPECT_GT(body->velocity().y, 0.0f) << "the same step with forces on lifts";
 }
 
 } // namespace

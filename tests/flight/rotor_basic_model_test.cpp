@@ -295,6 +295,39 @@ TEST_P(RotorBasicFullCyclic, CannotPushTheNoseDownPastTheOverspeed) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RotorBasicFullCyclic, ::testing::ValuesIn(kFullCyclicCases));
 
+struct ClampCase {
+    const char* reason;
+    float throttle;
+    float sign; ///< of the clamped forces
+};
+
+const ClampCase kClampCases[] = {
+    {"a collective far beyond the weight", 1.0f, 1.0f},
+    {"a collective far below zero", -2.0f, -1.0f},
+};
+
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.reason;
+}
+
+class RotorLiftPointClamps : public RotorBasicModel, public ::testing::WithParamInterface<ClampCase> {};
+
+// The front and rear lift points stop at 100 × the mass, the left and right at 150 × the mass, whichever
+// way the common lift runs away.
+TEST_P(RotorLiftPointClamps, HoldEachPointWithinItsLimit) {
+    settings.throttleBiasMultiplier = 1e6f;
+    in.throttle = GetParam().throttle;
+    const RotorBasicResult r = steps(10);
+    ASSERT_FLOAT_EQ(r.density, 1.0f);
+    const float sign = GetParam().sign;
+    EXPECT_FLOAT_EQ(at(r, LiftPoint::front), sign * 100.0f * kMass);
+    EXPECT_FLOAT_EQ(at(r, LiftPoint::rear), sign * 100.0f * kMass);
+    EXPECT_FLOAT_EQ(at(r, LiftPoint::left), sign * 150.0f * kMass);
+    EXPECT_FLOAT_EQ(at(r, LiftPoint::right), sign * 150.0f * kMass);
+}
+
+INSTANTIATE_TEST_SUITE_P(Collectives, RotorLiftPointClamps, ::testing::ValuesIn(kClampCases));
+
 TEST_F(RotorBasicModel, ForwardAirspeedIsSmoothedAcrossSteps) {
     in.airVelocity = {0, 0, 100};
     (void)step();

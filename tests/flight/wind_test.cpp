@@ -5,6 +5,7 @@
 #include "platform/game_object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/aircraft_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,21 +56,13 @@ TEST(Blast, StrengthDecaysOverItsTimeAndAZeroLengthBlastIsNone) {
     EXPECT_EQ(gwind::blastAmount(10, 0.5f, 0, 2), 0.0f);
 }
 
-class WindScene : public ::testing::Test {
+class WindScene : public kex::test::AircraftScene {
   protected:
-    void SetUp() override {
-        kex::resetFlightStatics();
-        kex::registerFlightComponents();
-    }
-    void TearDown() override { kex::resetFlightStatics(); }
-
     template <class T = GWindBasic> T& wind(const char* name, float yawDegrees) {
         GameObject& go = GameObject::create(name);
         go.transform().setEulerAngles({0, yawDegrees, 0});
         return go.addComponent<T>();
     }
-
-    engine::Runtime runtime;
 };
 
 TEST_F(WindScene, BlowsAlongItsNodesForwardAxisAndGustsWithTime) {
@@ -126,6 +119,25 @@ TEST_F(WindScene, ABlastAddsToTheWindAndDiesAwayInRealTime) {
     (void)GWindBasic::windAt({2, 0, 0});
     runtime.runFor(0.1f);
     EXPECT_EQ(GWindBasic::windAt({2, 0, 0}), Vector3{});
+}
+
+// Frames exactly one fixed step apart: every frame takes a new sample, and a blast whose length is not a
+// whole number of steps ends at 0 instead of pushing back toward its source for a frame.
+TEST_F(WindScene, ABlastSamplesEveryExactStepAndNeverPullsBack) {
+    runtime.runFor(1.0f);
+    GWindBasic::blowSet({0, 0, 0}, 10.0f, 0.05f, 0.0f, 1.0f);
+    float previous = GWindBasic::windAt({1, 0, 0}).x;
+    EXPECT_FLOAT_EQ(previous, 10.0f);
+    for (int i = 1; i <= 6; ++i) {
+        runtime.step(0.02f);
+        const float x = GWindBasic::windAt({1, 0, 0}).x;
+        EXPECT_GE(x, 0.0f) << "step " << i << ": pushes away from the source or not at all";
+        if (previous > 0.0f) {
+            EXPECT_LT(x, previous) << "step " << i << " took a new sample";
+        }
+        previous = x;
+    }
+    EXPECT_EQ(previous, 0.0f);
 }
 
 } // namespace

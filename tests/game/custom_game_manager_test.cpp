@@ -1,21 +1,23 @@
+#include "kits/character/action_trigger.hpp"
+#include "kits/character/enemy_ai.hpp"
+#include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_controller.hpp"
+#include "kits/character/weapon_collector.hpp"
+
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_scenes.hpp"
-#include "game/profile_store.hpp"
+#include "game/settings.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/character/action_trigger.hpp"
-#include "platform/character/enemy_ai.hpp"
-#include "platform/character/melee_manager.hpp"
-#include "platform/character/shooter_manager.hpp"
-#include "platform/character/third_person_controller.hpp"
-#include "platform/character/weapon_collector.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -26,11 +28,13 @@
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/toggle.hpp"
 #include "support/scripted_mediation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -181,7 +185,7 @@ TEST_F(GameplayTest, FailurePanelAskedTwiceInOneFramePausesOnceAndTellsTheAdsOnc
 TEST_F(GameplayTest, DeathShowsTheFailurePanelThreeSecondsLaterWithoutTheDrowningText) {
     CustomGameManager& game = play(0, 0);
     engine::LogCapture log;
-    game.Player->getComponent<engine::ThirdPersonController>()->takeDamage(250.0f);
+    game.Player->getComponent<kit::ThirdPersonController>()->takeDamage(250.0f);
     EXPECT_EQ(log.count("PlayerDead"), 1);
     runtime.runFor(2.9f, kFrame);
     EXPECT_FALSE(shown(game.MissionFailedPanel));
@@ -190,7 +194,7 @@ TEST_F(GameplayTest, DeathShowsTheFailurePanelThreeSecondsLaterWithoutTheDrownin
     EXPECT_EQ(UIGamePlayManager::Instance->failDetails->text(), "");
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(ads->requestCount("OnGameFail"), 1);
-    game.Player->getComponent<engine::ThirdPersonController>()->takeDamage(10.0f);
+    game.Player->getComponent<kit::ThirdPersonController>()->takeDamage(10.0f);
     EXPECT_EQ(log.count("PlayerDead"), 1) << "a dead player dies once";
 }
 
@@ -240,7 +244,7 @@ TEST_F(GameplayTest, EnemyDeathCountsDownAndDropsCashWhereItFell) {
     const int before = point.enemyCount;
     GameObject& enemy = GameObject::create("Enemy");
     enemy.transform().setPosition({3.0f, 0.0f, 7.0f});
-    enemy.addComponent<engine::EnemyAI>().takeDamage(500.0f);
+    enemy.addComponent<kit::EnemyAI>().takeDamage(500.0f);
     EXPECT_EQ(point.enemyCount, before - 1);
     GameObject* cash = GameObject::find("CashPickup(Clone)");
     ASSERT_NE(cash, nullptr);
@@ -259,7 +263,7 @@ TEST_F(GameplayTest, ActionZonesShowTheActionButtonWhileThePlayerIsInside) {
     GameObject& other = GameObject::create("Dog");
     auto& stranger = other.addComponent<engine::SphereCollider>();
     GameObject& zone = GameObject::create("LadderZone");
-    auto& action = zone.addComponent<engine::ActionTrigger>();
+    auto& action = zone.addComponent<kit::ActionTrigger>();
     action.onTriggerEnter(stranger);
     EXPECT_FALSE(shown(game.actionBtn)) << "only the player";
     action.onTriggerEnter(body);
@@ -282,7 +286,7 @@ TEST_F(GameplayTest, WalkingIntoAnActionZoneShowsTheButtonThroughThePhysicsConta
     auto& area = zone.addComponent<engine::SphereCollider>();
     area.setIsTrigger(true);
     area.setRadius(2.0f);
-    zone.addComponent<engine::ActionTrigger>();
+    zone.addComponent<kit::ActionTrigger>();
     runtime.runFor(0.1f, kFrame);
     EXPECT_FALSE(shown(game.actionBtn));
     game.Player->transform().setPosition({50.0f, 0.0f, 50.5f});
@@ -373,7 +377,112 @@ TEST_F(GameplayTest, NextMissionLoadsTheGameAgainThroughTheLoadingSceneWithTimeR
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     runtime.runFor(1.0f, kFrame);
     EXPECT_EQ(activeScene(), "Gameplay");
-    EXPECT_EQ(CustomGameManager::currentMissionNumber, 4);
+    EXPECT_EQ(CustomGameManager::currentMissionNumber, 5) << "next plays the level after the one finished";
+}
+
+TEST_F(GameplayTest, NextPlaysTheUnlockedLevelAndRestartReplaysTheSameOne) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* reason;
+        int level;
+        bool next;
+        int levelAfter;
+        int mission; ///< -1: a random one, 0 to 8
+    };
+    const Case cases[] = {
+        {"next after mission 4 plays mission 5", 4, true, 5, 5},
+        {"next after mission 0 plays mission 1", 0, true, 1, 1},
+        {"next after the last mission goes past it, to a random one", 8, true, 9, -1},
+        {"next past the ninth level keeps counting", 12, true, 13, -1},
+        {"the highest level cannot overflow", kMax, true, kMax, -1},
+        {"a negative level unlocked nothing and stays", -3, true, -3, -1},
+        {"restart replays mission 4", 4, false, 4, 4},
+    };
+    for (const Case& c : cases) {
+        CustomGameManager& game = play(0, c.level);
+        game.MissionCompletedFunction();
+        if (c.next) {
+            game.NextMission();
+        } else {
+            game.Restart();
+        }
+        runtime.runFor(1.0f, kFrame);
+        ASSERT_EQ(activeScene(), "Gameplay") << c.reason;
+        EXPECT_EQ(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel),
+                  c.levelAfter)
+            << c.reason;
+        const int n = CustomGameManager::currentMissionNumber;
+        if (c.mission >= 0) {
+            EXPECT_EQ(n, c.mission) << c.reason;
+        } else {
+            EXPECT_TRUE(n >= 0 && n <= 8) << c.reason;
+        }
+        // The new scene's own pieces are the registered ones.
+        CustomGameManager* now = CustomGameManager::Instance.get();
+        ASSERT_NE(now, nullptr) << c.reason;
+        EXPECT_EQ(now->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+        ASSERT_NE(TargetLocator::instance.get(), nullptr) << c.reason;
+        EXPECT_EQ(TargetLocator::instance->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+        EXPECT_EQ(arrow().target.get(), &now->MissionObjects[static_cast<std::size_t>(n)]->transform())
+            << c.reason;
+        ASSERT_NE(MissionPoint::instance.get(), nullptr) << c.reason;
+        EXPECT_EQ(MissionPoint::instance->gameObject().scene(), &runtime.scenes().activeScene()) << c.reason;
+    }
+}
+
+TEST_F(GameplayTest, UnlockKeysSaturateAndNeverCarryASign) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* reason;
+        int level;
+        const char* key; ///< nullptr: no unlock key is written
+    };
+    const Case cases[] = {
+        {"the highest level saturates instead of overflowing", kMax, "kex_m2147483647"},
+        {"one below the highest saturates too", kMax - 1, "kex_m2147483647"},
+        {"level -1 unlocks the first level item", -1, "kex_m1"},
+        {"level -2 unlocks item 0", -2, "kex_m0"},
+        {"a level below that unlocks nothing", -3, nullptr},
+        {"so does the lowest one", std::numeric_limits<int>::min(), nullptr},
+    };
+    for (const Case& c : cases) {
+        ProfileStore::instance().clearAll();
+        CustomGameManager& game = play(0, c.level);
+        game.MissionCompletedFunction();
+        std::vector<std::string> unlocks;
+        for (const ProfileEntry& e : ProfileStore::instance().list()) {
+            if (e.key.starts_with("kex_m") && e.key != "kex_modeSlctd") {
+                unlocks.push_back(e.key);
+            }
+        }
+        EXPECT_EQ(unlocks, c.key != nullptr ? std::vector<std::string>{c.key} : std::vector<std::string>{})
+            << c.reason;
+        EXPECT_TRUE(shown(game.CongratulationScreen)) << c.reason << ": the rest of the completion runs";
+    }
+}
+
+TEST_F(GameplayTest, DecliningWhilePausedReachesTheMenuWithTimeRunning) {
+    CustomGameManager& game = play(0, 4);
+    game.Pause();
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+    game.Decline();
+    runtime.step(kFrame);
+    EXPECT_EQ(activeScene(), "MainMenuBlockot");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "the menu's delayed calls must be able to run";
+}
+
+TEST_F(GameplayTest, ASoundToggleThatOutlivesItsScreenReachesNothing) {
+    GameObject& toggleObject = GameObject::create("SoundToggle");
+    auto& toggle = toggleObject.addComponent<engine::Toggle>();
+    GameObject& screenObject = GameObject::create("SettingsScreen");
+    screenObject.addComponent<Settings>().SoundToggle = &toggle;
+    runtime.step(kFrame);
+    toggle.setIsOn(true);
+    ASSERT_EQ(ProfileStore::instance().readInt("PlaySounds", -1), 1) << "bound while the screen lives";
+    engine::Object::destroy(screenObject);
+    runtime.step(kFrame);
+    toggle.setIsOn(false);
+    EXPECT_EQ(ProfileStore::instance().readInt("PlaySounds", -1), 1) << "the gone screen writes nothing";
 }
 
 TEST_F(GameplayTest, CurrentMissionNumberSurvivesSceneChangesUntilTheMenuButtonResetsIt) {
@@ -394,8 +503,8 @@ TEST_F(GameplayTest, CurrentMissionNumberSurvivesSceneChangesUntilTheMenuButtonR
 
 TEST_F(GameplayTest, WeaponsAreEquippedOneAtATimeAndDropped) {
     CustomGameManager& game = play(1, 0);
-    auto* shooter = game.Player->getComponent<engine::ShooterManager>();
-    auto* melee = game.Player->getComponent<engine::MeleeManager>();
+    auto* shooter = game.Player->getComponent<kit::ShooterManager>();
+    auto* melee = game.Player->getComponent<kit::MeleeManager>();
     game.setWeapon(1);
     EXPECT_FALSE(game.myWeapon[0]->activeSelf());
     EXPECT_TRUE(game.myWeapon[1]->activeSelf());
@@ -408,12 +517,12 @@ TEST_F(GameplayTest, WeaponsAreEquippedOneAtATimeAndDropped) {
 
     GameObject& pickup = GameObject::create("PickedGun");
     pickup.transform().setParent(&game.Player->transform(), false);
-    game.Player->getComponent<engine::WeaponCollector>()->collect(pickup);
+    game.Player->getComponent<kit::WeaponCollector>()->collect(pickup);
     game.dropWeapon();
     for (const auto& w : game.myWeapon) {
         EXPECT_FALSE(w->activeSelf());
     }
-    EXPECT_EQ(game.Player->getComponent<engine::WeaponCollector>()->heldWeapon(), nullptr);
+    EXPECT_EQ(game.Player->getComponent<kit::WeaponCollector>()->heldWeapon(), nullptr);
     EXPECT_EQ(pickup.transform().parent(), nullptr) << "the dropped weapon stays in the world";
 }
 
@@ -467,8 +576,8 @@ TEST_F(GameplayTest, LootBoxVideoGrantsStoreCashWhenAskedFor) {
     screen.btn_WatchVideo->click();
     EXPECT_EQ(network->count("showRewardedVideo"), 1);
     EXPECT_EQ(ads->_rewardValue, 200);
-    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 200)
-        << "written directly, before any video ends";
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800)
+        << "written directly, before any video ends, on top of a fresh profile's 600";
     EXPECT_EQ(gameCash(), 100) << "game cash untouched";
 
     CustomGameManager::Instance->setEnabled(false);
@@ -476,7 +585,20 @@ TEST_F(GameplayTest, LootBoxVideoGrantsStoreCashWhenAskedFor) {
     CustomGameManager::Instance->setEnabled(true);
     AdsManager::Instance->setMediation(nullptr);
     CustomGameManager::Instance->OnWatchVideo();
-    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 200) << "no video, no cash";
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "no video, no cash";
+}
+
+TEST_F(GameplayTest, OpeningTheLootBoxAgainStillAsksForOneVideoPerClick) {
+    play(0, 0);
+    auto* screen = engine::findObjectOfType<LootBox::LootBoxScreen>(true);
+    ASSERT_NE(screen, nullptr);
+    network->rewardedAvailable = true;
+    for (int open = 0; open < 3; ++open) {
+        screen->OnOpenBox();
+    }
+    screen->btn_WatchVideo->click();
+    EXPECT_EQ(network->count("showRewardedVideo"), 1);
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "one grant of 200 on the fresh 600";
 }
 
 TEST_F(GameplayTest, WithoutAnAdsManagerEveryAdsStepIsSkipped) {

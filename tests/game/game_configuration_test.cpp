@@ -1,13 +1,20 @@
-#include "game/event_handlers.hpp"
+#include "game/base/event_handlers.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_configuration_loot.hpp"
-#include "game/profile_store.hpp"
 #include "platform/game_object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
@@ -172,6 +179,101 @@ TEST_F(GameConfigurationTest, GameCashAndStoreCashNeverMix) {
     EXPECT_EQ(store.readInt("TotalCash"), 0);
     EXPECT_EQ(store.readInt("Dollars"), 300) << "the loot cash key is a third, untouched number";
 }
+
+/// A writer killed at any moment of its first runs leaves each profile either with every starter key
+/// and its marker, or with none of them so that the next start runs the first run again.
+class KilledFirstRunTest : public ::testing::TestWithParam<int> {
+  protected:
+    void TearDown() override { ProfileStore::setInstancePath(m_before); }
+
+    test::TempDir dir{"kex-first-run"};
+    std::filesystem::path m_before = ProfileStore::instancePath();
+};
+
+constexpr int kFirstRunProfiles = 400;
+
+std::filesystem::path firstRunProfile(const test::TempDir& dir, int i) {
+    return dir / ("profile" + std::to_string(i) + ".db");
+}
+
+TEST_P(KilledFirstRunTest, KeysAndTheirMarkerLandTogether) {
+    std::array<int, 2> fds{};
+    ASSERT_EQ(pipe(fds.data()), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        for (int i = 0; i < kFirstRunProfiles; ++i) {
+            ProfileStore::setInstancePath(firstRunProfile(dir, i));
+            GameConfiguration::writeFirstRun();
+            GameConfigurationLoot::writeDefaults();
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
+                _exit(1);
+            }
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    int acked = 0;
+    int step = 0;
+    bool killed = false;
+    while (read(fds[0], &step, sizeof step) == static_cast<ssize_t>(sizeof step)) {
+        ++acked;
+        if (!killed && acked >= 5) {
+            // The delay moves the kill through the phases of the next profile's start.
+            usleep(static_cast<useconds_t>(GetParam()));
+            kill(child, SIGKILL);
+            killed = true;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended before the kill";
+
+    const std::map<std::string, ProfileValue> loot{
+        {"default", 1}, {"playerWeapon", 0}, {"Grenades", 5}, {"music", 0},
+        {"sound", 0},   {"Dollars", 300},    {"weaponType", std::string("SideArms")}};
+    for (int i = 0; i <= acked && i < kFirstRunProfiles; ++i) {
+        const std::filesystem::path file = firstRunProfile(dir, i);
+        if (!std::filesystem::exists(file)) {
+            continue;
+        }
+        ProfileStore::setInstancePath(file);
+        std::map<std::string, ProfileValue> stored = profile();
+        const std::array<std::pair<const char*, const std::map<std::string, ProfileValue>*>, 2> sets{{
+            {"firstt", &kFirstRun},
+            {"default", &loot},
+        }};
+        for (const auto& [marker, keys] : sets) {
+            const auto& set = *keys;
+            std::map<std::string, ProfileValue> found;
+            for (const auto& [key, value] : set) {
+                if (const auto it = stored.find(key); it != stored.end()) {
+                    found.emplace(key, it->second);
+                }
+            }
+            if (stored.contains(marker)) {
+                EXPECT_EQ(found, set) << "profile " << i << ": its marker " << marker << " without all its keys";
+            } else {
+                EXPECT_TRUE(found.empty()) << "profile " << i << ": keys of " << marker << " without it";
+            }
+        }
+        // The next start finishes what the killed one did not.
+        GameConfiguration::writeFirstRun();
+        GameConfigurationLoot::writeDefaults();
+        stored = profile();
+        for (const auto& set : {kFirstRun, loot}) {
+            for (const auto& [key, value] : set) {
+                EXPECT_EQ(stored[key], value) << "profile " << i << " after a restart: " << key;
+            }
+        }
+    }
+    EXPECT_LT(acked, kFirstRunProfiles) << "acked " << acked;
+}
+
+/// Microseconds from the fifth acknowledgement to the kill, spread over a few profiles' starts.
+INSTANTIATE_TEST_SUITE_P(KillPoints, KilledFirstRunTest, ::testing::Range(0, 60000, 2500));
 
 } // namespace
 } // namespace kex

@@ -1,5 +1,5 @@
+#include "game/base/profile_store.hpp"
 #include "game/headless_game.hpp"
-#include "game/profile_store.hpp"
 #include "platform/log.hpp"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,9 @@ TEST(HeadlessGameTest, RunsTheChainFromBootThroughTheMenuIntoAMission) {
     EXPECT_TRUE(has(out, "scene: MainMenu at ")) << out;
     EXPECT_TRUE(has(out, "pressed the gameplay button")) << out;
     EXPECT_TRUE(has(out, "scene: Gameplay at ")) << out;
-    EXPECT_TRUE(has(out, "mode 0, mission 4, player at (160, 0, 0)")) << out;
+    EXPECT_TRUE(has(out, "mode 0, mission 4, player at (159.5, 0.15, -402.2)"))
+        << "the player stands at mission 4's spawn point in the city\n"
+        << out;
     const auto before = out.find("profile before:");
     const auto after = out.find("profile after:");
     ASSERT_NE(before, std::string::npos);

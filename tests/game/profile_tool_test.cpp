@@ -1,8 +1,11 @@
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 #include "game/profile_tool.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +49,57 @@ ToolRun runTool(const std::vector<std::string>& args, const fs::path& profile) {
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Runs the tool in a child process that the permission bits bind: run as root, the child drops to the
+/// "nobody" user first, since root reads and writes past them.
+ToolRun runToolBoundByPermissions(const std::vector<std::string>& args, const fs::path& profile) {
+    std::array<int, 2> fds{};
+    if (pipe(fds.data()) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(3);
+        }
+        const ToolRun run = runTool(args, profile);
+        const std::string message = std::to_string(run.exit) + '\n' + run.out + '\x1f' + run.err;
+        std::size_t sent = 0;
+        while (sent < message.size()) {
+            const ssize_t n = write(fds[1], message.data() + sent, message.size() - sent);
+            if (n <= 0) {
+                _exit(4);
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string message;
+    std::array<char, 4096> buffer{};
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer.data(), buffer.size())) > 0) {
+        message.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ToolRun run;
+    const auto line = message.find('\n');
+    const auto split = message.find('\x1f');
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos ||
+        split == std::string::npos) {
+        ADD_FAILURE() << "the child tool run failed (status " << status << ")";
+        return run;
+    }
+    run.exit = std::stoi(message.substr(0, line));
+    run.out = message.substr(line + 1, split - line - 1);
+    run.err = message.substr(split + 1);
+    return run;
 }
 
 bool isOneLine(const std::string& text) {
@@ -311,6 +365,52 @@ TEST(ProfileToolFileTest, UnusableProfileIsReportedAndLeftAsFound) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"folder.db", "profile.db"})) << "nothing set aside or created";
+}
+
+TEST(ProfileToolFileTest, ReadingCommandsReadAProfileOnAReadOnlyFileOrFolder) {
+    struct Case {
+        const char* reason;
+        fs::perms folder;
+        fs::perms file;
+    };
+    const std::array<Case, 3> cases{{
+        {"a read-only file in a folder the reader may write", fs::perms::all, fs::perms(0444)},
+        {"a writable file in a read-only folder", fs::perms(0555), fs::perms(0666)},
+        {"a read-only file in a read-only folder", fs::perms(0555), fs::perms(0444)},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        test::TempDir dir("kex-profile-tool");
+        const fs::path folder = dir / "data";
+        fs::create_directory(folder);
+        const fs::path file = folder / "profile.db";
+        {
+            ProfileStore store(file);
+            store.writeInt("TotalCash", 600);
+            store.writeString("SelectedPlayer", "Max");
+        }
+        const std::string before = readBytes(file);
+        fs::permissions(dir.path(), fs::perms(0755));
+        fs::permissions(file, c.file);
+        fs::permissions(folder, c.folder);
+
+        const ToolRun listed = runToolBoundByPermissions({"list", "--profile", "{profile}"}, file);
+        EXPECT_EQ(listed.exit, 0) << listed.err;
+        EXPECT_EQ(listed.out, "SelectedPlayer\tstring\tMax\nTotalCash\tint\t600\n");
+        EXPECT_EQ(listed.err, "");
+        const ToolRun got = runToolBoundByPermissions({"get", "TotalCash", "--profile", "{profile}"}, file);
+        EXPECT_EQ(got.exit, 0) << got.err;
+        EXPECT_EQ(got.out, "600\n");
+        const ToolRun missing = runToolBoundByPermissions({"get", "k", "--profile", "{profile}"}, file);
+        EXPECT_EQ(missing.exit, 1) << "an absent key is still told apart: " << missing.err;
+
+        const ToolRun set =
+            runToolBoundByPermissions({"set", "k", "1", "--int", "--profile", "{profile}"}, file);
+        EXPECT_EQ(set.exit, 2) << "a write still reports that it cannot be made";
+        EXPECT_TRUE(isOneLine(set.err)) << set.err;
+        EXPECT_EQ(readBytes(file), before) << "reading left the file as it was";
+        fs::permissions(folder, fs::perms::all);
+    }
 }
 
 } // namespace

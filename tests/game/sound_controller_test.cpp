@@ -1,5 +1,5 @@
+#include "game/base/profile_store.hpp"
 #include "game/game_configuration_loot.hpp"
-#include "game/profile_store.hpp"
 #include "game/sound_controller.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"

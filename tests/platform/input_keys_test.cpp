@@ -1,4 +1,5 @@
 #include "platform/component.hpp"
+#include "platform/game_object.hpp"
 #include "platform/input/input.hpp"
 #include "platform/runtime.hpp"
 

@@ -12,6 +12,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "support/physics_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +59,11 @@ class Recorder : public Behaviour {
     }
 };
 
-class ContactsTest : public ::testing::Test {
+class ContactsTest : public kex::test::PhysicsScene {
   protected:
     void SetUp() override { g_events = &events; }
     void TearDown() override { g_events = nullptr; }
 
-    void steps(int n, float frame = 0.02f) {
-        for (int i = 0; i < n; ++i) {
-            runtime.step(frame);
-        }
-    }
     [[nodiscard]] int count(const std::string& text) const {
         return static_cast<int>(std::count(events.begin(), events.end(), text));
     }
@@ -93,7 +89,6 @@ class ContactsTest : public ::testing::Test {
     }
 
     std::vector<std::string> events;
-    Runtime runtime;
 };
 
 struct RestCase {

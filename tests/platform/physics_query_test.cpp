@@ -11,6 +11,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "support/physics_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,7 @@ namespace {
 
 using namespace engine;
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using kex::test::expectNear;
 
 /// A ground quad of two triangles, clockwise seen from above (its front faces up).
 void addGroundMesh(GameObject& go, float half) {
@@ -36,10 +33,7 @@ void addGroundMesh(GameObject& go, float half) {
     ASSERT_TRUE(go.addComponent<MeshCollider>().setMesh(v, i));
 }
 
-class QueryTest : public ::testing::Test {
-  protected:
-    Runtime runtime;
-};
+class QueryTest : public kex::test::PhysicsScene {};
 
 struct ShapeCase {
     const char* name;

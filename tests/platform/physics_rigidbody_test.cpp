@@ -10,12 +10,13 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "support/bit_hash.hpp"
+#include "support/physics_scene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,11 +27,7 @@ using namespace engine;
 
 constexpr float kDt = 0.02f;
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using kex::test::expectNear;
 
 /// Runs a function in every fixedUpdate of its object (how game code pushes bodies).
 class Pusher : public Behaviour {
@@ -43,7 +40,7 @@ class Pusher : public Behaviour {
     std::function<void()> push;
 };
 
-class RigidbodyTest : public ::testing::Test {
+class RigidbodyTest : public kex::test::PhysicsScene {
   protected:
     /// A unit box body of the given mass, floating (no gravity).
     Rigidbody& makeBox(const std::string& name, float mass, const Vector3& at = {}) {
@@ -56,12 +53,6 @@ class RigidbodyTest : public ::testing::Test {
         rb.setAngularDrag(0.0f);
         return rb;
     }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            runtime.step(kDt);
-        }
-    }
-    Runtime runtime;
 };
 
 TEST_F(RigidbodyTest, ForceModesChangeVelocityByTheirUnits) {
@@ -508,25 +499,14 @@ std::uint64_t runScene(int stepCount) {
         wheel.setSteerAngle(at.z > 0 ? 10.0f : 0.0f);
     }
     rt.runFrames(stepCount, 0.02f);
-    std::uint64_t hash = 1469598103934665603ull;
-    const auto mix = [&hash](float f) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        hash = (hash ^ bits) * 1099511628211ull;
-    };
+    kex::test::BitHash hash;
     for (const Rigidbody* b : bodies) {
-        for (const Vector3& v : {b->transform().position(), b->velocity(), b->angularVelocity()}) {
-            mix(v.x);
-            mix(v.y);
-            mix(v.z);
-        }
-        const Quaternion q = b->transform().rotation();
-        mix(q.x);
-        mix(q.y);
-        mix(q.z);
-        mix(q.w);
+        hash.add(b->transform().position());
+        hash.add(b->velocity());
+        hash.add(b->angularVelocity());
+        hash.add(b->transform().rotation());
     }
-    return hash;
+    return hash.value();
 }
 
 TEST(PhysicsDeterminism, SameSceneGivesTheSameBitsAfterTenThousandSteps) {

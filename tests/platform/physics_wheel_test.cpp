@@ -8,6 +8,7 @@
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/physics_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +68,19 @@ struct Car {
     }
 };
 
-class WheelTest : public ::testing::Test {
+class WheelTest : public kex::test::PhysicsScene {
   protected:
     void SetUp() override {
         car = Car::build();
         body = car.body;
         wheels = car.wheels;
     }
-    void run(float seconds) { runtime.runFor(seconds, 0.02f); }
     void setMotor(float front, float rear) const { car.setMotor(front, rear); }
     void setBrake(float torque) const { car.setBrake(torque); }
     [[nodiscard]] float forwardSpeed() const {
         return Vector3::dot(body->velocity(), body->transform().forward());
     }
 
-    Runtime runtime;
     Car car;
     Rigidbody* body{nullptr};
     std::vector<WheelCollider*> wheels;

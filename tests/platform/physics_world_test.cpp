@@ -15,6 +15,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "support/physics_scene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,9 @@ namespace {
 
 using namespace engine;
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using kex::test::expectNear;
 
-class WorldTest : public ::testing::Test {
-  protected:
-    void run(float seconds) { runtime.runFor(seconds, 0.02f); }
-    Runtime runtime;
-};
+class WorldTest : public kex::test::PhysicsScene {};
 
 TEST_F(WorldTest, HeldSceneJoinsItsWorldWhenActivated) {
     Scene* built = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/component.hpp"
 #include "platform/coroutine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"

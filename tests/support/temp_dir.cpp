@@ -1,6 +1,6 @@
 #include "support/temp_dir.hpp"
 
-#include "game/profile_store.hpp"
+#include "game/base/profile_store.hpp"
 
 #include <random>
 #include <string>

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "flight/fwd.hpp"
 #include "flight/tools/timed_controls.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 
@@ -9,15 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class GameObject;
-class Runtime;
-class WheelCollider;
-} // namespace engine
-
 namespace kex {
-
-class GAircraft;
 
 /// One physics step of a headless flight, as the telemetry records it.
 struct FlightSample {

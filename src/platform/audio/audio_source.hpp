@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
-
-class AudioClip;
 
 /// Plays clips. Playback advances on unscaled time (sound goes on while the game's time scale is 0)
 /// and holds while AudioListener::pause() is set or the application is paused. A clip plays for its

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 #include "platform/runtime.hpp"
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace engine {
-
-class AudioClip;
-class AudioSource;
 
 /// One sounding clip as the output sees it after a frame's advance.
 struct AudioVoice {

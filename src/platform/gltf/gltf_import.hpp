@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <cstddef>
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace engine {
-
-class GameObject;
-class Transform;
 
 /// What an import built, or why it built nothing.
 struct GltfImportResult {

@@ -42,6 +42,23 @@ bool toFloats(const Json& v, float* out, std::size_t minCount, std::size_t maxCo
     return true;
 }
 
+/// Every element a text, or nothing is written.
+bool toTexts(const Json& v, std::vector<std::string>& out) {
+    if (!v.is_array()) {
+        return false;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(v.size());
+    for (const Json& e : v) {
+        if (!e.is_string()) {
+            return false;
+        }
+        texts.push_back(e.get<std::string>());
+    }
+    out = std::move(texts);
+    return true;
+}
+
 /// Writes the members of a JSON object into a component's settings, by setting name.
 class JsonFieldApplier final : public FieldVisitor {
   public:
@@ -162,6 +179,35 @@ class JsonFieldApplier final : public FieldVisitor {
                 value = std::move(out);
             } else {
                 mismatch(name, "a list of numbers");
+            }
+        }
+    }
+    void field(std::string_view name, std::vector<std::string>& value) override {
+        if (const Json* v = find(name); v != nullptr && !toTexts(*v, value)) {
+            mismatch(name, "a list of texts");
+        }
+    }
+    void field(std::string_view name, NodeReference& value) override {
+        if (const Json* v = find(name)) {
+            if (v->is_string()) {
+                value.setPath(v->get<std::string>());
+            } else {
+                mismatch(name, "a node path text");
+            }
+        }
+    }
+    void field(std::string_view name, std::vector<NodeReference>& value) override {
+        if (const Json* v = find(name)) {
+            std::vector<std::string> paths;
+            if (toTexts(*v, paths)) {
+                std::vector<NodeReference> refs;
+                refs.reserve(paths.size());
+                for (std::string& path : paths) {
+                    refs.emplace_back(std::move(path));
+                }
+                value = std::move(refs);
+            } else {
+                mismatch(name, "a list of node path texts");
             }
         }
     }

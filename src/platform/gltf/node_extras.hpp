@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/fwd.hpp"
+
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
-
-class GameObject;
 
 /// Applies a node's extras object (JSON text) to its game object: "active", "tag", "layer" and
 /// "components" (each added through the component registry and set through its fields()). Problems become

@@ -147,6 +147,37 @@ class JsonFieldReader final : public FieldVisitor {
             mismatch(name, "an array of numbers");
         }
     }
+    void field(std::string_view name, std::vector<std::string>& value) override {
+        if (const Json* m = find(name)) {
+            if (!readTexts(*m, value)) {
+                mismatch(name, "an array of strings");
+            }
+        }
+    }
+    void field(std::string_view name, NodeReference& value) override {
+        if (const Json* m = find(name)) {
+            if (m->is_string()) {
+                value.setPath(m->get<std::string>());
+            } else {
+                mismatch(name, "a path string");
+            }
+        }
+    }
+    void field(std::string_view name, std::vector<NodeReference>& value) override {
+        if (const Json* m = find(name)) {
+            std::vector<std::string> paths;
+            if (!readTexts(*m, paths)) {
+                mismatch(name, "an array of path strings");
+                return;
+            }
+            std::vector<NodeReference> refs;
+            refs.reserve(paths.size());
+            for (std::string& path : paths) {
+                refs.emplace_back(std::move(path));
+            }
+            value = std::move(refs);
+        }
+    }
     void record(std::string_view name, const std::function<void(FieldVisitor&)>& members) override {
         const Json* m = find(name);
         if (m == nullptr) {
@@ -167,6 +198,22 @@ class JsonFieldReader final : public FieldVisitor {
     }
     void mismatch(std::string_view name, const char* expected) {
         m_wrongType.push_back(m_prefix + std::string(name) + ": expected " + expected);
+    }
+    /// Every element a string, or nothing is written.
+    static bool readTexts(const Json& j, std::vector<std::string>& out) {
+        if (!j.is_array()) {
+            return false;
+        }
+        std::vector<std::string> texts;
+        texts.reserve(j.size());
+        for (const Json& e : j) {
+            if (!e.is_string()) {
+                return false;
+            }
+            texts.push_back(e.get<std::string>());
+        }
+        out = std::move(texts);
+        return true;
     }
     static bool readInt(const Json& j, int& out) {
         if (j.is_number_integer()) {

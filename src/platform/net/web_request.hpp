@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/coroutine.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <cstddef>
@@ -12,9 +13,6 @@
 #include <string_view>
 
 namespace engine {
-
-class Texture2D;
-class WebRequestSystem;
 
 /// How a request ended.
 enum class WebRequestResult : std::uint8_t {

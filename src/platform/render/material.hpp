@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 
 #include <map>
@@ -8,9 +9,6 @@
 #include <string_view>
 
 namespace engine {
-
-class Shader;
-class Texture2D;
 
 /// A shader with its property values: colours, floats and textures with scale and offset, by
 /// property name ("_Color", "_MainTex", "_Alfa"...). Shared by renderers (a resource); copy it for a

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 
 #include <memory>
 #include <string>
 
 namespace engine {
-
-class Mesh;
 
 /// Holds the mesh a mesh renderer draws.
 class MeshFilter final : public Component {

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 #include "platform/runtime.hpp"
 
 #include <vector>
 
 namespace engine {
-
-class Camera;
-class ParticleSystem;
 
 /// Keeps the enabled cameras (for Camera::main and the drawing host) and steps the particle
 /// systems that are alive, after late update, on game time.

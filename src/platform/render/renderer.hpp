@@ -1,15 +1,15 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/render/bounds.hpp"
+#include "platform/transform.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
-
-class Material;
 
 /// Something drawn: an enabled flag and material slots. Concrete kinds are MeshRenderer,
 /// SkinnedMeshRenderer and LineRenderer; getComponent<Renderer>() finds any of them.

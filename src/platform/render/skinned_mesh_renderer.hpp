@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/render/renderer.hpp"
 
 #include <memory>
 #include <string>
 
 namespace engine {
-
-class Mesh;
 
 /// Draws a mesh deformed by bones (the bones are the drawing host's; headless it is data only).
 class SkinnedMeshRenderer final : public Renderer {

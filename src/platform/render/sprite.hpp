@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 
 #include <memory>
 #include <string>
 
 namespace engine {
-
-class Texture2D;
 
 /// A rectangle of a texture with a pivot, as images show it.
 class Sprite {

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/tween/tween_handle.hpp"
 
 #include <functional>
 
 namespace engine {
-
-class CanvasGroup;
-class Graphic;
-class Object;
-class RectTransform;
-class Transform;
 
 /// Starts tweens: a value of a component moved from where it is when the tween starts to a target,
 /// over seconds of game time, Linear unless set otherwise on the handle. Without a runtime nothing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/tween/easing.hpp"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace engine {
-
-class GameObject;
 
 /// How a repeated tween plays its passes after the first.
 enum class LoopType : std::uint8_t {

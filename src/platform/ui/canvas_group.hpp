@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 
 namespace engine {
-
-class GameObject;
 
 /// Fades and gates a whole branch of the interface: alpha multiplies into everything below it;
 /// interactable false makes the controls below it refuse clicks; blocksRaycasts false lets the

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace engine {
+#include "platform/fwd.hpp"
 
-struct PointerEventData;
+namespace engine {
 
 // Pointer events a component can take, by implementing the interface. The event system sends each
 // to active, enabled components only.

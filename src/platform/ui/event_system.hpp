@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 #include "platform/runtime.hpp"
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace engine {
-
-class Canvas;
-class GameObject;
-class Graphic;
 
 /// Turns the pointer input of each frame into pointer events on interface elements.
 ///

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 
 namespace engine {
-
-class Camera;
-class Canvas;
-class RectTransform;
 
 /// Something drawn in a canvas (text, image): a colour, a rectangle, and whether the pointer can hit
 /// it. Hit testing takes every active, enabled graphic that is a raycast target under an enabled

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/ui/graphic.hpp"
 
 #include <cstdint>
 #include <memory>
 
 namespace engine {
-
-class Sprite;
 
 enum class ImageType : std::uint8_t { Simple, Sliced, Tiled, Filled };
 /// How a Filled image shows its fill amount.

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 
 #include <cstdint>
 
 namespace engine {
-
-class Camera;
-class GameObject;
 
 /// Which mouse button a pointer is; touches are Left.
 enum class PointerButton : std::uint8_t { Left, Right, Middle };

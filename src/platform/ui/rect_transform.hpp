@@ -1,15 +1,13 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/ui/rect.hpp"
 
 #include <cstdint>
 
 namespace engine {
-
-class Camera;
-class GameObject;
 
 /// The layout of an interface element, kept alongside its Transform: a rectangle placed by anchors
 /// (fractions of the parent rectangle), a pivot (fraction of its own), a size delta and an anchored

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 #include "platform/ui/event.hpp"
@@ -10,8 +11,6 @@
 #include <cstdint>
 
 namespace engine {
-
-class RectTransform;
 
 /// What happens when the content is pulled past its edges.
 enum class MovementType : std::uint8_t {

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 #include "platform/ui/event_handlers.hpp"
 
 namespace engine {
-
-class Graphic;
 
 /// Base of the controls a player works (button, toggle, slider): the interactable flag, honoured
 /// together with every canvas group above the control, and the pressed state.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 #include "platform/ui/event.hpp"
 #include "platform/ui/selectable.hpp"
@@ -7,8 +8,6 @@
 #include <cstdint>
 
 namespace engine {
-
-class RectTransform;
 
 enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

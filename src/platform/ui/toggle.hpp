@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 #include "platform/ui/event.hpp"
 #include "platform/ui/selectable.hpp"
 
 namespace engine {
-
-class Graphic;
-class ToggleGroup;
 
 /// An on/off control. A click flips it; its value-changed listeners hear the new state. In a group,
 /// switching one on switches the group's others off first (each hears false), then it hears true;

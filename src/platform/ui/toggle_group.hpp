@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <vector>
 
 namespace engine {
-
-class Toggle;
 
 /// Keeps at most one of its toggles on (and exactly one unless allowSwitchOff).
 class ToggleGroup final : public Behaviour {

@@ -1,0 +1,42 @@
+#include "game/scenes/gameplay_scene.hpp"
+
+#include "game/character_hooks.hpp"
+#include "game/scenes/scene_builders.hpp"
+#include "game/scenes/scene_parts.hpp"
+
+#include <array>
+
+namespace kex::scenes {
+
+namespace {
+
+/// The gameplay scene's pieces in the order they are built; a new piece adds its line here.
+constexpr std::array<GameplayPiece, 13> kGameplayPieces{
+    // The arrow starts before the controller, which aims it when it starts.
+    addTargetLocator,
+    addGameManager,
+    addPlayer,
+    addCity,
+    addMissions,
+    addHudCanvas,
+    addMissionOfferPanel,
+    addPausePanel,
+    addCongratulationScreen,
+    addMissionFailedPanel,
+    addHudControls,
+    addFade,
+    addLootBoxScreen,
+};
+
+} // namespace
+
+void buildGameplay(engine::Scene& scene) {
+    installCharacterHooks(scene);
+    addCamera();
+    GameplayBuild game{scene};
+    for (GameplayPiece piece : kGameplayPieces) {
+        piece(game);
+    }
+}
+
+} // namespace kex::scenes

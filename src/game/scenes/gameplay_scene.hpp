@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/fwd.hpp"
+#include "platform/fwd.hpp"
+
+namespace kex::scenes {
+
+/// What the gameplay scene's pieces build on. Pieces run in list order: the manager exists from
+/// `addGameManager` on, the HUD canvas from `addHudCanvas` on.
+struct GameplayBuild {
+    engine::Scene& scene;
+    CustomGameManager* manager{nullptr};
+    engine::GameObject* canvas{nullptr};
+    UIGamePlayManager* hud{nullptr};
+    /// The loaded city from `addCity` on; nullptr when its file could not be read (flat ground instead).
+    CityMap* city{nullptr};
+};
+
+/// One content piece or screen of the gameplay scene, each in a file of its own under `gameplay/`.
+using GameplayPiece = void (*)(GameplayBuild& game);
+
+void addTargetLocator(GameplayBuild& game);
+void addGameManager(GameplayBuild& game);
+void addPlayer(GameplayBuild& game);
+void addCity(GameplayBuild& game);
+void addMissions(GameplayBuild& game);
+void addHudCanvas(GameplayBuild& game);
+void addMissionOfferPanel(GameplayBuild& game);
+void addPausePanel(GameplayBuild& game);
+void addCongratulationScreen(GameplayBuild& game);
+void addMissionFailedPanel(GameplayBuild& game);
+void addHudControls(GameplayBuild& game);
+void addFade(GameplayBuild& game);
+void addLootBoxScreen(GameplayBuild& game);
+
+} // namespace kex::scenes

@@ -1,0 +1,30 @@
+#include "game/scenes/menu_scene.hpp"
+#include "game/scenes/scene_parts.hpp"
+#include "game/sound_controller.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/game_object.hpp"
+#include "platform/ui/button.hpp"
+
+namespace kex::scenes {
+
+/// The menu music with its on and off buttons.
+void addMusicSwitch(MenuBuild& menu) {
+    engine::GameObject& music = child(menu.canvas, "MusicSwitch");
+    auto& source = music.addComponent<engine::AudioSource>();
+    source.setClip(engine::AudioClip::create("MenuMusic", 90.0f));
+    source.setLoop(true);
+    source.setPlayOnAwake(true);
+    auto& controller = music.addComponent<SoundController>();
+    controller.mysource = &source;
+    engine::Button& musicOn = button(
+        music, "MusicOnButton", controller, [&controller] { controller.MusicOn(); },
+        "SoundController.MusicOn");
+    engine::Button& musicOff = button(
+        music, "MusicOffButton", controller, [&controller] { controller.MusicOff(); },
+        "SoundController.MusicOff");
+    controller.on = &musicOn.gameObject();
+    controller.off = &musicOff.gameObject();
+}
+
+} // namespace kex::scenes

@@ -1,0 +1,37 @@
+#include "game/scenes/menu_scene.hpp"
+
+#include "game/menu_script.hpp"
+#include "game/scenes/scene_builders.hpp"
+#include "game/scenes/scene_parts.hpp"
+#include "platform/game_object.hpp"
+#include "platform/ui/canvas.hpp"
+
+#include <array>
+
+namespace kex::scenes {
+
+namespace {
+
+/// The menu's pieces in the order they are built; a new screen adds its line here.
+constexpr std::array<MenuPiece, 4> kMenuPieces{
+    addStartButton,
+    addSettingsScreen,
+    addMusicSwitch,
+    addButtonClick,
+};
+
+} // namespace
+
+void buildMenu(engine::Scene& scene) {
+    addCamera();
+    addPersistentObjects();
+    engine::GameObject& canvas = engine::GameObject::create("MenuCanvas");
+    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<MenuScript>();
+    MenuBuild menu{scene, canvas};
+    for (MenuPiece piece : kMenuPieces) {
+        piece(menu);
+    }
+}
+
+} // namespace kex::scenes

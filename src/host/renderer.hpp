@@ -1,0 +1,28 @@
+#pragma once
+
+#include "host/draw_stats.hpp"
+#include "host/gpu_cache.hpp"
+#include "host/world_renderer.hpp"
+
+#include <string>
+
+namespace host {
+
+/// Everything the host draws in a frame: the world through each camera, then the interface.
+class Renderer {
+  public:
+    /// Builds the shaders; false with the reason.
+    bool init(std::string& error);
+    /// Draws the live runtime's scenes into the bound framebuffer of width × height pixels.
+    DrawStats draw(int width, int height);
+
+    [[nodiscard]] WorldRenderer& world() { return m_world; }
+    [[nodiscard]] GpuCache& cache() { return m_cache; }
+
+  private:
+    GpuCache m_cache;
+    WorldRenderer m_world;
+    int m_frames{0};
+};
+
+} // namespace host

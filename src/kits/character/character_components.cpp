@@ -1,0 +1,24 @@
+#include "kits/character/character_components.hpp"
+
+#include "kits/character/action_trigger.hpp"
+#include "kits/character/enemy_ai.hpp"
+#include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_controller.hpp"
+#include "kits/character/weapon_collector.hpp"
+
+#include "platform/registry.hpp"
+
+namespace kit {
+
+void registerCharacterComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    registry.add<ThirdPersonController>();
+    registry.add<ShooterManager>();
+    registry.add<MeleeManager>();
+    registry.add<WeaponCollector>();
+    registry.add<EnemyAI>();
+    registry.add<ActionTrigger>();
+}
+
+} // namespace kit
