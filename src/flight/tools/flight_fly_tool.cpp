@@ -511,11 +511,12 @@ int fly(const FlyArgs& args, std::ostream& out, std::ostream& err) {
     engine::Log::setConsoleEnabled(false);
     engine::LogCapture quiet;
     std::string error;
-    std::unique_ptr<HeadlessFlight> flight = HeadlessFlight::load(args.file, args.hz, error);
-    if (!flight) {
-        err << kName << error << "\n";
+    engine::Result<std::unique_ptr<HeadlessFlight>> loaded = HeadlessFlight::load(args.file, args.hz);
+    if (!loaded) {
+        err << kName << loaded.error() << "\n";
         return 2;
     }
+    std::unique_ptr<HeadlessFlight> flight = std::move(*loaded);
     PendingOutput csv;
     PendingOutput svg;
     if ((!args.csvFile.empty() && !csv.open(args.csvFile, error)) ||

@@ -5,6 +5,7 @@
 #include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
+#include "platform/result.hpp"
 
 #include <memory>
 #include <optional>
@@ -73,18 +74,18 @@ class HeadlessFlight {
     /// Time off the ground after which touching it again counts as a touchdown, s.
     static constexpr double kAirborneSeconds = 1.0;
 
-    /// Imports the model (one root node with a rigid body) and stands it on its wheels on the ground;
-    /// nullptr with error set when the file cannot be flown.
-    [[nodiscard]] static std::unique_ptr<HeadlessFlight> load(const std::string& file, float hz,
-                                                              std::string& error);
+    /// Imports the model (one root node with a rigid body) and stands it on its wheels on the ground; the
+    /// one-line reason when the file cannot be flown.
+    [[nodiscard]] static engine::Result<std::unique_ptr<HeadlessFlight>> load(const std::string& file,
+                                                                              float hz);
     ~HeadlessFlight();
     HeadlessFlight(const HeadlessFlight&) = delete;
     HeadlessFlight& operator=(const HeadlessFlight&) = delete;
 
     /// Adds another copy of the model standing on the ground at offset from the first (for measuring many
-    /// aircraft at once); it gets the same controls and takes no part in the telemetry. False with error set
-    /// when the copy cannot be made.
-    bool addCopy(const engine::Vector3& offset, std::string& error);
+    /// aircraft at once); it gets the same controls and takes no part in the telemetry. The reason when the
+    /// copy cannot be made.
+    engine::Result<void> addCopy(const engine::Vector3& offset);
     /// Writes the controls into the channels (of every copy) and runs one physics step.
     void step(const FlightControls& controls);
     [[nodiscard]] const FlightSample& sample() const { return m_sample; }
