@@ -339,11 +339,11 @@ struct PlotRecorder {
         p.subtitle = std::move(subtitle);
         p.times = times;
         p.panels = {
-            {"altitude (m)", {{"altitude above the ground", "#1f77b4", altitude}}},
+            {"altitude (m)", {{"above the ground", "#1f77b4", altitude}}},
             {"airspeed (m/s)", {{"airspeed", "#2ca02c", airspeed}}},
             {"climb rate (m/s)", {{"climb rate", "#9467bd", climb}}},
             {"attitude (deg)",
-             {{"pitch (nose up)", "#d62728", pitch}, {"bank (right wing down)", "#ff7f0e", bank}}},
+             {{"pitch (nose up)", "#d62728", pitch}, {"bank (right down)", "#ff7f0e", bank}}},
             {"throttle", {{"throttle", "#8c564b", throttle}}},
         };
         if (sum.liftOffTime) {
@@ -563,12 +563,16 @@ int fly(const FlyArgs& args, std::ostream& out, std::ostream& err) {
         }
     }
     if (svg.active()) {
-        std::string controlsText = args.given.empty() ? "all controls at rest" : "";
+        std::string controlsText;
         for (const std::string& g : args.given) {
             controlsText += (controlsText.empty() ? "" : ", ") + g;
         }
         if (!args.inputFile.empty()) {
-            controlsText += ", then " + fs::path(args.inputFile).filename().string() + " from its times on";
+            const std::string file = fs::path(args.inputFile).filename().string();
+            controlsText = controlsText.empty() ? "controls from " + file
+                                                : controlsText + ", then " + file + " from its times on";
+        } else if (controlsText.empty()) {
+            controlsText = "all controls at rest";
         }
         writeSvgPlot(svg.stream(),
                      recorder.plot(fs::path(args.file).filename().string() + ": " + fixed(args.seconds, 1) +
