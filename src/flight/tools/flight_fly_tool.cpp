@@ -66,7 +66,7 @@ constexpr std::string_view kHelp =
     "Sample flights with timed controls lie next to the models:\n"
     "  kexcity flight fly content/aircraft/trainer.gltf --seconds 150 --input "
     "content/aircraft/trainer-circuit.csv\n"
-    "  kexcity flight fly content/aircraft/jet.gltf --seconds 40 --input content/aircraft/jet-takeoff.csv\n"
+    "  kexcity flight fly content/aircraft/jet.gltf --seconds 30 --input content/aircraft/jet-takeoff.csv\n"
     "  kexcity flight fly content/aircraft/helicopter.gltf --seconds 90 --input "
     "content/aircraft/helicopter-hop.csv\n"
     "\n"
