@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the game (release) and runs its main job headless from the boot scene.
-# Any arguments go to kexcity (for example --seconds 30). The executable is
+# Builds the game (release) and plays it from the boot scene: in its window where
+# there is a display, headless where there is none (or with --headless).
+# Any arguments go to kexcity (for example --headless --seconds 30). The executable is
 # build/release/app/kexcity; build/kexcity links to it.
 set -eu
 cd "$(dirname "$0")/.."

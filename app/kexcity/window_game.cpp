@@ -4,10 +4,12 @@
 
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
+#include "game/game_random.hpp"
 #include "game/game_scenes.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 
+#include <filesystem>
 #include <ostream>
 
 namespace kex {
@@ -43,7 +45,9 @@ int parseWindowArgument(std::span<const std::string_view> args, std::size_t& i, 
 int runWindowGame(const HeadlessOptions& headless, const WindowGameOptions& options, std::ostream& out,
                   std::ostream& err) {
     std::string error;
-    auto window = host::WindowHost::open(host::WindowSettings{}, error);
+    host::WindowSettings settings;
+    settings.soundFolder = std::filesystem::path(KEX_CONTENT_DIR) / "sounds";
+    auto window = host::WindowHost::open(settings, error);
     if (!window) {
         if (!options.screenshotPath.empty()) {
             err << "kexcity: cannot take a screenshot without a window: " << error << "\n";
@@ -53,6 +57,8 @@ int runWindowGame(const HeadlessOptions& headless, const WindowGameOptions& opti
         return runHeadlessGame(headless, out);
     }
     registerGameComponents();
+    // Each launch picks its random missions afresh unless --seed asks to repeat one.
+    out << "random seed: " << seedGameRandom(headless.seed) << "\n";
     engine::Runtime runtime;
     addGameScenes(runtime.scenes());
     // The choices the menu would have stored, when given on the command line.

@@ -98,7 +98,9 @@ def gear(name, pos, radius, wheel_mass, strut, wheel=None):
     settings.update(wheel or {})
     return part(name, pos, extras={"components": {
         "WheelCollider": settings,
-        "GLandingGear": {"brakeForce": 1000, "enabledParkAutoBrake": True},
+        # The visible wheel below the gear node spins with the platform wheel's revolutions.
+        "GLandingGear": {"brakeForce": 1000, "enabledParkAutoBrake": True,
+                         "visibleWheelRotating": name + "_wheel", "visibleWheelRotatingAxis": "right"},
     }}, children=[part(name + "_wheel", (0, 0, 0), (0.15, 2 * radius, 2 * radius), box=True)])
 
 

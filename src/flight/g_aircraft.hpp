@@ -733,6 +733,8 @@ class GAircraft : public engine::Behaviour {
     /// The local rotation each pivot was last given (component pivots, then labelled ones).
     std::vector<engine::Quaternion> m_pivotPoses;
     bool m_pivotPosesValid{false};
+    /// The aircraft's forward axis for the surfaces of this step (the wash direction), found once.
+    engine::Vector3 m_stepForward{0, 0, 1};
 
     void widenBodyBounds(const engine::GameObject& node);
     void measureSurface(const engine::GameObject& node, SurfaceFields& s) const;

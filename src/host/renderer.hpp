@@ -2,6 +2,7 @@
 
 #include "host/draw_stats.hpp"
 #include "host/gpu_cache.hpp"
+#include "host/ui_renderer.hpp"
 #include "host/world_renderer.hpp"
 
 #include <string>
@@ -17,11 +18,13 @@ class Renderer {
     DrawStats draw(int width, int height);
 
     [[nodiscard]] WorldRenderer& world() { return m_world; }
+    [[nodiscard]] UiRenderer& ui() { return m_ui; }
     [[nodiscard]] GpuCache& cache() { return m_cache; }
 
   private:
     GpuCache m_cache;
     WorldRenderer m_world;
+    UiRenderer m_ui;
     int m_frames{0};
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,10 @@ struct WindowSettings {
     bool vsync{true};
     /// Kept out of sight (tests and screenshots on a desktop).
     bool hidden{false};
+    /// Where the game's clips are found by name ("NAME.ogg" or "NAME.wav"); none plays no files.
+    std::filesystem::path soundFolder;
+    /// Opens the sound device (tests of drawing leave it closed).
+    bool sound{true};
 };
 
 /// An SDL window with an OpenGL 3.3 core context, current on the calling thread.

@@ -1,13 +1,21 @@
 #include "host/window_host.hpp"
 
+#include "host/audio_mixer.hpp"
 #include "host/gl.hpp"
+#include "host/inspector.hpp"
 #include "host/renderer.hpp"
 #include "host/sdl_input.hpp"
 
+#include "platform/audio/audio_listener.hpp"
+#include "platform/audio/audio_system.hpp"
+#include "platform/find_objects.hpp"
+#include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/runtime.hpp"
 #include "platform/screen.hpp"
+#include "platform/transform.hpp"
 
 #include <SDL.h>
 
@@ -38,10 +46,15 @@ WindowHost::~WindowHost() {
         if (auto* hook = m_attached->findSystem<HostDrawPhase>()) {
             hook->draw = nullptr;
         }
+        if (auto* audio = m_attached->findSystem<engine::AudioSystem>()) {
+            audio->setOutput(nullptr);
+        }
     }
     // GL objects go before the context they live in.
+    m_inspector.reset();
     m_renderer.reset();
     m_input.reset();
+    m_audio.reset();
     m_window.reset();
 }
 
@@ -56,7 +69,16 @@ std::unique_ptr<WindowHost> WindowHost::open(const WindowSettings& settings, std
         return nullptr;
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    host->m_inspector = std::make_unique<Inspector>(host->m_window->sdlWindow(), host->m_window->glContext());
     host->m_input = std::make_unique<SdlInput>();
+    host->m_sounds = std::make_unique<SoundBank>(settings.soundFolder);
+    if (settings.sound) {
+        std::string why;
+        host->m_audio = AudioDevice::open(*host->m_sounds, why);
+        if (!host->m_audio) {
+            engine::Log::warning("no sound: " + why);
+        }
+    }
     host->syncScreen();
     return host;
 }
@@ -67,6 +89,9 @@ void WindowHost::attach(engine::Runtime& runtime) {
     }
     m_attached = &runtime;
     runtime.system<HostDrawPhase>().draw = [this] { draw(); };
+    if (m_audio) {
+        runtime.system<engine::AudioSystem>().setOutput(&m_audio->mixer());
+    }
 }
 
 void WindowHost::syncScreen() {
@@ -78,6 +103,9 @@ void WindowHost::syncScreen() {
 }
 
 void WindowHost::handleEvent(engine::Runtime& runtime, const SDL_Event& event) {
+    if (m_inspector->handleEvent(event)) {
+        return;
+    }
     if (event.type == SDL_QUIT ||
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
         if (!m_closed) {
@@ -111,6 +139,24 @@ void WindowHost::handleEvent(engine::Runtime& runtime, const SDL_Event& event) {
                     m_window->height());
 }
 
+bool WindowHost::pumpEvents(const std::function<void(const SDL_Event&)>& each) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            m_closed = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            syncScreen();
+        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+            m_window->setFullscreen(!m_window->fullscreen());
+            syncScreen();
+        } else if (!m_inspector->handleEvent(event) && each) {
+            each(event);
+        }
+    }
+    return !m_closed;
+}
+
 bool WindowHost::frame(engine::Runtime& runtime, float seconds) {
     attach(runtime);
     SDL_Event event;
@@ -124,6 +170,18 @@ bool WindowHost::frame(engine::Runtime& runtime, float seconds) {
     m_stats = {};
     runtime.step(seconds);
     m_input->applyCursor(runtime.system<engine::InputSystem>(), m_window->sdlWindow());
+    if (m_audio) {
+        // The ears: the scene's listener, else the main camera; the next frame's voices are heard there.
+        const engine::Transform* ears = nullptr;
+        if (auto* listener = engine::findObjectOfType<engine::AudioListener>()) {
+            ears = &listener->transform();
+        } else if (auto* camera = engine::Camera::main()) {
+            ears = &camera->transform();
+        }
+        if (ears != nullptr) {
+            m_audio->mixer().setListener(ears->position(), ears->right());
+        }
+    }
     if (swapAfterFrame) {
         m_window->swap();
     }
@@ -137,6 +195,10 @@ void WindowHost::draw() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     m_stats = m_renderer->draw(w, h);
+    engine::Runtime* runtime = engine::Runtime::current();
+    const double frameMs =
+        runtime != nullptr ? static_cast<double>(runtime->time().unscaledDeltaTime) * 1000.0 : 0.0;
+    m_inspector->draw(runtime, m_stats, frameMs);
 }
 
 FrameImage WindowHost::capture() const {

@@ -19,6 +19,9 @@ namespace host {
 
 class Renderer;
 class SdlInput;
+class SoundBank;
+class AudioDevice;
+class Inspector;
 
 /// How WindowHost::run plays.
 struct RunOptions {
@@ -60,6 +63,10 @@ class WindowHost {
     /// One frame: window events into the engine, runtime.step(seconds), drawing, swap. False once the
     /// window was asked to close (the quit path has then run).
     bool frame(engine::Runtime& runtime, float seconds);
+    /// Takes the window's pending events without a runtime to feed (a tool that reads keys itself):
+    /// close, focus, resize and F11 are handled here, every other event goes to each. False once the
+    /// window was asked to close.
+    bool pumpEvents(const std::function<void(const SDL_Event&)>& each);
     /// Handles one window event as the frame loop would (tests push theirs through here).
     void handleEvent(engine::Runtime& runtime, const SDL_Event& event);
     /// Draws the runtime's scenes into the back buffer now.
@@ -68,6 +75,11 @@ class WindowHost {
     [[nodiscard]] FrameImage capture() const;
 
     [[nodiscard]] Window& window() { return *m_window; }
+    [[nodiscard]] Renderer& renderer() { return *m_renderer; }
+    /// The sound device, or nullptr when none opened.
+    [[nodiscard]] AudioDevice* audio() { return m_audio.get(); }
+    /// The F1 inspector.
+    [[nodiscard]] Inspector& inspector() { return *m_inspector; }
     [[nodiscard]] const DrawStats& lastStats() const { return m_stats; }
     [[nodiscard]] bool closeRequested() const { return m_closed; }
     /// Whether frame() swaps (false keeps the back buffer readable after the frame).
@@ -81,6 +93,9 @@ class WindowHost {
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<SdlInput> m_input;
+    std::unique_ptr<SoundBank> m_sounds;
+    std::unique_ptr<AudioDevice> m_audio;
+    std::unique_ptr<Inspector> m_inspector;
     engine::Runtime* m_attached{nullptr};
     DrawStats m_stats;
     bool m_closed{false};

@@ -9,6 +9,7 @@
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/render/shader.hpp"
 #include "platform/render/skinned_mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
@@ -126,6 +127,26 @@ std::uint64_t mix64(std::uint64_t x) {
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
     return x ^ (x >> 31);
+}
+
+/// Shaders the engine names as unlit draw their colour and texture as they are.
+bool unlitShader(const engine::Material* material) {
+    if (material == nullptr || !material->shader()) {
+        return false;
+    }
+    const std::string& name = material->shader()->name();
+    return name.starts_with("Unlit") || name.starts_with("Sprites") || name.starts_with("UI") ||
+           name.starts_with("Particles");
+}
+
+/// Shaders that blend with what lies behind them.
+bool blendedShader(const engine::Material* material) {
+    if (material == nullptr || !material->shader()) {
+        return false;
+    }
+    const std::string& name = material->shader()->name();
+    return name.find("Transparent") != std::string::npos || name.starts_with("Sprites") ||
+           name.starts_with("Particles");
 }
 
 bool layerDrawn(int mask, int layer) {
@@ -256,7 +277,7 @@ void WorldRenderer::gather(GpuCache& cache) {
                 t.still = 0;
             }
             const Mat4 model = toMat4(world);
-            if (t.still >= framesToSettle) {
+            if (t.still >= framesToSettle && !blendedShader(material.get())) {
                 const engine::Vector3 c = world.multiplyPoint(mesh->bounds().center);
                 const BatchKey key{material.get(), go->layer(),
                                    static_cast<int>(std::floor(c.x / batchCellSize)),
@@ -369,6 +390,7 @@ void WorldRenderer::bindMaterial(const engine::Material* material, GpuCache& cac
         }
     }
     glUniform4f(m_uColor, color.r, color.g, color.b, color.a);
+    glUniform1i(m_uLit, unlitShader(material) ? 0 : 1);
     glUniform4f(m_uTexST, scale.x, scale.y, offset.x, offset.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -449,21 +471,32 @@ void WorldRenderer::drawCamera(engine::Camera& camera, int width, int height, Gp
         ++stats.batches;
         stats.triangles += batch.indexCount / 3;
     }
-    for (const Item& item : m_items) {
-        if (!layerDrawn(camera.cullingMask, item.layer)) {
-            continue;
+    // Opaque renderers first, then the blended ones over them without writing depth.
+    for (const bool blended : {false, true}) {
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
         }
-        if (!boxVisible(planes, item.lo, item.hi)) {
-            ++stats.culled;
-            continue;
+        for (const Item& item : m_items) {
+            if (blendedShader(item.material.get()) != blended ||
+                !layerDrawn(camera.cullingMask, item.layer)) {
+                continue;
+            }
+            if (!boxVisible(planes, item.lo, item.hi)) {
+                ++stats.culled;
+                continue;
+            }
+            glUniformMatrix4fv(m_uModel, 1, GL_FALSE, item.model.m);
+            bindMaterial(item.material.get(), cache);
+            glBindVertexArray(item.mesh->buffers.vao);
+            glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += item.mesh->indexCount / 3;
         }
-        glUniformMatrix4fv(m_uModel, 1, GL_FALSE, item.model.m);
-        bindMaterial(item.material.get(), cache);
-        glBindVertexArray(item.mesh->buffers.vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += item.mesh->indexCount / 3;
     }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glUniformMatrix4fv(m_uModel, 1, GL_FALSE, identity.m);
     drawLines(eye, camera.cullingMask, cache, stats);
     glBindVertexArray(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/renderer.hpp"
 #include "host/screenshot.hpp"
 #include "host/window_host.hpp"
 
@@ -62,7 +63,7 @@ inline std::shared_ptr<engine::Mesh> cubeMesh() {
 
 /// A flat-coloured material.
 inline std::shared_ptr<engine::Material> colour(const engine::Color& c) {
-    auto m = std::make_shared<engine::Material>(nullptr);
+    auto m = engine::Material::create("Standard");
     m->setColor(c);
     return m;
 }

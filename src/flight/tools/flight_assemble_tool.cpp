@@ -421,11 +421,12 @@ int runFlightAssembleTool(std::span<const std::string_view> args, std::ostream& 
     engine::registerPhysicsComponents();
     registerFlightComponents();
 
-    const engine::GltfImportResult model = engine::importGltfFile(file);
-    if (!model.ok()) {
-        err << kName << model.error << "\n";
+    const engine::Result<engine::GltfImport> imported = engine::importGltfFile(file);
+    if (!imported.ok()) {
+        err << kName << imported.error() << "\n";
         return 2;
     }
+    const engine::GltfImport& model = imported.value();
     if (model.roots.size() != 1 || !model.roots[0]) {
         err << kName << engine::quotedText(file, 200) << ": the default scene has " << model.roots.size()
             << " root nodes; an aircraft needs exactly one\n";

@@ -63,10 +63,11 @@ float lowestPoint(engine::GameObject& root) {
 /// Imports the model, makes its root an aircraft whose control channels are written from outside and stands
 /// it on the ground at offset (wheels just clear of it; the start-up steps let it settle).
 engine::Result<GAircraft*> importAircraft(const std::string& file, const engine::Vector3& offset) {
-    const engine::GltfImportResult model = engine::importGltfFile(file);
-    if (!model.ok()) {
-        return engine::fail(model.error);
+    const engine::Result<engine::GltfImport> imported = engine::importGltfFile(file);
+    if (!imported.ok()) {
+        return engine::fail(imported.error());
     }
+    const engine::GltfImport& model = imported.value();
     if (model.roots.size() != 1 || !model.roots[0]) {
         return engine::fail(engine::quotedText(file, 200) + ": the default scene has " +
                             std::to_string(model.roots.size()) +
@@ -160,7 +161,26 @@ engine::Result<void> HeadlessFlight::addCopy(const engine::Vector3& offset) {
     return {};
 }
 
+void HeadlessFlight::startInTheAir(float altitude, float speed) {
+    engine::Transform& t = m_root->transform();
+    t.setPosition(t.position() + engine::Vector3{0, altitude, 0});
+    const engine::Vector3 angles = t.eulerAngles();
+    t.setEulerAngles({0, angles.y, 0});
+    m_start = t.position();
+    // Held where it is until the start-up steps are over: nothing to settle on up there.
+    if (engine::Rigidbody* body = m_aircraft->body()) {
+        body->setIsKinematic(true);
+    }
+    m_airStartSpeed = speed;
+}
+
 void HeadlessFlight::step(const FlightControls& c) {
+    // The step that ends the start-up steps is the first one flown: place the aircraft before it.
+    if (m_airStartSpeed && m_aircraft->simulationFirstFrames <= 0) {
+        const engine::Transform& t = m_root->transform();
+        m_aircraft->placeAt(t.position(), t.eulerAngles(), true, *m_airStartSpeed, true, limit01(c.throttle));
+        m_airStartSpeed.reset();
+    }
     writeControls(*m_aircraft, c);
     for (const engine::Ref<GAircraft>& copy : m_copies) {
         if (GAircraft* a = copy.get()) {

@@ -86,6 +86,12 @@ class HeadlessFlight {
     /// aircraft at once); it gets the same controls and takes no part in the telemetry. The reason when the
     /// copy cannot be made.
     engine::Result<void> addCopy(const engine::Vector3& offset);
+    /// Starts the flight in the air instead of on the ground: the aircraft is held still with its lowest
+    /// wheel or collider altitude m above the ground, level on its heading, through its start-up steps,
+    /// and then placed there by its own placing operation (GAircraft::placeAt) with speed m/s along its
+    /// nose and its drives at that step's throttle (limited to 0 to 1). Call before the first step;
+    /// altitude above 0, speed 0 or more.
+    void startInTheAir(float altitude, float speed);
     /// Writes the controls into the channels (of every copy) and runs one physics step.
     void step(const FlightControls& controls);
     [[nodiscard]] const FlightSample& sample() const { return m_sample; }
@@ -115,6 +121,8 @@ class HeadlessFlight {
     bool m_stoodOnWheels{false};
     double m_airborneSince{-1};
     float m_lastClimb{0};
+    /// A start in the air still to be placed: the speed, m/s.
+    std::optional<float> m_airStartSpeed;
     std::string m_revolutionsOf{"drive"};
     FlightSample m_sample;
     FlightSummary m_summary;

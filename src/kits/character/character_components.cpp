@@ -1,6 +1,7 @@
 #include "kits/character/character_components.hpp"
 
 #include "kits/character/action_trigger.hpp"
+#include "kits/character/character_mover.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/shooter_manager.hpp"
@@ -19,6 +20,7 @@ void registerCharacterComponents() {
     registry.add<WeaponCollector>();
     registry.add<EnemyAI>();
     registry.add<ActionTrigger>();
+    registry.add<CharacterMover>();
 }
 
 } // namespace kit

@@ -140,8 +140,6 @@ class Rigidbody final : public Component {
     void accumulate(const Vector3& linear, const Vector3& angular, ForceMode mode);
     /// Bullet's linear and angular factors from the constraints.
     void applyFactors();
-    /// Centre of mass and inertia from the solid parts (uniform density), where they are computed.
-    void computeMassProperties(const std::vector<Collider*>& parts);
 
     // Settings.
     float m_mass{1.0f};

@@ -1,0 +1,93 @@
+#include "platform/render/texture.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+namespace hosttest {
+namespace {
+
+struct AppRun {
+    int exitCode{-1};
+    std::string out;
+};
+
+/// Runs kexcity with its data folder in a throwaway place and the given environment in front.
+AppRun runApp(const kex::test::TempDir& home, const std::string& env, const std::string& args) {
+    const std::string command = "env " + env + " XDG_DATA_HOME='" + home.path().string() + "' '" +
+                                KEX_APP_PATH + "' " + args + " 2>&1";
+    AppRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.out.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+constexpr const char* kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+
+TEST(ScreenshotAppTest, GameAndEverySampleAircraftWriteAWindowSizedPictureWithSomethingInIt) {
+    kex::test::TempDir home("kexcity-shot");
+    const std::string aircraft = std::string(KEX_CONTENT_DIR) + "/aircraft/";
+    struct Case {
+        std::string args;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"--scene Gameplay --seconds 1", "the Gameplay scene"},
+        {"--seconds 1", "the game from the boot scene"},
+        {"flight fly '" + aircraft + "trainer.gltf' --window --seconds 1", "the trainer"},
+        {"flight fly '" + aircraft + "jet.gltf' --window --seconds 1", "the jet"},
+        {"flight fly '" + aircraft + "helicopter.gltf' --window --seconds 1", "the helicopter"},
+    };
+    for (const Case& c : cases) {
+        const auto png = home.path() / "shot.png";
+        std::filesystem::remove(png);
+        const AppRun run = runApp(home, kOffscreen, c.args + " --screenshot '" + png.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << c.why << "\n" << run.out;
+        std::ifstream in(png, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        const engine::Result<engine::DecodedImage> decoded = engine::decodeImage(bytes);
+        ASSERT_TRUE(decoded.ok()) << c.why << ": " << decoded.error();
+        const engine::DecodedImage& image = *decoded;
+        EXPECT_EQ(image.width, 1280) << c.why;
+        EXPECT_EQ(image.height, 720) << c.why;
+        std::set<std::uint32_t> colours;
+        for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4 * 97) {
+            colours.insert(static_cast<std::uint32_t>(image.rgba[i]) << 16 | image.rgba[i + 1] << 8 |
+                           image.rgba[i + 2]);
+        }
+        EXPECT_GT(colours.size(), 1u) << c.why << ": a blank picture";
+    }
+}
+
+TEST(ScreenshotAppTest, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
+    kex::test::TempDir home("kexcity-shot");
+    const AppRun run = runApp(home, kNoDisplay, "--seconds 1");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("running headless"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("60 frames"), std::string::npos) << run.out;
+    const AppRun shot =
+        runApp(home, kNoDisplay, "--seconds 1 --screenshot '" + (home.path() / "x.png").string() + "'");
+    EXPECT_EQ(shot.exitCode, 1) << shot.out;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "x.png"));
+}
+
+} // namespace
+} // namespace hosttest
