@@ -24,8 +24,9 @@
 #include <string>
 
 // Frames of the window host at 1280 × 720 on whatever GL the machine has (Mesa's llvmpipe with
-// SDL_VIDEODRIVER=offscreen on a server). Counters: the host's CPU time to issue a frame's drawing
-// ("submit_ms"), draw calls, and frames per second including the swap.
+// SDL_VIDEODRIVER=offscreen on a server). Counters: the time to issue a frame's drawing ("submit_ms",
+// which on llvmpipe includes the driver's vertex work done inside the calls), the host's own walk over
+// the scene in it ("gather_ms"), draw calls, and frames per second including the swap.
 
 namespace {
 
@@ -47,14 +48,17 @@ void frames(benchmark::State& state, host::WindowHost& window, engine::Runtime& 
         window.frame(runtime, 1.0f / 60.0f);
     }
     double submit = 0.0;
+    double gather = 0.0;
     double calls = 0.0;
     for (auto _ : state) {
         window.frame(runtime, 1.0f / 60.0f);
         submit += window.lastStats().submitMs;
+        gather += window.lastStats().gatherMs;
         calls += window.lastStats().drawCalls;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["submit_ms"] = submit / n;
+    state.counters["gather_ms"] = gather / n;
     state.counters["draw_calls"] = calls / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
 }
@@ -138,6 +142,7 @@ void BM_StaticBoxesFrame(benchmark::State& state) {
         window->frame(runtime, 1.0f / 60.0f);
     }
     double submit = 0.0;
+    double gather = 0.0;
     double calls = 0.0;
     for (auto _ : state) {
         t += 1.0f / 60.0f;
@@ -147,10 +152,12 @@ void BM_StaticBoxesFrame(benchmark::State& state) {
         }
         window->frame(runtime, 1.0f / 60.0f);
         submit += window->lastStats().submitMs;
+        gather += window->lastStats().gatherMs;
         calls += window->lastStats().drawCalls;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["submit_ms"] = submit / n;
+    state.counters["gather_ms"] = gather / n;
     state.counters["draw_calls"] = calls / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
 }
