@@ -1,7 +1,14 @@
 // The aircraft's physics step with the sample trainer (11 surfaces, 7 pivots, 1 propeller, 3 wheels) rolling
-// at full throttle over the ground plane. Goals: one trainer step under 50,000 instructions for the flight
-// model (count them with valgrind's callgrind, see BM_TrainerStepFlightModel), and 100 trainers under 2 ms
-// per 50 Hz tick on one core.
+// at full throttle over the ground plane. Goals: one whole trainer step (flight model and physics world)
+// under 50,000 instructions, and 100 trainers under 2 ms per 50 Hz tick on one core.
+//
+// Instructions per step: the measured work of each benchmark is one out-of-line function, and the
+// "Counted" benchmarks run a fixed number of steps, so callgrind can count exactly those steps:
+//   python3 bench/instructions_per_step.py build/release
+// which runs, for each counted benchmark,
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*measuredFlightModelStep*'
+//     build/release/bench/flight_step_bench --benchmark_filter=FlightModelCounted
+// and divides the instructions collected by the steps run.
 
 #include "flight/g_aircraft.hpp"
 #include "flight/tools/headless_flight.hpp"
@@ -49,14 +56,27 @@ std::unique_ptr<kex::HeadlessFlight> rolling(int copies) {
     return flight;
 }
 
+/// The counted benchmarks' number of steps.
+constexpr benchmark::IterationCount kCountedSteps = 500;
+
+/// One step of the flight model alone (see BM_TrainerStepFlightModel), out of line so that callgrind can
+/// collect it and nothing else.
+[[gnu::noinline]] void measuredFlightModelStep(kex::GAircraft& aircraft, engine::Transform& root,
+                                               const engine::Vector3& move) {
+    root.setPosition(root.position() + move);
+    aircraft.fixedUpdate();
+}
+
+/// One whole 50 Hz tick (frame, flight model, landing gear, physics world), out of line for callgrind.
+[[gnu::noinline]] void measuredWorldStep(kex::HeadlessFlight& flight, const kex::FlightControls& c) {
+    flight.step(c);
+}
+
 /// The flight model's own step (GAircraft's physics step: kinetics, input, drives, surfaces with the ground
 /// probe, pivots, trails, crash measurements), without the physics world. The body keeps its velocity, so
 /// every step sees the same rolling aircraft; the aircraft is moved along by that velocity each time, as the
 /// physics would, so that every part's world pose is found again as in a real step. For the instruction
-/// count:
-///   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='kex::GAircraft::fixedUpdate()'
-///     build/release/bench/flight_step_bench --benchmark_filter=FlightModel --benchmark_min_time=0.01
-/// then divide the instructions by the calls of fixedUpdate (callgrind_annotate --inclusive=yes).
+/// count see the top of this file.
 void BM_TrainerStepFlightModel(benchmark::State& state) {
     auto flight = rolling(1);
     if (!flight) {
@@ -67,12 +87,12 @@ void BM_TrainerStepFlightModel(benchmark::State& state) {
     engine::Transform& root = aircraft.transform();
     const engine::Vector3 move = aircraft.body()->velocity() * 0.02f;
     for (auto _ : state) {
-        root.setPosition(root.position() + move);
-        aircraft.fixedUpdate();
+        measuredFlightModelStep(aircraft, root, move);
         benchmark::DoNotOptimize(aircraft.inputThrottle_output);
     }
 }
 BENCHMARK(BM_TrainerStepFlightModel);
+BENCHMARK(BM_TrainerStepFlightModel)->Name("BM_TrainerStepFlightModelCounted")->Iterations(kCountedSteps);
 
 /// One 50 Hz tick of a world with one trainer: the frame, the flight model, the landing gear and the
 /// physics world with its wheels.
@@ -84,10 +104,11 @@ void BM_TrainerStepWithPhysics(benchmark::State& state) {
     }
     const kex::FlightControls c = takeOff();
     for (auto _ : state) {
-        flight->step(c);
+        measuredWorldStep(*flight, c);
     }
 }
 BENCHMARK(BM_TrainerStepWithPhysics);
+BENCHMARK(BM_TrainerStepWithPhysics)->Name("BM_TrainerStepWithPhysicsCounted")->Iterations(kCountedSteps);
 
 /// One 50 Hz tick of 100 trainers at once, everything included.
 void BM_HundredTrainersTick(benchmark::State& state) {
@@ -98,12 +119,13 @@ void BM_HundredTrainersTick(benchmark::State& state) {
     }
     const kex::FlightControls c = takeOff();
     for (auto _ : state) {
-        flight->step(c);
+        measuredWorldStep(*flight, c);
     }
     state.counters["per_trainer_us"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 100.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HundredTrainersTick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredTrainersTick)->Name("BM_HundredTrainersTickCounted")->Iterations(20);
 
 } // namespace

@@ -35,14 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.maxNodes = 2048;
     options.maxDepth = 64;
     options.maxFileBytes = 1u << 20;
-    engine::GltfImportResult result =
+    const engine::Result<engine::GltfImport> result =
         engine::importGltfMemory(std::span<const std::uint8_t>(data, size), options);
-    if (!result.ok() && !result.roots.empty()) {
-        __builtin_trap(); // a failed import builds nothing
+    if (!result.ok() && result.error().empty()) {
+        __builtin_trap(); // a failure always says why
+    }
+    for (const char c : result.error) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            __builtin_trap(); // an error is one line of plain text
+        }
     }
     // Runs the start of whatever came in (aircraft from extras assemble here).
     rt.step(0.02f);
-    for (auto& root : result.roots) {
+    for (const auto& root : result.valueOr({}).roots) {
         if (engine::GameObject* go = root.get()) {
             engine::Object::destroyImmediate(*go);
         }

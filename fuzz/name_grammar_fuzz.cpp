@@ -1,5 +1,7 @@
-// Random node names through every label reader of the aircraft assembly; then the names, one node per
-// line, assembled into an aircraft that is flown a few steps through a sweep of channel values.
+// Random node names through every label reader of the aircraft assembly; then, for one input in eight (and
+// for every short one), the names, one node per line, assembled into an aircraft that is flown a few steps
+// through a sweep of channel values. The label readers are cheap and the flight is not: flying every
+// input would spend nearly all the time building worlds.
 
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
@@ -118,6 +120,19 @@ void flyAssembledAircraft(std::string_view input) {
     runtime.step(0.02f);
 }
 
+/// The same answer for the same input (so every finding replays): short inputs always, else one in eight
+/// by a hash of the bytes.
+bool shouldFly(std::string_view input) {
+    if (input.size() <= 16) {
+        return true;
+    }
+    std::uint32_t h = 2166136261u;
+    for (const char c : input) {
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    return (h & 7u) == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -168,7 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     kex::resetFlightStatics();
-    flyAssembledAircraft(name);
-    kex::resetFlightStatics();
+    if (shouldFly(name)) {
+        flyAssembledAircraft(name);
+        kex::resetFlightStatics();
+    }
     return 0;
 }

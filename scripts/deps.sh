@@ -7,7 +7,7 @@ set -eu
 packages="g++ cmake ninja-build pkg-config libbullet-dev libsqlite3-dev nlohmann-json3-dev
 libcurl4-openssl-dev libtinygltf-dev libstb-dev librecast-dev libgtest-dev libgmock-dev
 libbenchmark-dev libcpp-httplib-dev libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgl1-mesa-dri
-libegl-mesa0 libimgui-dev fonts-dejavu-core $*"
+libegl-mesa0 libimgui-dev fonts-dejavu-core libexpat1-dev $*"
 
 missing=""
 for p in $packages; do

@@ -41,8 +41,8 @@ constexpr std::string_view kUsage =
     "  --mode N        the mode chosen in the menu: 0 missions, 1 free roam, 2 free roam with every\n"
     "                  mode's objects (default: the profile's choice, else 0)\n"
     "  --level K       the mission played in mode 0, 0 to 8 (default: the profile's choice, else 0)\n"
-    "  --seed S        start the game's random numbers from S, 0 to 18446744073709551615, so a run\n"
-    "                  can be repeated (default: from the clock)\n"
+    "  --seed S        the random missions' seed, 0 to 18446744073709551615, to repeat a run\n"
+    "                  (default: taken from the clock, and printed)\n"
     "  --profile PATH  use the profile at PATH (created if missing) instead of the saved one in\n"
     "                  $XDG_DATA_HOME/kexcity/profile.db (else ~/.local/share/kexcity/profile.db)\n"
     "Exit status: 0 done, 2 bad arguments.\n";

@@ -4,6 +4,7 @@
 
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
+#include "game/game_random.hpp"
 #include "game/game_scenes.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
@@ -56,6 +57,8 @@ int runWindowGame(const HeadlessOptions& headless, const WindowGameOptions& opti
         return runHeadlessGame(headless, out);
     }
     registerGameComponents();
+    // Each launch picks its random missions afresh unless --seed asks to repeat one.
+    out << "random seed: " << seedGameRandom(headless.seed) << "\n";
     engine::Runtime runtime;
     addGameScenes(runtime.scenes());
     // The choices the menu would have stored, when given on the command line.

@@ -9,13 +9,16 @@ Parts are laid out here in the game's frame (X right, Y up, Z forward, metres) a
 glTF's frame when written; the importer mirrors them back.
 
 Run: python3 content/tools/make_aircraft.py   (rewrites the three files next to this folder)
+     python3 content/tools/make_aircraft.py --check   (compares them with the script, writes nothing)
 """
 
+import argparse
 import base64
 import json
 import math
 import os
 import struct
+import sys
 
 OWN_LAYER = 2  # "Ignore Raycast": the ground probe must not see the aircraft itself
 
@@ -95,7 +98,9 @@ def gear(name, pos, radius, wheel_mass, strut, wheel=None):
     settings.update(wheel or {})
     return part(name, pos, extras={"components": {
         "WheelCollider": settings,
-        "GLandingGear": {"brakeForce": 1000, "enabledParkAutoBrake": True},
+        # The visible wheel below the gear node spins with the platform wheel's revolutions.
+        "GLandingGear": {"brakeForce": 1000, "enabledParkAutoBrake": True,
+                         "visibleWheelRotating": name + "_wheel", "visibleWheelRotatingAxis": "right"},
     }}, children=[part(name + "_wheel", (0, 0, 0), (0.15, 2 * radius, 2 * radius), box=True)])
 
 
@@ -119,6 +124,8 @@ TRAINER = {
     "aileron": "shape:custom_coefficientYDrag:54_coefficientYLiftWhenZNegativeFlow:0_",
     "stabilizer": "shape:custom_coefficientYDrag:47_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     "tail_incidence": -0.9,
+    # Elevator deflection at each stop, degrees.
+    "elevator_travel": 25.0,
     "elevator": "shape:custom_coefficientYDrag:47_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     "fin": "shape:custom_coefficientXDrag:25_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     "rudder": "shape:custom_coefficientXDrag:25_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
@@ -164,7 +171,8 @@ def trainer():
                "aileron_r_surface_" + t["aileron"], (2.6, 0.1, flap_chord)),
         part("stabilizer_surface_" + t["stabilizer"], (0, 0.3, -3.75), (3.4, 0.1, 0.8), box=True,
              rot=quat_about("x", -t["tail_incidence"]), collider=True),
-        hinged("elevator_pivot_offsetright:" + f(-t["tail_incidence"]) + "_axis1:elevator_axis1min:-25_axis1max:25_",
+        hinged("elevator_pivot_offsetright:" + f(-t["tail_incidence"]) + "_axis1:elevator_axis1min:"
+               + f(-t["elevator_travel"]) + "_axis1max:" + f(t["elevator_travel"]) + "_",
                (0, 0.3, -4.15),
                "elevator_surface_" + t["elevator"], (3.4, 0.08, 0.45)),
         part("fin_surface_" + t["fin"], (0, 1.05, -3.7), (0.1, 1.3, 0.9), box=True, collider=True),
@@ -339,16 +347,45 @@ def to_gltf(root):
     }
 
 
-def main():
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        description="Writes the sample aircraft models content/aircraft/trainer.gltf, jet.gltf and "
+                    "helicopter.gltf from the settings in this script (glTF 2.0, one embedded buffer). "
+                    "Edit the script, run it, and commit the rewritten files with it: the build reads "
+                    "the committed files and never runs the script.",
+        epilog="Exit status: 0 written or up to date, 1 a committed model differs from the script "
+               "(--check), 2 bad arguments.")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; compare each committed model with what the script would "
+                             "write and name the ones that differ (CI runs this)")
+    args = parser.parse_args(argv)
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "aircraft")
-    os.makedirs(here, exist_ok=True)
+    stale = []
     for name, build in (("trainer", trainer), ("jet", jet), ("helicopter", helicopter)):
         path = os.path.normpath(os.path.join(here, name + ".gltf"))
+        text = json.dumps(to_gltf(build()), indent=1) + "\n"
+        if args.check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    current = f.read()
+            except OSError:
+                current = None
+            if current != text:
+                stale.append(path)
+            continue
+        os.makedirs(here, exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
-            json.dump(to_gltf(build()), f, indent=1)
-            f.write("\n")
+            f.write(text)
         print("wrote", path)
+    if stale:
+        for path in stale:
+            print("differs from the script:", path, file=sys.stderr)
+        print("run python3 content/tools/make_aircraft.py and commit the result", file=sys.stderr)
+        return 1
+    if args.check:
+        print("the committed models match the script")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -3,9 +3,9 @@
 
 The city is laid out here in the game's frame (X right, Y up, Z forward, metres; ground level y = 0) and
 mirrored in X into glTF's frame when written; the importer mirrors it back. Static geometry is a few
-triangle meshes per district: one for what one drives and walks on (roads, pavements, ramps, runway) on
-the layer the aircraft ground probe sees, one for walls and roofs on the layer the controllers collide
-with. Everything the game places (spawn points, mission pieces, lanes, parking spots) is a marker node:
+triangle meshes per district, one per material: those one drives and walks on (roads, pavements, ramps,
+runway) on the layer the aircraft ground probe sees, those of walls and roofs on the layer the controllers
+collide with. Everything the game places (spawn points, mission pieces, lanes, parking spots) is a marker node:
 an empty node with a CityMarker component in its extras. content/README.md lists the vocabulary.
 
 The output depends on nothing but this script: the same script writes the same bytes.
@@ -645,6 +645,9 @@ def build_fixture():
         city.marker("MissionStart%d" % m, "MissionStart", root, mission=m)
         city.marker("MissionEnd%d" % m, "MissionEnd", root, mission=m)
     checkpoints(city, 1, [(20.0, KERB, 90.0), (90.0, KERB, 90.0)])
+    checkpoints(city, 2, [(20.0, 0.0, 120.0), (90.0, 0.0, 120.0), (150.0, 0.0, 120.0)])
+    for m, vehicle in ((0, "car"), (2, "bike")):
+        city.marker("MissionVehicle%d" % m, "MissionVehicle", (20.0 + 30 * m, 0.0, 5.0), mission=m, vehicle=vehicle)
     ja = city.junction("Junction_A", (0.0, 0.0, -5.0))
     jb = city.junction("Junction_B", (150.0, 0.0, -5.0))
     city.lane("Lane_Good", [(0.0, 0.0, -3.0), (150.0, 0.0, -3.0)], STREET_SPEED, ja, jb)
@@ -675,31 +678,33 @@ def to_gltf(city, scene_name):
         blob.extend(data)
         return len(buffer_views) - 1
 
-    def add_mesh(name, builder):
-        primitives = []
-        for material in sorted(builder.parts, key=lambda m: MATERIAL_INDEX[m]):
-            pos, nrm, idx = builder.parts[material]
-            mirrored = [(-p[0], p[1], p[2]) for p in pos]
-            data = b"".join(struct.pack("<3f", *p) for p in mirrored)
-            lo = [min(p[i] for p in mirrored) for i in range(3)]
-            hi = [max(p[i] for p in mirrored) for i in range(3)]
-            accessors.append({"bufferView": view(data, 34962), "componentType": 5126, "count": len(pos),
-                              "type": "VEC3", "min": [r3(v) for v in lo], "max": [r3(v) for v in hi]})
-            p_acc = len(accessors) - 1
-            data = b"".join(struct.pack("<3f", -n[0], n[1], n[2]) for n in nrm)
-            accessors.append({"bufferView": view(data, 34962), "componentType": 5126, "count": len(nrm),
-                              "type": "VEC3"})
-            n_acc = len(accessors) - 1
-            flipped = []
-            for t in range(0, len(idx), 3):
-                flipped += [idx[t], idx[t + 2], idx[t + 1]]
-            data = b"".join(struct.pack("<I", i) for i in flipped)
-            accessors.append({"bufferView": view(data, 34963), "componentType": 5125, "count": len(flipped),
-                              "type": "SCALAR"})
-            primitives.append({"attributes": {"POSITION": p_acc, "NORMAL": n_acc}, "indices": len(accessors) - 1,
-                               "material": MATERIAL_INDEX[material], "mode": 4})
-        meshes.append({"name": name, "primitives": primitives})
+    def add_mesh(name, builder, material):
+        """One mesh of one material (the engine gives a mesh one material)."""
+        pos, nrm, idx = builder.parts[material]
+        mirrored = [(-p[0], p[1], p[2]) for p in pos]
+        data = b"".join(struct.pack("<3f", *p) for p in mirrored)
+        lo = [min(p[i] for p in mirrored) for i in range(3)]
+        hi = [max(p[i] for p in mirrored) for i in range(3)]
+        accessors.append({"bufferView": view(data, 34962), "componentType": 5126, "count": len(pos),
+                          "type": "VEC3", "min": [r3(v) for v in lo], "max": [r3(v) for v in hi]})
+        p_acc = len(accessors) - 1
+        data = b"".join(struct.pack("<3f", -n[0], n[1], n[2]) for n in nrm)
+        accessors.append({"bufferView": view(data, 34962), "componentType": 5126, "count": len(nrm),
+                          "type": "VEC3"})
+        n_acc = len(accessors) - 1
+        flipped = []
+        for t in range(0, len(idx), 3):
+            flipped += [idx[t], idx[t + 2], idx[t + 1]]
+        data = b"".join(struct.pack("<I", i) for i in flipped)
+        accessors.append({"bufferView": view(data, 34963), "componentType": 5125, "count": len(flipped),
+                          "type": "SCALAR"})
+        meshes.append({"name": name, "primitives": [{"attributes": {"POSITION": p_acc, "NORMAL": n_acc},
+                                                     "indices": len(accessors) - 1,
+                                                     "material": MATERIAL_INDEX[material], "mode": 4}]})
         return len(meshes) - 1
+
+    def materials_of(builder):
+        return sorted(builder.parts, key=lambda m: MATERIAL_INDEX[m])
 
     def node(name, extras, pos=None, yaw=0.0, mesh=None, children=None):
         out = {"name": name}
@@ -721,14 +726,14 @@ def to_gltf(city, scene_name):
     for name, ground, buildings in city.districts:
         parts = []
         for suffix, builder, layer in (("Ground", ground, GROUND_LAYER), ("Buildings", buildings, BUILDING_LAYER)):
-            if builder.empty():
-                continue
-            full = "District_%s_%s" % (name, suffix)
-            parts.append(node(full, {"layer": layer, "components": {"MeshCollider": {}}},
-                              mesh=add_mesh(full, builder)))
+            for material in materials_of(builder):
+                full = "District_%s_%s_%s" % (name, suffix, material)
+                parts.append(node(full, {"layer": layer, "components": {"MeshCollider": {}}},
+                                  mesh=add_mesh(full, builder, material)))
         district_nodes.append(node("District_" + name, None, children=parts))
     for name, builder, layer in city.visuals:
-        district_nodes.append(node(name, {"layer": layer}, mesh=add_mesh(name, builder)))
+        for material in materials_of(builder):
+            district_nodes.append(node(name, {"layer": layer}, mesh=add_mesh(name, builder, material)))
     geometry = node("Geometry", None, children=district_nodes)
     zones = [node(name, extras, pos=centre) for name, centre, size, extras in city.triggers]
     hazards = node("Zones", None, children=zones)

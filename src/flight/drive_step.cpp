@@ -76,7 +76,12 @@ float stepDriveRpm(gdrive::TDriveType type, float driveRpm, float t, float throt
         break;
     }
     // Settings that overflow the float range leave the speed where it was.
-    return std::isfinite(next) ? next : driveRpm;
+    if (!std::isfinite(next)) {
+        return driveRpm;
+    }
+    // After a throttle cut the speed decays geometrically toward 0 and would end in denormal floats
+    // (about 1e-44 rpm), slow on most processors: a speed that small is no speed.
+    return std::fabs(next) < kRestingRpm ? 0.0f : next;
 }
 
 DriveThrust computeDriveThrust(const DriveThrustInputs& in) {

@@ -35,6 +35,9 @@ enum class DriveControl : std::uint8_t { power, cyclicForward, cyclicSide };
 [[nodiscard]] float filterStep(float current, float target, float f);
 
 /// Settings and state of one drive that the thrust depends on.
+/// Revolution speeds (rpm) below this are taken as standing still.
+inline constexpr float kRestingRpm = 1e-6f;
+
 /// The least height (m) the rotor ground-effect sum divides by: closer to the ground it grows no more.
 inline constexpr float kMinGroundEffectHeight = 0.1f;
 

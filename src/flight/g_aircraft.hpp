@@ -727,12 +727,15 @@ class GAircraft : public engine::Behaviour {
     /// The physics reported a contact of the aircraft's own colliders since the last crash check.
     bool m_touching{false};
     float m_crashFlipped_count{0};
+    float m_crashAirborne_count{0}; ///< s since the aircraft last touched anything (touchdown rule)
     /// The aircraft's wheels, gathered at the first crash check (their ground contact counts as touching).
     std::vector<engine::Ref<engine::WheelCollider>> m_wheels;
     bool m_wheelsGathered{false};
     /// The local rotation each pivot was last given (component pivots, then labelled ones).
     std::vector<engine::Quaternion> m_pivotPoses;
     bool m_pivotPosesValid{false};
+    /// The aircraft's forward axis for the surfaces of this step (the wash direction), found once.
+    engine::Vector3 m_stepForward{0, 0, 1};
 
     void widenBodyBounds(const engine::GameObject& node);
     void measureSurface(const engine::GameObject& node, SurfaceFields& s) const;

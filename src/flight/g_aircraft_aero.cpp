@@ -44,9 +44,10 @@ Vector3 finiteOr(const Vector3& v, const Vector3& fallback) {
 }
 
 /// A world vector projected on the right, up and forward axes of a frame turned by rotation (one
-/// rotation by the inverse instead of three dot products).
+/// rotation by the inverse instead of three dot products). A node's world rotation is a unit quaternion,
+/// whose inverse is its conjugate: no division needed.
 Vector3 toAxes(const engine::Quaternion& rotation, const Vector3& world) {
-    return rotation.inverse() * world;
+    return engine::Quaternion{-rotation.x, -rotation.y, -rotation.z, rotation.w} * world;
 }
 
 /// The part's node and parameter fields, whichever of the two forms it has.
@@ -65,14 +66,90 @@ SurfacePart resolveSurface(GSurface* gsurf, GAircraft::LabeledSurfaceDesc* gsurf
     return {};
 }
 
-/// Fills the aircraft's working copy from one surface's fields (one layout for both kinds of surface).
-void fillWorkingCopy(GAircraft& a, engine::GameObject& node, const SurfaceFields& s) {
-    using gsurface::dragFromTSurfaceShapeTypeV;
-    using gsurface::liftFromTSurfaceShapeTypeH;
-    using gsurface::liftFromTSurfaceShapeTypeV;
-    const auto parentShape = a.globalShapeDefaultSurface;
-    const std::string& parentParameter = a.globalShapeDefaultSurfaceParameter;
+/// Where one of the eighteen shape-dependent coefficients comes from: its table column, the face whose
+/// shape picks the row, the surface's own field (used for `custom_shape`), its default and the working
+/// copy's field it fills.
+struct CoefficientSource {
+    float (*lookup)(gsurface::TSurfaceShapeType, std::string_view, gsurface::TSurfaceShapeType,
+                    std::string_view, float, float);
+    std::size_t face; ///< index into the shapes X+, Y+, Z+, X−, Y−, Z−
+    float SurfaceFields::*field;
+    float GAircraft::*working;
+    float defaultValue;
+};
 
+// Lift across X comes from the Y and Z faces' shapes, and so on.
+const std::array<CoefficientSource, 18> kCoefficientSources{{
+    {gsurface::dragFromTSurfaceShapeTypeV, 0, &SurfaceFields::coefficientXDragWhenXPositiveFlow,
+     &GAircraft::coefficientXDragWhenXPositiveFlow, 1.0f},
+    {gsurface::dragFromTSurfaceShapeTypeV, 1, &SurfaceFields::coefficientYDragWhenYPositiveFlow,
+     &GAircraft::coefficientYDragWhenYPositiveFlow, 1.0f},
+    {gsurface::dragFromTSurfaceShapeTypeV, 2, &SurfaceFields::coefficientZDragWhenZPositiveFlow,
+     &GAircraft::coefficientZDragWhenZPositiveFlow, 1.0f},
+    {gsurface::dragFromTSurfaceShapeTypeV, 3, &SurfaceFields::coefficientXDragWhenXNegativeFlow,
+     &GAircraft::coefficientXDragWhenXNegativeFlow, 1.0f},
+    {gsurface::dragFromTSurfaceShapeTypeV, 4, &SurfaceFields::coefficientYDragWhenYNegativeFlow,
+     &GAircraft::coefficientYDragWhenYNegativeFlow, 1.0f},
+    {gsurface::dragFromTSurfaceShapeTypeV, 5, &SurfaceFields::coefficientZDragWhenZNegativeFlow,
+     &GAircraft::coefficientZDragWhenZNegativeFlow, 1.0f},
+    {gsurface::liftFromTSurfaceShapeTypeH, 1, &SurfaceFields::coefficientXLiftWhenYPositiveFlow,
+     &GAircraft::coefficientXLiftWhenYPositiveFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeH, 4, &SurfaceFields::coefficientXLiftWhenYNegativeFlow,
+     &GAircraft::coefficientXLiftWhenYNegativeFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeH, 2, &SurfaceFields::coefficientXLiftWhenZPositiveFlow,
+     &GAircraft::coefficientXLiftWhenZPositiveFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeH, 5, &SurfaceFields::coefficientXLiftWhenZNegativeFlow,
+     &GAircraft::coefficientXLiftWhenZNegativeFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeV, 0, &SurfaceFields::coefficientYLiftWhenXPositiveFlow,
+     &GAircraft::coefficientYLiftWhenXPositiveFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeV, 3, &SurfaceFields::coefficientYLiftWhenXNegativeFlow,
+     &GAircraft::coefficientYLiftWhenXNegativeFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeV, 2, &SurfaceFields::coefficientYLiftWhenZPositiveFlow,
+     &GAircraft::coefficientYLiftWhenZPositiveFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeV, 5, &SurfaceFields::coefficientYLiftWhenZNegativeFlow,
+     &GAircraft::coefficientYLiftWhenZNegativeFlow, 0.1f},
+    {gsurface::liftFromTSurfaceShapeTypeH, 0, &SurfaceFields::coefficientZLiftWhenXPositiveFlow,
+     &GAircraft::coefficientZLiftWhenXPositiveFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeH, 3, &SurfaceFields::coefficientZLiftWhenXNegativeFlow,
+     &GAircraft::coefficientZLiftWhenXNegativeFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeH, 1, &SurfaceFields::coefficientZLiftWhenYPositiveFlow,
+     &GAircraft::coefficientZLiftWhenYPositiveFlow, 0.0f},
+    {gsurface::liftFromTSurfaceShapeTypeH, 4, &SurfaceFields::coefficientZLiftWhenYNegativeFlow,
+     &GAircraft::coefficientZLiftWhenYNegativeFlow, 0.0f},
+}};
+
+/// The shape tables looked up again only when a face shape or the parent shape changed: the table
+/// answers depend on nothing else (a `custom_shape` face reads the surface's own field every step).
+void fillShapeCoefficients(GAircraft& a, SurfaceFields& s) {
+    using gsurface::TSurfaceShapeType;
+    const std::array<TSurfaceShapeType, 6> shapes{s.shapeXPositive, s.shapeYPositive, s.shapeZPositive,
+                                                  s.shapeXNegative, s.shapeYNegative, s.shapeZNegative};
+    SurfaceFields::ShapeLookup& cache = s.shapeLookup;
+    if (!cache.valid || cache.shapes != shapes || cache.parentShape != a.globalShapeDefaultSurface) {
+        const std::array<const std::string*, 6> parameters{
+            &s.shapeXPositiveParameter, &s.shapeYPositiveParameter, &s.shapeZPositiveParameter,
+            &s.shapeXNegativeParameter, &s.shapeYNegativeParameter, &s.shapeZNegativeParameter};
+        const TSurfaceShapeType parent = a.globalShapeDefaultSurface;
+        for (std::size_t i = 0; i < kCoefficientSources.size(); ++i) {
+            const CoefficientSource& c = kCoefficientSources[i];
+            const TSurfaceShapeType shape = shapes[c.face];
+            const TSurfaceShapeType resolved = shape == TSurfaceShapeType::parent_shape ? parent : shape;
+            cache.custom[i] = resolved == TSurfaceShapeType::custom_shape;
+            cache.table[i] = c.lookup(shape, *parameters[c.face], parent,
+                                      a.globalShapeDefaultSurfaceParameter, 0.0f, c.defaultValue);
+        }
+        cache.shapes = shapes;
+        cache.parentShape = parent;
+        cache.valid = true;
+    }
+    for (std::size_t i = 0; i < kCoefficientSources.size(); ++i) {
+        const CoefficientSource& c = kCoefficientSources[i];
+        a.*c.working = cache.custom[i] ? s.*c.field : cache.table[i];
+    }
+}
+
+/// Fills the aircraft's working copy from one surface's fields (one layout for both kinds of surface).
+void fillWorkingCopy(GAircraft& a, engine::GameObject& node, SurfaceFields& s) {
     a.tmp_transform = &node.transform();
     a.ProcessLiftnDragOfElement_kname.assign(node.name());
     a.lastPosition = s.lastPosition;
@@ -102,64 +179,7 @@ void fillWorkingCopy(GAircraft& a, engine::GameObject& node, const SurfaceFields
     a.cachedXSurface = s.cachedXSurface;
     a.cachedYSurface = s.cachedYSurface;
     a.cachedZSurface = s.cachedZSurface;
-
-    a.coefficientXDragWhenXPositiveFlow =
-        dragFromTSurfaceShapeTypeV(s.shapeXPositive, s.shapeXPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientXDragWhenXPositiveFlow, 1.0f);
-    a.coefficientYDragWhenYPositiveFlow =
-        dragFromTSurfaceShapeTypeV(s.shapeYPositive, s.shapeYPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientYDragWhenYPositiveFlow, 1.0f);
-    a.coefficientZDragWhenZPositiveFlow =
-        dragFromTSurfaceShapeTypeV(s.shapeZPositive, s.shapeZPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientZDragWhenZPositiveFlow, 1.0f);
-    a.coefficientXDragWhenXNegativeFlow =
-        dragFromTSurfaceShapeTypeV(s.shapeXNegative, s.shapeXNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientXDragWhenXNegativeFlow, 1.0f);
-    a.coefficientYDragWhenYNegativeFlow =
-        dragFromTSurfaceShapeTypeV(s.shapeYNegative, s.shapeYNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientYDragWhenYNegativeFlow, 1.0f);
-    a.coefficientZDragWhenZNegativeFlow =
-        dragFromTSurfaceShapeTypeV(s.shapeZNegative, s.shapeZNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientZDragWhenZNegativeFlow, 1.0f);
-
-    // Lift across X comes from the Y and Z faces' shapes, and so on.
-    a.coefficientXLiftWhenYPositiveFlow =
-        liftFromTSurfaceShapeTypeH(s.shapeYPositive, s.shapeYPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientXLiftWhenYPositiveFlow, 0.0f);
-    a.coefficientXLiftWhenYNegativeFlow =
-        liftFromTSurfaceShapeTypeH(s.shapeYNegative, s.shapeYNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientXLiftWhenYNegativeFlow, 0.0f);
-    a.coefficientXLiftWhenZPositiveFlow =
-        liftFromTSurfaceShapeTypeH(s.shapeZPositive, s.shapeZPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientXLiftWhenZPositiveFlow, 0.0f);
-    a.coefficientXLiftWhenZNegativeFlow =
-        liftFromTSurfaceShapeTypeH(s.shapeZNegative, s.shapeZNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientXLiftWhenZNegativeFlow, 0.0f);
-    a.coefficientYLiftWhenXPositiveFlow =
-        liftFromTSurfaceShapeTypeV(s.shapeXPositive, s.shapeXPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientYLiftWhenXPositiveFlow, 0.0f);
-    a.coefficientYLiftWhenXNegativeFlow =
-        liftFromTSurfaceShapeTypeV(s.shapeXNegative, s.shapeXNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientYLiftWhenXNegativeFlow, 0.0f);
-    a.coefficientYLiftWhenZPositiveFlow =
-        liftFromTSurfaceShapeTypeV(s.shapeZPositive, s.shapeZPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientYLiftWhenZPositiveFlow, 0.0f);
-    a.coefficientYLiftWhenZNegativeFlow =
-        liftFromTSurfaceShapeTypeV(s.shapeZNegative, s.shapeZNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientYLiftWhenZNegativeFlow, 0.1f);
-    a.coefficientZLiftWhenXPositiveFlow =
-        liftFromTSurfaceShapeTypeH(s.shapeXPositive, s.shapeXPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientZLiftWhenXPositiveFlow, 0.0f);
-    a.coefficientZLiftWhenXNegativeFlow =
-        liftFromTSurfaceShapeTypeH(s.shapeXNegative, s.shapeXNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientZLiftWhenXNegativeFlow, 0.0f);
-    a.coefficientZLiftWhenYPositiveFlow =
-        liftFromTSurfaceShapeTypeH(s.shapeYPositive, s.shapeYPositiveParameter, parentShape, parentParameter,
-                                   s.coefficientZLiftWhenYPositiveFlow, 0.0f);
-    a.coefficientZLiftWhenYNegativeFlow =
-        liftFromTSurfaceShapeTypeH(s.shapeYNegative, s.shapeYNegativeParameter, parentShape, parentParameter,
-                                   s.coefficientZLiftWhenYNegativeFlow, 0.0f);
-
+    fillShapeCoefficients(a, s);
     a.tmp_lineRenderer = s.lineRenderer;
     a.tmp_propWashFactor = s.propWashFactor;
     a.tmp_coefficientExponent = s.coefficientExponent;
@@ -259,6 +279,7 @@ std::string& rpmKey(const std::string& name) {
 
 void GAircraft::ProcessLiftnDrag(const engine::Vector3& vibration) {
     const Vector3 here = transform().position();
+    m_stepForward = transform().forward();
 
     // Air, density and the ground below the centre of mass.
     neg_windspeed = -GWindBasic::windAt(here) - vibration;
@@ -358,7 +379,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
         tmp_v = deltaVelocity(position, lastPosition) + neg_windspeed;
     }
     if (usesPropwash(kineticsSurfaceMethod) && kineticsPropwash_internal > 0.0f) {
-        tmp_v += transform().forward() * kineticsPropwash_internal * tmp_propWashFactor;
+        tmp_v += m_stepForward * kineticsPropwash_internal * tmp_propWashFactor;
     }
 
     // Ground effect.

@@ -54,6 +54,10 @@ void GLandingGear::fields(engine::FieldVisitor& v) {
     v.field("torqueUsePivot", torqueUsePivot);
     v.field("torqueUsePivotMultiplier", torqueUsePivotMultiplier);
     v.field("visibleWheelInitialPositionRelative", visibleWheelInitialPositionRelative);
+    v.field("gAircraft", gAircraftNode);
+    v.field("wheelcollider", wheelcolliderNode);
+    v.field("visibleWheelRotating", visibleWheelRotatingNode);
+    v.field("visibleWheelSuspension", visibleWheelSuspensionNode);
 }
 
 bool GLandingGear::FindGAircraft(const engine::GameObject* obj, int maxdeep) {
@@ -63,10 +67,30 @@ bool GLandingGear::FindGAircraft(const engine::GameObject* obj, int maxdeep) {
 }
 
 void GLandingGear::start() {
-    if (!FindGAircraft(&gameObject(), 29)) {
+    // A reference the file named wins; without one the gear finds its aircraft above and its wheel on
+    // its own node.
+    if (engine::GameObject* named = gAircraftNode.get()) {
+        gAircraft = named->getComponent<GAircraft>();
+    }
+    if (!gAircraft && !FindGAircraft(&gameObject(), 29)) {
         gAircraft.reset();
     }
-    wheelcollider = gameObject().getComponent<engine::WheelCollider>();
+    if (engine::GameObject* named = wheelcolliderNode.get()) {
+        wheelcollider = named->getComponent<engine::WheelCollider>();
+    }
+    if (!wheelcollider) {
+        wheelcollider = gameObject().getComponent<engine::WheelCollider>();
+    }
+    if (!visibleWheelRotating) {
+        if (engine::GameObject* named = visibleWheelRotatingNode.get()) {
+            visibleWheelRotating = &named->transform();
+        }
+    }
+    if (!visibleWheelSuspension) {
+        if (engine::GameObject* named = visibleWheelSuspensionNode.get()) {
+            visibleWheelSuspension = &named->transform();
+        }
+    }
     if (engine::WheelCollider* wheel = wheelcollider.get()) {
         forwardFriction = wheel->forwardFriction();
         forwardFrictionExtremumValue = forwardFriction.extremumValue;

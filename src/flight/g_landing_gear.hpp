@@ -4,6 +4,7 @@
 #include "platform/component.hpp"
 #include "platform/fwd.hpp"
 #include "platform/math.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/object.hpp"
 #include "platform/physics/physics_types.hpp"
 
@@ -75,6 +76,15 @@ class GLandingGear : public engine::Behaviour {
     std::string torqueUsePivot{"throttle"};
     float torqueUsePivotMultiplier{10};
     engine::Vector3 visibleWheelInitialPositionRelative{};
+
+    /// The same four references as paths a scene or model file sets (settings "gAircraft", "wheelcollider",
+    /// "visibleWheelRotating", "visibleWheelSuspension"), taken at start where the matching reference
+    /// above is still empty: the aircraft on the named node, the platform wheel on the named node, the
+    /// named node's transform.
+    engine::NodeReference gAircraftNode;
+    engine::NodeReference wheelcolliderNode;
+    engine::NodeReference visibleWheelRotatingNode;
+    engine::NodeReference visibleWheelSuspensionNode;
     engine::WheelHit hit{};
     engine::Vector3 hitPosition{};
 };

@@ -5,6 +5,7 @@
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,18 @@ struct SurfaceFields {
     float propWashFactor{1};
     float coefficientExponent{2};
     bool surfaceDebug{false};
+
+    /// The shape tables' answers for this surface, kept while its six face shapes and the aircraft's
+    /// parent shape stay the same; the surface step fills it (it is not a setting). Coefficients in the
+    /// working copy's order: the six drag faces X+, Y+, Z+, X−, Y−, Z−, then the twelve lift terms.
+    struct ShapeLookup {
+        bool valid{false};
+        std::array<TSurfaceShapeType, 6> shapes{};
+        TSurfaceShapeType parentShape{};
+        std::array<float, 18> table{}; ///< the table's value, for coefficients whose shape is not custom
+        std::array<bool, 18> custom{}; ///< the shape is `custom_shape`: the surface's own field counts
+    };
+    ShapeLookup shapeLookup;
 
     /// Visits the settings in declared order; componentOrder puts `surfaceDebug` right after
     /// `behaviourZNegative`, as the component declares it.

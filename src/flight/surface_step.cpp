@@ -158,7 +158,27 @@ void countArea(SurfaceFlowResult& r, int axis, float area) {
 
 } // namespace
 
+namespace {
+
+/// |v|^e, with the exponents content uses most written as products: the square law (2) and the linear
+/// law (1) need no pow.
+float magnitudePower(float v, float e) {
+    const float m = std::fabs(v);
+    if (e == 2.0f) {
+        return m * m;
+    }
+    if (e == 1.0f) {
+        return m;
+    }
+    return std::pow(m, e);
+}
+
+} // namespace
+
 float signedPower(float v, float e) {
+    if (e == 2.0f) {
+        return v * std::fabs(v);
+    }
     return v * std::pow(std::fabs(v), e - 1.0f);
 }
 
@@ -223,6 +243,17 @@ SurfaceFlowResult computeSurfaceFlow(const SurfaceFlowInputs& in) {
         }
     }
 
+    // The speed powers of the three components, found once for the drag and lift terms: v^e signed, |v|^e.
+    std::array<float, 3> signedSpeedPower{};
+    std::array<float, 3> speedPower{};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const float a = v[static_cast<int>(axis)];
+        if (a != 0.0f) {
+            signedSpeedPower[axis] = signedPower(a, in.exponent);
+            speedPower[axis] = magnitudePower(a, in.exponent);
+        }
+    }
+
     // Drag: each applying face replaces the previous one's; the last in X+, X−, Y+, Y−, Z+, Z− order wins.
     for (std::size_t face = 0; face < kFaceCount; ++face) {
         const int axis = static_cast<int>(face / 2);
@@ -232,8 +263,8 @@ SurfaceFlowResult computeSurfaceFlow(const SurfaceFlowInputs& in) {
             continue;
         }
         r.dragApplies[face] = true;
-        const float term = -signedPower(a, in.exponent) * in.dragCoefficient[face] * in.area[axis] *
-                           in.kdrag * r.kturbulence[axis];
+        const float term = -signedSpeedPower[static_cast<std::size_t>(axis)] * in.dragCoefficient[face] *
+                           in.area[axis] * in.kdrag * r.kturbulence[axis];
         if (std::isfinite(term)) {
             engine::Vector3 d{};
             d[axis] = term;
@@ -250,8 +281,8 @@ SurfaceFlowResult computeSurfaceFlow(const SurfaceFlowInputs& in) {
             continue;
         }
         r.liftApplies[i] = true;
-        const float term = std::pow(std::fabs(c), in.exponent) * in.area[t.flowAxis] * in.liftCoefficient[i] *
-                           in.klift * in.groundLift * r.kturbulence[t.flowAxis];
+        const float term = speedPower[static_cast<std::size_t>(t.flowAxis)] * in.area[t.flowAxis] *
+                           in.liftCoefficient[i] * in.klift * in.groundLift * r.kturbulence[t.flowAxis];
         if (std::isfinite(term) && std::isfinite(r.lift + term)) {
             r.lift += term;
         }

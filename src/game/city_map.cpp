@@ -83,12 +83,13 @@ void CityMap::setScenePath(std::string path) {
 CityMap::LoadResult CityMap::load(const std::string& path) {
     nameLayers();
     LoadResult result;
-    engine::GltfImportResult model = engine::importGltfFile(path);
-    result.warnings = std::move(model.warnings);
-    if (!model.ok()) {
-        result.error = model.error;
+    engine::Result<engine::GltfImport> imported = engine::importGltfFile(path);
+    if (!imported.ok()) {
+        result.error = imported.error();
         return result;
     }
+    engine::GltfImport& model = imported.value();
+    result.warnings = std::move(model.warnings);
     if (model.roots.size() != 1 || !model.roots[0]) {
         for (const auto& root : model.roots) {
             if (root) {

@@ -27,6 +27,7 @@
 #include "platform/transform.hpp"
 #include "platform/ui/text.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace kex {
@@ -55,8 +56,104 @@ AdsManager* ads() {
 
 } // namespace
 
+namespace {
+
+engine::GameObject* objectOf(const engine::Ref<engine::GameObject>& ref) {
+    return ref.get();
+}
+
+template <class T> engine::GameObject* objectOf(const engine::Ref<T>& ref) {
+    return ref ? &ref->gameObject() : nullptr;
+}
+
+void assign(engine::Ref<engine::GameObject>& ref, engine::GameObject* target) {
+    ref = target;
+}
+
+template <class T> void assign(engine::Ref<T>& ref, engine::GameObject* target) {
+    ref = target->getComponent<T>();
+}
+
+/// What code last set wins over the node, except while the node holds a path a scene file gave that is
+/// not searched yet; then the found target lands in the setting.
+template <class T> void mirror(engine::NodeReference& node, engine::Ref<T>& setting) {
+    engine::GameObject* current = objectOf(setting);
+    if ((node.searched() || current != nullptr) && node.get() != current) {
+        node.set(current);
+    }
+}
+
+template <class T> void takeFound(const engine::NodeReference& node, engine::Ref<T>& setting) {
+    if (engine::GameObject* target = node.get(); target != nullptr && target != objectOf(setting)) {
+        assign(setting, target);
+    }
+}
+
+/// Shows a reference setting to scene files and inspectors as a node reference.
+template <class T>
+void referenceField(engine::FieldVisitor& visitor,
+                    std::map<std::string, engine::NodeReference, std::less<>>& nodes, std::string_view name,
+                    engine::Ref<T>& setting) {
+    auto it = nodes.find(name);
+    if (it == nodes.end()) {
+        it = nodes.emplace(std::string(name), engine::NodeReference{}).first;
+    }
+    mirror(it->second, setting);
+    visitor.field(name, it->second);
+    takeFound(it->second, setting);
+}
+
+/// The same for a list of objects; a list a scene file gave sets the setting's length.
+void referenceListField(engine::FieldVisitor& visitor,
+                        std::map<std::string, std::vector<engine::NodeReference>, std::less<>>& lists,
+                        std::string_view name, std::vector<engine::Ref<engine::GameObject>>& setting) {
+    auto it = lists.find(name);
+    if (it == lists.end()) {
+        it = lists.emplace(std::string(name), std::vector<engine::NodeReference>{}).first;
+    }
+    std::vector<engine::NodeReference>& nodes = it->second;
+    const bool pending =
+        std::any_of(nodes.begin(), nodes.end(), [](const engine::NodeReference& n) { return !n.searched(); });
+    if (pending) {
+        setting.resize(nodes.size());
+    } else {
+        nodes.resize(setting.size());
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        mirror(nodes[i], setting[i]);
+    }
+    visitor.field(name, nodes);
+    setting.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        takeFound(nodes[i], setting[i]);
+    }
+}
+
+} // namespace
+
 void CustomGameManager::fields(engine::FieldVisitor& visitor) {
+    // The template for dropped cash and the per-mission arrays have no setting kind in scene files yet.
+    referenceListField(visitor, m_settingLists, "modes", modes);
+    referenceField(visitor, m_settingNodes, "Player", Player);
+    referenceField(visitor, m_settingNodes, "ShowHidePanel", ShowHidePanel);
+    referenceField(visitor, m_settingNodes, "MissionHandlerPanel", MissionHandlerPanel);
+    referenceField(visitor, m_settingNodes, "PausePanel", PausePanel);
+    referenceField(visitor, m_settingNodes, "CongratulationScreen", CongratulationScreen);
+    referenceField(visitor, m_settingNodes, "MissionFailedPanel", MissionFailedPanel);
+    referenceField(visitor, m_settingNodes, "MissionReward", MissionReward);
+    referenceField(visitor, m_settingNodes, "actionBtn", actionBtn);
+    referenceField(visitor, m_settingNodes, "arrestedAnim", arrestedAnim);
+    referenceField(visitor, m_settingNodes, "fadePim", fadePim);
+    referenceField(visitor, m_settingNodes, "checkPointText", checkPointText);
+    referenceField(visitor, m_settingNodes, "checkCountershow", checkCountershow);
     visitor.field("isMissionStart", isMissionStart);
+    referenceField(visitor, m_settingNodes, "loading", loading);
+    referenceField(visitor, m_settingNodes, "SoundManagerCustom", SoundManagerCustom);
+    referenceListField(visitor, m_settingLists, "myWeapon", myWeapon);
+    referenceField(visitor, m_settingNodes, "inventoryUI", inventoryUI);
+    referenceField(visitor, m_settingNodes, "touchPadZ", touchPadZ);
+    referenceField(visitor, m_settingNodes, "tankShootBtn", tankShootBtn);
+    referenceField(visitor, m_settingNodes, "misssionObjectiveText", misssionObjectiveText);
 }
 
 void CustomGameManager::awake() {

@@ -4,9 +4,13 @@
 #include "platform/component.hpp"
 #include "platform/fwd.hpp"
 #include "platform/game_object.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/object.hpp"
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kex {
@@ -123,6 +127,9 @@ class CustomGameManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> tankShootBtn;
     engine::Ref<engine::GameObject> misssionObjectiveText;
     int m_openBoxSubscription{0};
+    /// The paths scene files give the object settings, by setting name; resolved into the fields above.
+    std::map<std::string, engine::NodeReference, std::less<>> m_settingNodes;
+    std::map<std::string, std::vector<engine::NodeReference>, std::less<>> m_settingLists;
 };
 
 } // namespace kex

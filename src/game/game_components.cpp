@@ -1,6 +1,7 @@
 #include "game/game_components.hpp"
 
 #include "kits/character/character_components.hpp"
+#include "kits/navigation/navigation_components.hpp"
 
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
@@ -30,6 +31,7 @@ namespace kex {
 void registerGameComponents() {
     engine::registerPlatformComponents();
     kit::registerCharacterComponents();
+    kit::registerNavigationComponents();
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();

@@ -258,9 +258,9 @@ int runProfileTool(std::span<const std::string_view> args, std::ostream& out, st
         parsed.profile ? std::filesystem::path(*parsed.profile) : ProfileStore::defaultPath();
     ProfileStore store(path, options);
     const ProfileOpenResult& opened = store.openResult();
-    if (opened.status == ProfileOpenStatus::Failed) {
-        err << "kexcity profile: " << opened.error;
-        if (opened.damaged) {
+    if (!opened) {
+        err << "kexcity profile: " << opened.error();
+        if (store.foundDamaged()) {
             err << "; the file was left untouched (the game would move it aside and start a fresh profile)";
         }
         err << "\n";

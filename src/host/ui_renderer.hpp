@@ -5,18 +5,12 @@
 #include "host/gl_program.hpp"
 #include "host/gpu_cache.hpp"
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/ui/rect.hpp"
 
 #include <string>
 #include <vector>
-
-namespace engine {
-class Canvas;
-class GameObject;
-class Image;
-class Text;
-} // namespace engine
 
 namespace host {
 

@@ -4,6 +4,7 @@
 #include "host/gl_program.hpp"
 #include "host/gpu_cache.hpp"
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 
 #include <cstdint>
@@ -11,15 +12,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-namespace engine {
-class Camera;
-class Canvas;
-class LineRenderer;
-class ParticleSystem;
-class Material;
-class Texture2D;
-} // namespace engine
 
 namespace host {
 

@@ -26,6 +26,7 @@ struct Wait {
 /// A step sequence: a C++20 coroutine started with Behaviour::startCoroutine.
 /// Inside, `co_await seconds(2)`, `co_await nextFrame()`, `co_await endOfFrame()`,
 /// `co_await realSeconds(1)`, `co_await until(pred)`, or `co_await` another Coroutine.
+/// At time scale 0 every wait except realSeconds is held, until and WebRequest::done() included.
 class Coroutine {
   public:
     struct promise_type {
@@ -92,11 +93,13 @@ struct WaitAwaiter {
 [[nodiscard]] WaitAwaiter seconds(float n);
 /// Waits n seconds of real (unscaled host) time; goes on while paused.
 [[nodiscard]] WaitAwaiter realSeconds(float n);
-/// Resumes in the next frame's update phase.
+/// Resumes in the next frame's update phase (held while the time scale is 0).
 [[nodiscard]] WaitAwaiter nextFrame();
-/// Resumes at the end of this frame.
+/// Resumes at the end of this frame (held while the time scale is 0).
 [[nodiscard]] WaitAwaiter endOfFrame();
-/// Resumes in the first update phase in which pred() is true.
+/// Resumes in the first update phase in which pred() is true. Held while the time scale is 0 like every
+/// wait but realSeconds: pred is not even asked while paused. A screen shown while the game is paused
+/// reacts through callbacks (button listeners, WebRequest::onComplete), not through a waiting sequence.
 [[nodiscard]] WaitAwaiter until(std::function<bool()> pred);
 
 } // namespace engine

@@ -152,6 +152,18 @@ void GameObject::refreshActiveInHierarchy(bool notify) {
     }
 }
 
+void GameObject::refreshDestroying() {
+    const GameObject* parent = parentObject();
+    const bool now = m_destroyRequested || (parent != nullptr && parent->m_destroying);
+    if (now == m_destroying) {
+        return;
+    }
+    m_destroying = now;
+    for (Transform* c : m_transform->m_children) {
+        c->gameObject().refreshDestroying();
+    }
+}
+
 namespace {
 
 bool matchesPath(const GameObject& go, std::string_view path) {

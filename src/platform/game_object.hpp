@@ -92,6 +92,9 @@ class GameObject : public Object {
     void attach(std::unique_ptr<Component> component);
     void wakeBehaviour(Behaviour& b);
     void refreshActiveInHierarchy(bool notify);
+    /// Being destroyed: destroy() was called on this object or on an ancestor. Kept on every object of
+    /// the subtree so finds skip it with one read; re-derived when the object changes parent.
+    void refreshDestroying();
 
     std::string m_name;
     std::string m_tag{"Untagged"};
@@ -99,6 +102,7 @@ class GameObject : public Object {
     bool m_activeSelf{true};
     bool m_activeInHierarchy{false};
     bool m_pendingActivation{true};
+    bool m_destroyRequested{false}; ///< destroy() was called on this object itself
     Scene* m_scene{nullptr};
     std::unique_ptr<Transform> m_transform;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -30,7 +30,9 @@ class Object {
 
     /// Unique for the process, in creation order.
     [[nodiscard]] std::uint64_t instanceId() const { return m_instanceId; }
-    /// True once destroy() was called on it or an owner (the object still lives until the frame ends).
+    /// True once destroy() was called on it or an owner (the object still lives until the frame ends). A
+    /// game object reads true as soon as it or any ancestor is destroyed, so finds skip the whole
+    /// subtree; a delayed destroy marks it when it fires.
     [[nodiscard]] bool isDestroying() const { return m_destroying; }
     [[nodiscard]] const std::shared_ptr<detail::Life>& life() const { return m_life; }
 

@@ -1,5 +1,6 @@
 #include "platform/runtime.hpp"
 
+#include "platform/assert.hpp"
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -62,35 +63,44 @@ void Runtime::step(float realSeconds) {
     t.unscaledDeltaTime = realSeconds;
     t.unscaledTime += realSeconds;
     t.realtimeSinceStartup += realSeconds;
-    const float dt = std::min(realSeconds, t.maximumDeltaTime) * t.timeScale;
+    float dt = std::min(realSeconds, t.maximumDeltaTime) * t.timeScale;
+    const int stepCap = std::max(1, t.maximumFixedStepsPerFrame);
+    if (const double step = t.fixedDeltaTime; step > 0.0) {
+        // Cap the steps after scaling and drop the surplus whole steps from this frame's game time, so
+        // the frame clock and the fixed clock stay less than a step apart.
+        const double wanted = std::floor((m_fixedAccumulator + dt + 1e-9) / step);
+        if (wanted > stepCap) {
+            dt = static_cast<float>(dt - (wanted - stepCap) * step);
+        }
+    }
     t.deltaTime = dt;
     t.frameDeltaTime = dt;
     t.time += dt;
     t.frameTime = t.time;
 
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.frameBegin(); });
-    // 1. Scene loads that are due.
+    // Scene loads that are due, then starts.
     m_scenes->update(realSeconds);
-    // 2. Starts.
     runPendingStarts();
-    // 3. Fixed steps on the scaled clock.
+    // Fixed steps on the scaled clock (a start may have changed the step length).
     m_fixedAccumulator += dt;
     const double fixedDt = t.fixedDeltaTime;
     if (fixedDt > 0.0) {
         // A small tolerance keeps 0.02 s frames from skipping a step to rounding.
-        while (m_fixedAccumulator + 1e-9 >= fixedDt) {
+        for (int n = 0; n < stepCap && m_fixedAccumulator + 1e-9 >= fixedDt; ++n) {
             m_fixedAccumulator -= fixedDt;
             fixedStep();
         }
     }
-    // 4. Input for this frame.
+    // Input for this frame.
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.inputPhase(); });
-    // 5. Update, delayed calls, step sequences.
+    // Update, delayed calls, step sequences.
     runPendingStarts();
     runBehaviours(1, &Behaviour::update);
     runInvokes();
     runCoroutines(false);
-    // 6. Late update, interface and tweens, drawing, end of frame, destruction.
+    forEachSystem(m_systems, [&](RuntimeSystem& s) { s.beforeLateUpdate(); });
+    // Late update, interface and tweens, drawing, end of frame, destruction.
     runBehaviours(2, &Behaviour::lateUpdate);
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.lateUpdatePhase(); });
     forEachSystem(m_systems, [&](RuntimeSystem& s) { s.drawPhase(); });
@@ -214,6 +224,10 @@ void Runtime::compactBehaviours() {
 }
 
 void Runtime::runBehaviours(int phase, void (Behaviour::*fn)()) {
+    // Phases are fixed update, update and late update; any other index runs nothing.
+    if (!KEX_ASSERT(phase >= 0 && phase < 3, "phase index out of range")) {
+        return;
+    }
     const bool outer = !m_iterating;
     m_iterating = true;
     const unsigned char bit = static_cast<unsigned char>(1u << phase);
@@ -462,6 +476,18 @@ void Runtime::requestDestroy(Object& object, float delaySeconds) {
         m_delayedDestroys.push_back({Ref<Object>(&object), m_time.time + delaySeconds});
         return;
     }
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        // The whole subtree reads as being destroyed at once, so finds skip a doomed car's parts too.
+        // A child already going with its parent is queued as well: taken out before the frame ends,
+        // its own destroy still stands.
+        if (go->m_destroyRequested) {
+            return;
+        }
+        go->m_destroyRequested = true;
+        go->refreshDestroying();
+        m_destroyQueue.emplace_back(&object);
+        return;
+    }
     if (object.m_destroying) {
         return;
     }
@@ -509,6 +535,8 @@ void Runtime::destroyNow(Object& object) {
         collectSubtree(*go, subtree);
         std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
         for (GameObject* g : subtree) {
+            // Reparenting from a callback below must not bring an object back.
+            g->m_destroyRequested = true;
             g->m_destroying = true;
         }
         // Disable, then destroy callbacks, as a deactivation followed by the end of the objects.
@@ -592,7 +620,8 @@ void Runtime::beginConstruction() {
 }
 
 void Runtime::endConstruction() {
-    if (m_constructionDepth <= 0) {
+    // Scopes nest; closing one that was never opened changes nothing.
+    if (!KEX_ASSERT(m_constructionDepth > 0, "construction scope closed more often than opened")) {
         return;
     }
     if (--m_constructionDepth > 0) {

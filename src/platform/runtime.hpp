@@ -20,7 +20,11 @@ struct TimeState {
     float deltaTime{0}; ///< this frame's scaled time (the fixed step inside one)
     float fixedDeltaTime{0.02f};
     float timeScale{1};
-    float maximumDeltaTime{1.0f / 3.0f};
+    float maximumDeltaTime{1.0f / 3.0f}; ///< longest host frame counted, s (before the time scale)
+    /// Most fixed steps one frame runs, counted after the time scale (at least 1). Game time a frame
+    /// would need beyond them is dropped, from the fixed clock and the frame clock alike, so a slow
+    /// frame under fast-forward cannot make the next one slower still.
+    int maximumFixedStepsPerFrame{8};
     double unscaledTime{0};
     float unscaledDeltaTime{0};
     double realtimeSinceStartup{0};
@@ -42,6 +46,10 @@ class RuntimeSystem {
     virtual void beforeFixedStep() {}
     virtual void afterFixedStep() {}
     virtual void inputPhase() {}
+    /// After update, delayed calls and step sequences, before any lateUpdate (movers of the frame's
+    /// scripts run here, so late scripts read what they computed).
+    virtual void beforeLateUpdate() {}
+    /// After every lateUpdate.
     virtual void lateUpdatePhase() {}
     virtual void drawPhase() {}
     virtual void endOfFramePhase() {}
@@ -116,9 +124,6 @@ class Runtime {
     [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
     void requestQuit() { m_quitRequested = true; }
 
-    /// True inside a construction scope (objects created now wake when it closes).
-    [[nodiscard]] bool constructing() const { return m_constructionDepth > 0; }
-
   private:
     // The object model's side of the frame: game code reaches these through Object, GameObject,
     // Behaviour and ConstructionScope, which keep their rules (deferred destruction, start order).
@@ -142,6 +147,8 @@ class Runtime {
     /// closes (awake and enable run after the whole tree exists, as for scene and prefab loads).
     void beginConstruction();
     void endConstruction();
+    /// True inside a construction scope (objects created now wake when it closes).
+    [[nodiscard]] bool constructing() const { return m_constructionDepth > 0; }
     void noteConstructed(GameObject& go);
     /// Destroys an object now (used by scene unloads and deferred destruction).
     void destroyNow(Object& object);

@@ -1,5 +1,6 @@
 #include "platform/scene.hpp"
 
+#include "platform/assert.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/node_reference.hpp"
@@ -231,6 +232,10 @@ void SceneManager::removeSceneLoadedListener(int id) {
 }
 
 std::unique_ptr<Scene> SceneManager::build(int index) {
+    // Callers check the index against the build list before they get here.
+    if (!KEX_ASSERT(index >= 0 && index < sceneCountInBuildSettings(), "scene build index out of range")) {
+        return std::make_unique<Scene>("Untitled", -1);
+    }
     auto scene = std::make_unique<Scene>(m_build[static_cast<std::size_t>(index)].name, index);
     // Built but held: objects stay asleep until the scene is activated.
     scene->m_loaded = false;
@@ -282,13 +287,19 @@ void SceneManager::update(float realDelta) {
         const int index = std::exchange(m_pendingSync, -1);
         activate(build(index));
     }
-    for (std::size_t i = 0; i < m_async.size();) {
-        PendingAsync& p = m_async[i];
-        if (!p.scene) {
-            p.scene = build(p.index);
+    // Loads asked for during this pass (a builder chaining a load) start next frame, so a chain
+    // advances one build a frame and never spins inside one.
+    const std::size_t requested = m_async.size();
+    for (std::size_t i = 0; i < requested && i < m_async.size();) {
+        if (!m_async[i].scene) {
+            // The builder may request loads and grow the list: hold no reference into it across the
+            // build, and find the entry again by index afterwards (the list only grows at its end).
+            std::unique_ptr<Scene> built = build(m_async[i].index);
+            m_async[i].scene = std::move(built);
         } else {
-            p.elapsed += realDelta;
+            m_async[i].elapsed += realDelta;
         }
+        PendingAsync& p = m_async[i];
         if (m_asyncLoadSeconds <= 0.0f || p.elapsed >= m_asyncLoadSeconds) {
             p.op->progress = 0.9f;
         } else {
@@ -308,17 +319,34 @@ void SceneManager::update(float realDelta) {
     }
 }
 
+namespace {
+/// The live runtime's scenes for the static entry points; nullptr (after an assert) without one.
+SceneManager* liveScenes() {
+    Runtime* rt = Runtime::current();
+    if (!KEX_ASSERT(rt != nullptr, "scene call with no running engine")) {
+        return nullptr;
+    }
+    return &rt->scenes();
+}
+} // namespace
+
 void SceneManager::LoadScene(std::string_view name) {
-    Runtime::current()->scenes().loadScene(name);
+    if (SceneManager* scenes = liveScenes()) {
+        scenes->loadScene(name);
+    }
 }
 void SceneManager::LoadScene(int buildIndex) {
-    Runtime::current()->scenes().loadScene(buildIndex);
+    if (SceneManager* scenes = liveScenes()) {
+        scenes->loadScene(buildIndex);
+    }
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-    return Runtime::current()->scenes().loadSceneAsync(name);
+    SceneManager* scenes = liveScenes();
+    return scenes != nullptr ? scenes->loadSceneAsync(name) : nullptr;
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-    return Runtime::current()->scenes().loadSceneAsync(buildIndex);
+    SceneManager* scenes = liveScenes();
+    return scenes != nullptr ? scenes->loadSceneAsync(buildIndex) : nullptr;
 }
 Scene* SceneManager::GetActiveScene() {
     Runtime* rt = Runtime::current();
@@ -326,7 +354,9 @@ Scene* SceneManager::GetActiveScene() {
 }
 
 void dontDestroyOnLoad(GameObject& go) {
-    Runtime::current()->scenes().dontDestroyOnLoad(go);
+    if (SceneManager* scenes = liveScenes()) {
+        scenes->dontDestroyOnLoad(go);
+    }
 }
 
 } // namespace engine

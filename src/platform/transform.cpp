@@ -190,6 +190,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
                         ps.z != 0 ? worldScale.z / ps.z : 0.0f};
     }
     markDirty();
+    // Under a parent that is being destroyed it goes too; taken out from under one, it stays.
+    gameObject().refreshDestroying();
     gameObject().refreshActiveInHierarchy(true);
 }
 

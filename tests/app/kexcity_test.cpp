@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -53,15 +54,13 @@ int missionPlayed(const std::string& out) {
 
 TEST(KexcityTest, FreshLaunchesPickTheirRandomMissionAfreshAndASeedRepeatsIt) {
     kex::test::TempDir home("kexcity-app");
-    // A stored level past the ninth plays a random mission (only a mended or damaged profile holds one:
-    // --level takes the nine missions alone). Six launches all landing on one of nine missions by chance
-    // happens once in about 59,000 runs.
-    const auto storeLevelTwelve = [&home] {
-        ASSERT_EQ(runKexcity(home, "profile set kex_levelSlctd 12 --int").exitCode, 0);
-    };
+    // A level past the ninth, as a profile may hold, plays a random mission. Six launches all landing on
+    // one of nine missions by chance happens once in about 59,000 runs.
+    // The profile has had its first run, which would otherwise choose level 0.
+    ASSERT_EQ(runKexcity(home, "profile set firstt 1 --int").exitCode, 0);
+    ASSERT_EQ(runKexcity(home, "profile set kex_levelSlctd 12 --int").exitCode, 0);
     std::set<int> played;
     for (int launch = 0; launch < 6; ++launch) {
-        storeLevelTwelve();
         const ToolRun run = runKexcity(home, "--seconds 2.5 --mode 0");
         ASSERT_EQ(run.exitCode, 0) << run.out;
         const int mission = missionPlayed(run.out);
@@ -70,9 +69,7 @@ TEST(KexcityTest, FreshLaunchesPickTheirRandomMissionAfreshAndASeedRepeatsIt) {
     }
     EXPECT_GT(played.size(), 1u) << "every launch played the same mission";
 
-    storeLevelTwelve();
     const ToolRun first = runKexcity(home, "--seconds 2.5 --mode 0 --seed 77");
-    storeLevelTwelve();
     const ToolRun again = runKexcity(home, "--seconds 2.5 --mode 0 --seed 77");
     ASSERT_EQ(first.exitCode, 0) << first.out;
     EXPECT_NE(first.out.find("random seed: 77\n"), std::string::npos) << first.out;
@@ -99,8 +96,8 @@ TEST(KexcityTest, BadArgumentsExitWithTwo) {
         {"--level 1x", "trailing text", "--level takes"},
         {"--frobnicate", "an unknown option", "unknown argument '--frobnicate'"},
         {"--seed", "a seed without its value", "kexcity: --seed needs a value\n"},
-        {"--seed -1", "a negative seed", "--seed takes"},
-        {"--seed 12x", "a seed that is not a whole number", "--seed takes"},
+        {"--seed -1", "a negative seed", "--seed takes a whole number"},
+        {"--seed 12x", "a seed that is not a whole number", "--seed takes a whole number"},
         {"profile frobnicate", "an unknown profile command", ""},
         {"flight frobnicate", "an unknown flight tool", "unknown tool"},
     };
@@ -143,6 +140,23 @@ TEST(KexcityTest, ProfileToolUsesTheDataFolder) {
     EXPECT_EQ(get.exitCode, 0);
     EXPECT_EQ(get.out, "42\n");
     EXPECT_EQ(runKexcity(home, "profile get Missing").exitCode, 1);
+}
+
+TEST(KexcityTest, AModelNestedTooDeeplyIsOneErrorLineNotACrash) {
+    kex::test::TempDir home("kexcity-app");
+    const std::string deep = (home / "deep.gltf").string();
+    {
+        std::ofstream out(deep);
+        out << R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"name": "n", "extras": )"
+            << std::string(14500, '[') << std::string(14500, ']') << "}]}";
+    }
+    for (const std::string& args :
+         {"flight assemble '" + deep + "'", "flight fly '" + deep + "' --seconds 1"}) {
+        const ToolRun run = runKexcity(home, args);
+        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_NE(run.out.find("deeper than 256"), std::string::npos) << run.out;
+    }
 }
 
 } // namespace

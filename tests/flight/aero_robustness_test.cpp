@@ -16,11 +16,11 @@
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "support/aircraft_scene.hpp"
+#include "support/bit_hash.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -268,8 +268,7 @@ std::uint64_t flyAndHash(engine::Runtime& runtime, void (*fly)(GAircraft&, const
     runtime.step(0.02f);
     a.simulationForcesActive = true;
 
-    std::uint64_t hash = 1469598103934665603ull;
-    const auto fold = [&](float v) { hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 1099511628211ull; };
+    kex::test::BitHash hash;
     for (int i = 0; i < 200; ++i) {
         a.inputThrottle_output = 0.5f + 0.5f * std::sin(0.05f * static_cast<float>(i));
         a.inputElevator_output = 0.5f + 0.3f * std::cos(0.07f * static_cast<float>(i));
@@ -278,16 +277,14 @@ std::uint64_t flyAndHash(engine::Runtime& runtime, void (*fly)(GAircraft&, const
         root.transform().setPosition({0, 0, 0.4f * static_cast<float>(i)});
         fly(a, {});
         for (const Vector3& v : {body.velocity(), body.angularVelocity(), body.position()}) {
-            fold(v.x);
-            fold(v.y);
-            fold(v.z);
+            hash.add(v);
         }
-        fold(a.stall);
-        fold(kex::GPivot::getAnyPivot("engine"));
+        hash.add(a.stall);
+        hash.add(kex::GPivot::getAnyPivot("engine"));
     }
     engine::Object::destroy(root);
     runtime.step(0.02f);
-    return hash;
+    return hash.value();
 }
 
 TEST_F(AeroRobustness, TheSameFlightGivesTheSameBits) {

@@ -5,7 +5,9 @@
 #include "flight/g_landing_gear.hpp"
 #include "flight/g_pivot.hpp"
 #include "platform/game_object.hpp"
+#include "platform/json/json_reader.hpp"
 #include "platform/log.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/plane_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -328,6 +330,26 @@ TEST_F(Gear, VisibleSuspensionFollowsTheContactAlongItsOwnY) {
     // in the world step that follows, so the leg has moved by up to a millimetre since.
     EXPECT_NEAR(local.y, leg.transform().inverseTransformPoint(gear->hit.point).y, 2e-3f);
     EXPECT_EQ(gear->hitPosition, gear->hit.point);
+}
+
+// A model or scene file sets the gear's references as paths: its aircraft, its wheel on another node, the
+// visible strut; they are found when the file's objects are built, and taken at start.
+TEST_F(Gear, ReferencesSetByPathFromAFile) {
+    GameObject& leg = gear->gameObject();
+    GameObject& link = kex::test::childNode(aircraft->gameObject(), "link");
+    GameObject& strut = kex::test::childNode(leg, "strut", {0.1f, -0.2f, 0.05f});
+    auto& linked = link.addComponent<GLandingGear>();
+    const auto applied = engine::applyJsonFields(
+        R"({"gAircraft": "..", "wheelcollider": "../leg", "visibleWheelSuspension": "../leg/strut"})",
+        linked);
+    ASSERT_TRUE(applied.ok() && applied.wrongType.empty());
+    GameObject* const objects[] = {&link};
+    engine::resolveNodeReferences(objects);
+    linked.start();
+    EXPECT_EQ(linked.gAircraft.get(), aircraft);
+    EXPECT_EQ(linked.wheelcollider.get(), wheel);
+    EXPECT_EQ(linked.visibleWheelSuspension.get(), &strut.transform());
+    EXPECT_EQ(linked.visibleWheelInitialPositionRelative, (Vector3{0.1f, -0.2f, 0.05f}));
 }
 
 } // namespace

@@ -156,6 +156,18 @@ TEST(DriveThrust, RotorCyclicTiltsTheQuartersAndTheGroundSumFallsWithHeight) {
     EXPECT_EQ(kex::aero::computeDriveThrust(in).groundEffectTerm, 0.0f);
 }
 
+// After a throttle cut the speed falls to exactly 0 instead of decaying through denormal floats.
+TEST(DriveRpm, ComesToRestWithoutDenormals) {
+    float rpm = 2700.0f;
+    int steps = 0;
+    for (; steps < 30000 && rpm != 0.0f; ++steps) {
+        rpm = kex::aero::stepDriveRpm(Type::propeller, rpm, 0.0f, 0.0f, 1.0f, 1.0f, 2700.0f, 0.005f, 1.0f);
+        ASSERT_TRUE(rpm == 0.0f || std::fpclassify(rpm) == FP_NORMAL) << "step " << steps << ": " << rpm;
+    }
+    EXPECT_EQ(rpm, 0.0f);
+    EXPECT_LT(steps, 6000) << "well before the denormal range (about 17,000 steps)";
+}
+
 struct GroundHeightCase {
     const char* reason;
     float height; ///< m above the last ground hit

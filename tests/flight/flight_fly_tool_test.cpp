@@ -1,4 +1,5 @@
 #include "flight/tools/flight_fly_tool.hpp"
+#include "flight/tools/headless_flight.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,19 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
         {"step rate too low",
          {trainer(), "--hz", "5"},
          "kexcity flight fly: --hz takes a number of physics steps per second from 10 to 1000"},
+        {"start speed without a start altitude",
+         {trainer(), "--start-speed", "80"},
+         "kexcity flight fly: --start-speed needs --start-altitude (a start on the ground is from standing "
+         "still)"},
+        {"start altitude of 0",
+         {trainer(), "--start-altitude", "0"},
+         "kexcity flight fly: --start-altitude takes a height above 0 and up to 10000 metres"},
+        {"start speed beyond the range",
+         {trainer(), "--start-altitude", "100", "--start-speed", "900"},
+         "kexcity flight fly: --start-speed takes an airspeed from 0 to 500 knots"},
+        {"start altitude without a value",
+         {trainer(), "--start-altitude"},
+         "kexcity flight fly: --start-altitude needs a value"},
         {"missing model file", {"/nonexistent/plane.gltf"}, std::nullopt},
         {"missing timed file",
          {trainer(), "--input", "/nonexistent/timed.csv"},
@@ -231,6 +245,50 @@ TEST(FlightFlyTool, TimedControlsOverrideTheConstantOnesFromTheirTime) {
     };
     EXPECT_EQ(throttleOf(rows[11]), "0.2"); // 1.0 s
     EXPECT_EQ(throttleOf(rows[21]), "0.8"); // 2.0 s
+}
+
+// Started in the air the trainer flies on from where it was put, at the speed it was given, and never
+// "lifts off".
+TEST(FlightFlyTool, StartsInTheAirLevelAtTheGivenSpeed) {
+    const ToolRun r = fly({trainer(), "--seconds", "8", "--start-altitude", "300", "--start-speed", "80",
+                           "--throttle", "0.7", "--elevator", "0.55"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto out = lines(r.out);
+    const auto line = [&](const std::string& label) {
+        for (const std::string& l : out) {
+            if (l.rfind(label + ": ", 0) == 0) {
+                return l.substr(label.size() + 2);
+            }
+        }
+        return std::string("(missing)");
+    };
+    EXPECT_EQ(line("lift-off"), "not reached");
+    EXPECT_EQ(line("touchdowns"), "none");
+    EXPECT_EQ(line("on the ground").rfind("0.0 s of 8.0 s", 0), 0u) << line("on the ground");
+    EXPECT_EQ(line("at the end").find("in the air"), line("at the end").size() - 10) << line("at the end");
+    // Released at 80 kt (41.2 m/s): the fastest airspeed is about that, not a standing start's.
+    const std::string fastest = line("maximum airspeed");
+    EXPECT_NEAR(std::stod(fastest), 80.0 / 1.943844, 1.0) << fastest;
+    EXPECT_GT(std::stod(line("maximum altitude")), 290.0);
+}
+
+TEST(FlightFlyTool, TouchdownsSayWhenTheyWereHardOrACrash) {
+    kex::FlightSummary summary;
+    summary.touchdowns = {{10.0, 1.2f, 25.0f, 2.0f, 0.0f, false, false},
+                          {20.0, 4.5f, 28.0f, -3.0f, 0.0f, false, true},
+                          {30.0, 7.5f, 31.0f, -10.6f, 0.0f, true, true}};
+    kex::FlightSample end;
+    std::vector<std::string> touchdowns;
+    for (const kex::SummaryLine& line : kex::flightSummaryLines(summary, end)) {
+        if (line.label.find("touchdown ") != std::string::npos) {
+            touchdowns.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(touchdowns.size(), 3u);
+    EXPECT_EQ(touchdowns[0].find("hard"), std::string::npos) << touchdowns[0];
+    EXPECT_NE(touchdowns[1].find(", hard landing"), std::string::npos) << touchdowns[1];
+    EXPECT_NE(touchdowns[2].find(", crashed"), std::string::npos) << touchdowns[2];
+    EXPECT_EQ(touchdowns[2].find("hard landing"), std::string::npos) << "a crash says crashed";
 }
 
 } // namespace

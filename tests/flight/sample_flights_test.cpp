@@ -1,8 +1,12 @@
 #include "flight/g_aircraft.hpp"
+#include "flight/g_landing_gear.hpp"
 #include "flight/tools/headless_flight.hpp"
+#include "platform/game_object.hpp"
+#include "platform/transform.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +137,25 @@ TEST(SampleFlights, TwoFlightsGiveTheSameBits) {
         ASSERT_EQ(a.onGround, b.onGround) << "step " << i;
     }
     EXPECT_FALSE(runs[0].back().onGround) << "the compared flight includes the lift-off";
+}
+
+// The model file names each gear's visible wheel; rolling down the runway turns it.
+TEST(SampleFlights, TrainerWheelsNamedInTheModelSpinAsItRolls) {
+    auto flight = fly("trainer.gltf", 6.0, [](double) { return trainerTakeOff(); });
+    ASSERT_TRUE(flight);
+    const auto gears = flight->root().getComponentsInChildren<kex::GLandingGear>();
+    ASSERT_EQ(gears.size(), 3u);
+    for (const kex::GLandingGear* gear : gears) {
+        const std::string name = gear->gameObject().name();
+        ASSERT_TRUE(gear->visibleWheelRotating) << name;
+        EXPECT_EQ(gear->visibleWheelRotating->gameObject().name(), name + "_wheel");
+        EXPECT_EQ(gear->visibleWheelRotatingAxis, kex::GLandingGearRotatingAxis::right);
+        EXPECT_EQ(gear->gAircraft.get(), &flight->aircraft()) << name;
+        const engine::Quaternion turned = gear->visibleWheelRotating->localRotation();
+        EXPECT_LT(std::fabs(turned.w), 0.9999f) << name << ": the visible wheel has turned";
+        EXPECT_NEAR(turned.y, 0.0f, 1e-5f) << name << ": about its right axis only";
+        EXPECT_NEAR(turned.z, 0.0f, 1e-5f) << name;
+    }
 }
 
 } // namespace

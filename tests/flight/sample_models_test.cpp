@@ -77,7 +77,7 @@ class SampleModels : public ::testing::TestWithParam<Model> {
 TEST_P(SampleModels, AssembleWithTheirFoundLineAndNothingForPlainNodes) {
     const Model& m = GetParam();
     const std::string file = path(m.file);
-    const ToolRun run = assemble({file});
+    const ToolRun run = assemble({file, "--log"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(run.err.empty());
     EXPECT_EQ(count(run, m.found), 1);
@@ -96,17 +96,49 @@ TEST_P(SampleModels, AssembleWithTheirFoundLineAndNothingForPlainNodes) {
 TEST_P(SampleModels, QuietPrintsNoAssemblyLinesAndMassOverrides) {
     const Model& m = GetParam();
     const std::string file = path(m.file);
-    const ToolRun run = assemble({file, "--quiet", "--mass", "777.5"});
+    const ToolRun run = assemble({file, "--log", "--quiet", "--mass", "777.5"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(countContaining(run, "GAircraft:"), 0);
     EXPECT_EQ(countContaining(run, "mass 777.5 kg"), 1);
     EXPECT_EQ(countContaining(run, "part lists"), 1);
 }
 
+TEST_P(SampleModels, TheTableByDefaultWithoutTheLog) {
+    const Model& m = GetParam();
+    const ToolRun run = assemble({path(m.file)});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(countContaining(run, "GAircraft:"), 0) << "the log only with --log";
+    EXPECT_EQ(countContaining(run, m.massLine), 1);
+    for (const char* section :
+         {"surfaces: ", "pivots: ", "drives: ", "  span ", "  centre of mass ", "  inertia "}) {
+        EXPECT_EQ(countContaining(run, section), 1) << section;
+    }
+    for (const std::string& line : run.lines) {
+        EXPECT_LT(line.size(), 120u) << line;
+        EXPECT_EQ(line.find("e-"), std::string::npos) << line;
+        EXPECT_EQ(line.find("e+"), std::string::npos) << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, SampleModels, ::testing::ValuesIn(kModels));
 
+TEST(FlightAssembleTool, TheTrainersTableMeasuresItsParts) {
+    const ToolRun run = assemble({std::string(KEX_CONTENT_DIR) + "/aircraft/trainer.gltf"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(count(run, "surfaces: 11"), 1);
+    EXPECT_EQ(count(run, "pivots: 7"), 1);
+    EXPECT_EQ(count(run, "drives: 1"), 1);
+    EXPECT_EQ(
+        countContaining(run, "  wing_l               5.50 x 0.15 x 1.10   6.05      (-2.75, 0.95, 0.55)"), 1);
+    EXPECT_EQ(countContaining(run, "  elevator             right    elevator -25..25 deg"), 1);
+    EXPECT_EQ(countContaining(run, "  propeller            propeller    2700 rpm at full throttle"), 1);
+    EXPECT_EQ(count(run, "  span 11.00 m, wing area 12.10 m2 (the flat surfaces that lift along the nose)"),
+              1);
+}
+
 TEST(FlightAssembleTool, PartTableNamesEachEntryWithTheFieldsItsLabelSet) {
-    const ToolRun run = assemble({std::string(KEX_CONTENT_DIR) + "/aircraft/helicopter.gltf", "--quiet"});
+    const ToolRun run =
+        assemble({std::string(KEX_CONTENT_DIR) + "/aircraft/helicopter.gltf", "--log", "--quiet"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(count(run, "labeled_surfacedrives: 1"), 1);
     EXPECT_EQ(count(run, "  tailrotor_pivot_axis1:drive1_axis1mul:4_: ch1Source=any ch1SourceName=\"drive1\" "

@@ -1,4 +1,5 @@
 #include "kits/character/action_trigger.hpp"
+#include "kits/character/character_events.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/shooter_manager.hpp"
@@ -8,6 +9,7 @@
 #include "ads/ads_manager.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/base/profile_store.hpp"
+#include "game/character_hooks.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
@@ -20,24 +22,31 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/sphere_collider.hpp"
 #include "platform/random.hpp"
+#include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 #include "support/scripted_mediation.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kex {
 namespace {
@@ -599,6 +608,227 @@ TEST_F(GameplayTest, OpeningTheLootBoxAgainStillAsksForOneVideoPerClick) {
     screen->btn_WatchVideo->click();
     EXPECT_EQ(network->count("showRewardedVideo"), 1);
     EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "one grant of 200 on the fresh 600";
+}
+
+TEST_F(GameplayTest, EnemyCashDropTakesNoneOfTheEnemysTurn) {
+    CustomGameManager& game = play(0, 8);
+    GameObject& enemy = GameObject::create("Enemy");
+    enemy.transform().setPosition({-2.0f, 1.0f, 4.0f});
+    enemy.transform().setEulerAngles({0.0f, 90.0f, 30.0f});
+    enemy.addComponent<kit::EnemyAI>().takeDamage(500.0f);
+    GameObject* cash = GameObject::find("CashPickup(Clone)");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->transform().position(), engine::Vector3(-2.0f, 1.0f, 4.0f));
+    const engine::Quaternion turn = cash->transform().rotation();
+    const engine::Quaternion none = engine::Quaternion::identity();
+    EXPECT_NEAR(std::abs(turn.w), 1.0f, 1e-6f) << "spawned with no rotation";
+    EXPECT_NEAR(turn.x, none.x, 1e-6f);
+    EXPECT_NEAR(turn.y, none.y, 1e-6f);
+    EXPECT_NEAR(turn.z, none.z, 1e-6f);
+    (void)game;
+}
+
+TEST_F(GameplayTest, WeaponNumbersOutsideTheListAreLoggedAndChangeNothing) {
+    CustomGameManager& game = play(0, 0);
+    game.setWeapon(1);
+    ASSERT_TRUE(shown(game.myWeapon[1]));
+    for (const int x : {-1, 3, 1000}) {
+        engine::LogCapture log;
+        game.setWeapon(x);
+        EXPECT_EQ(log.texts(engine::LogLevel::Error),
+                  std::vector<std::string>{"CustomGameManager: no weapon model " + std::to_string(x)});
+        EXPECT_FALSE(shown(game.myWeapon[0])) << x;
+        EXPECT_TRUE(shown(game.myWeapon[1])) << "weapon " << x << " leaves the one in hand";
+        EXPECT_FALSE(shown(game.myWeapon[2])) << x;
+    }
+}
+
+TEST(CustomGameManagerSceneErrorsTest, PerMissionSettingsShorterThanNineAreLoggedAndSkipped) {
+    ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel, 5);
+    engine::Runtime runtime;
+    engine::LogCapture log;
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    EXPECT_EQ(log.count("CustomGameManager: SpawnPoint has no entry 5"), 1)
+        << "the scene set no spawn points";
+    for (int i = 0; i < 3; ++i) {
+        manager.MissionObjects.emplace_back(&GameObject::create("Mission" + std::to_string(i)));
+        manager.MissionStartObject.emplace_back(&GameObject::create("Start" + std::to_string(i)));
+        manager.MissionCash.push_back(100);
+    }
+    runtime.step(kFrame);
+    EXPECT_EQ(log.count("CustomGameManager: MissionObjects has no entry 5"), 1);
+    manager.AcceptButton();
+    EXPECT_EQ(log.count("CustomGameManager: MissionStartObject has no entry 5"), 1);
+    EXPECT_TRUE(manager.isMissionStart) << "the rest of the acceptance runs";
+    manager.MissionCompletedFunction();
+    EXPECT_EQ(log.count("CustomGameManager: MissionCash has no entry 5"), 1);
+    EXPECT_EQ(GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameCashKey), 0)
+        << "a mission without a reward entry pays nothing";
+    EXPECT_EQ(ProfileStore::instance().readInt("kex_m7"), 1) << "the unlock still follows the chosen level";
+}
+
+TEST(CustomGameManagerSceneErrorsTest, WithoutAControllerTheHooksTheFadeAndTheFailureTextAreSkipped) {
+    ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+    engine::Runtime runtime;
+    installCharacterHooks(runtime.scenes().activeScene());
+    ASSERT_EQ(CustomGameManager::Instance.get(), nullptr);
+
+    GameObject& player = GameObject::create("Player");
+    player.addComponent<kit::ThirdPersonController>().takeDamage(1000.0f);
+    GameObject& enemy = GameObject::create("Enemy");
+    enemy.addComponent<kit::EnemyAI>().takeDamage(1000.0f);
+    kit::CharacterEvents* events =
+        runtime.scenes().activeScene().extension<kit::CharacterEventHub>().events();
+    ASSERT_NE(events, nullptr);
+    events->actionButtonShown(true);
+    runtime.runFor(6.0f, kFrame);
+    EXPECT_EQ(GameObject::find("CashPickup(Clone)"), nullptr) << "no controller, no cash template";
+
+    // The arrest fade shows the controller's arrest animation only while there is a controller.
+    GameObject& fadeObject = GameObject::create("Fade");
+    auto& fade = fadeObject.addComponent<FadePim>();
+    GameObject& fader = GameObject::create("Fader");
+    fader.addComponent<engine::Image>();
+    fade.fader = &fader;
+    runtime.step(kFrame);
+    fade.fadeIn();
+    runtime.runFor(4.0f, kFrame);
+    EXPECT_FALSE(fade.fadingOut()) << "the fade went in and out again";
+
+    // A controller without the HUD still fails the mission on drowning.
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    GameObject& failed = GameObject::create("MissionFailedPanel");
+    failed.setActive(false);
+    manager.MissionFailedPanel = &failed;
+    ASSERT_EQ(UIGamePlayManager::Instance.get(), nullptr);
+    manager.GameOverFunction(true);
+    EXPECT_TRUE(failed.activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    engine::Time::setTimeScale(1.0f);
+}
+
+TEST(TargetArrowOrderTest, TheStartArrowAimsAtTheMissionWhicheverIsCreatedFirst) {
+    for (const bool locatorFirst : {true, false}) {
+        SCOPED_TRACE(locatorFirst ? "locator created first" : "controller created first");
+        ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+        TargetLocator::instance = nullptr;
+        engine::Runtime runtime;
+        engine::LogCapture quiet; // the bare controller logs its missing per-mission settings
+        TargetLocator* locator = nullptr;
+        auto addLocator = [&locator] {
+            GameObject& arrow = GameObject::create("TargetLocator");
+            locator = &arrow.addComponent<TargetLocator>();
+            GameObject& pointer = GameObject::create("Pointer");
+            pointer.transform().setParent(&arrow.transform(), false);
+            pointer.setActive(false);
+            locator->Pointer = &pointer.transform();
+        };
+        GameObject& mission = GameObject::create("Mission0");
+        mission.setActive(false);
+        if (locatorFirst) {
+            addLocator();
+        }
+        auto& manager = GameObject::create("GameManager").addComponent<CustomGameManager>();
+        manager.MissionObjects.emplace_back(&mission);
+        if (!locatorFirst) {
+            addLocator();
+        }
+        runtime.step(kFrame);
+        ASSERT_EQ(TargetLocator::instance.get(), locator);
+        EXPECT_EQ(locator->target.get(), &mission.transform());
+        EXPECT_TRUE(locator->canShowTarget);
+        EXPECT_TRUE(locator->Pointer->gameObject().activeSelf());
+    }
+}
+
+/// Lists every setting by name, and writes paths into the reference settings named in `paths`.
+class SettingsWriter : public engine::FieldVisitorBase {
+  public:
+    std::vector<std::string> names;
+    std::map<std::string, std::string> paths;
+    std::map<std::string, std::vector<std::string>> listPaths;
+    std::map<std::string, engine::GameObject*> seen;
+
+    void field(std::string_view name, bool&) override { names.emplace_back(name); }
+    void field(std::string_view name, engine::NodeReference& ref) override {
+        names.emplace_back(name);
+        seen[std::string(name)] = ref.get();
+        if (const auto it = paths.find(std::string(name)); it != paths.end()) {
+            ref.setPath(it->second);
+        }
+    }
+    void field(std::string_view name, std::vector<engine::NodeReference>& refs) override {
+        names.emplace_back(name);
+        if (const auto it = listPaths.find(std::string(name)); it != listPaths.end()) {
+            refs.clear();
+            for (const std::string& path : it->second) {
+                refs.emplace_back(path);
+            }
+        }
+    }
+};
+
+TEST(CustomGameManagerFieldsTest, EverySettingIsListedAndPathsFromASceneFileLandInIt) {
+    engine::Runtime runtime;
+    GameObject& root = GameObject::create("GameManager");
+    auto& manager = root.addComponent<CustomGameManager>();
+    GameObject& pause = GameObject::create("PausePanel");
+    pause.transform().setParent(&root.transform(), false);
+    GameObject& reward = GameObject::create("Reward");
+    reward.transform().setParent(&root.transform(), false);
+    auto& rewardText = reward.addComponent<engine::Text>();
+    GameObject& pistol = GameObject::create("Pistol");
+    GameObject& smg = GameObject::create("SMG");
+    GameObject& player = GameObject::create("Player");
+
+    SettingsWriter writer;
+    writer.paths = {{"PausePanel", "PausePanel"}, {"MissionReward", "Reward"}};
+    writer.listPaths = {{"myWeapon", {"/Pistol", "/SMG", "/Missing"}}};
+    manager.Player = &player;
+    manager.fields(writer);
+    EXPECT_EQ(writer.names, (std::vector<std::string>{"modes",
+                                                      "Player",
+                                                      "ShowHidePanel",
+                                                      "MissionHandlerPanel",
+                                                      "PausePanel",
+                                                      "CongratulationScreen",
+                                                      "MissionFailedPanel",
+                                                      "MissionReward",
+                                                      "actionBtn",
+                                                      "arrestedAnim",
+                                                      "fadePim",
+                                                      "checkPointText",
+                                                      "checkCountershow",
+                                                      "isMissionStart",
+                                                      "loading",
+                                                      "SoundManagerCustom",
+                                                      "myWeapon",
+                                                      "inventoryUI",
+                                                      "touchPadZ",
+                                                      "tankShootBtn",
+                                                      "misssionObjectiveText"}));
+    EXPECT_EQ(writer.seen["Player"], &player) << "what code set is what a reader sees";
+
+    engine::LogCapture log;
+    GameObject* objects[] = {&root};
+    engine::resolveNodeReferences(std::span<GameObject* const>(objects));
+    EXPECT_EQ(manager.PausePanel.get(), &pause);
+    EXPECT_EQ(manager.MissionReward.get(), &rewardText) << "a component setting takes the object's component";
+    ASSERT_EQ(manager.myWeapon.size(), 3u);
+    EXPECT_EQ(manager.myWeapon[0].get(), &pistol);
+    EXPECT_EQ(manager.myWeapon[1].get(), &smg);
+    EXPECT_EQ(manager.myWeapon[2].get(), nullptr);
+    EXPECT_EQ(log.countContaining("/Missing"), 1) << "one warning names the path that finds nothing";
+    EXPECT_EQ(manager.Player.get(), &player) << "a setting code made keeps its value";
+
+    manager.PausePanel = nullptr;
+    SettingsWriter reader;
+    manager.fields(reader);
+    EXPECT_EQ(manager.PausePanel.get(), nullptr) << "clearing a setting in code sticks";
+    EXPECT_EQ(reader.seen["PausePanel"], nullptr);
 }
 
 TEST_F(GameplayTest, WithoutAnAdsManagerEveryAdsStepIsSkipped) {

@@ -9,15 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <variant>
 
 namespace kex {
@@ -119,6 +118,15 @@ TEST_F(GameConfigurationTest, SecondCopyArrivingWithALaterSceneRemovesItself) {
         EXPECT_EQ(GameConfigurationLoot::instance.get(), first) << "the first copy stays the registered one";
         EXPECT_EQ(&first->gameObject().scene()->name(), &runtime.scenes().survivingScene().name());
     }
+}
+
+TEST_F(GameConfigurationTest, ShowHideObjectSwitchesAnObjectAndSkipsNone) {
+    GameObject& panel = GameObject::create("Panel");
+    GameConfigurationLoot::ShowHideObject(&panel, false);
+    EXPECT_FALSE(panel.activeSelf());
+    GameConfigurationLoot::ShowHideObject(&panel, true);
+    EXPECT_TRUE(panel.activeSelf());
+    GameConfigurationLoot::ShowHideObject(nullptr, true);
 }
 
 TEST_F(GameConfigurationTest, PrefixedKeysAndTheirFallbacks) {
@@ -231,9 +239,13 @@ TEST_P(KilledFirstRunTest, KeysAndTheirMarkerLandTogether) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended before the kill";
 
-    const std::map<std::string, ProfileValue> loot{
-        {"default", 1}, {"playerWeapon", 0}, {"Grenades", 5}, {"music", 0},
-        {"sound", 0},   {"Dollars", 300},    {"weaponType", std::string("SideArms")}};
+    const std::map<std::string, ProfileValue> loot{{"default", 1},
+                                                   {"playerWeapon", 0},
+                                                   {"Grenades", 5},
+                                                   {"music", 0},
+                                                   {"sound", 0},
+                                                   {"Dollars", 300},
+                                                   {"weaponType", std::string("SideArms")}};
     for (int i = 0; i <= acked && i < kFirstRunProfiles; ++i) {
         const std::filesystem::path file = firstRunProfile(dir, i);
         if (!std::filesystem::exists(file)) {
@@ -254,7 +266,8 @@ TEST_P(KilledFirstRunTest, KeysAndTheirMarkerLandTogether) {
                 }
             }
             if (stored.contains(marker)) {
-                EXPECT_EQ(found, set) << "profile " << i << ": its marker " << marker << " without all its keys";
+                EXPECT_EQ(found, set)
+                    << "profile " << i << ": its marker " << marker << " without all its keys";
             } else {
                 EXPECT_TRUE(found.empty()) << "profile " << i << ": keys of " << marker << " without it";
             }

@@ -63,8 +63,9 @@ TEST(ScreenshotAppTest, GameAndEverySampleAircraftWriteAWindowSizedPictureWithSo
         std::ifstream in(png, std::ios::binary);
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                               std::istreambuf_iterator<char>());
-        const engine::DecodedImage image = engine::decodeImage(bytes);
-        ASSERT_TRUE(image.ok()) << c.why << ": " << image.error;
+        const engine::Result<engine::DecodedImage> decoded = engine::decodeImage(bytes);
+        ASSERT_TRUE(decoded.ok()) << c.why << ": " << decoded.error();
+        const engine::DecodedImage& image = *decoded;
         EXPECT_EQ(image.width, 1280) << c.why;
         EXPECT_EQ(image.height, 720) << c.why;
         std::set<std::uint32_t> colours;

@@ -3,6 +3,7 @@
 #include "platform/gltf/gltf_import.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
+#include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +25,7 @@
 namespace {
 
 using engine::GameObject;
-using engine::GltfImportResult;
+using ImportResult = engine::Result<engine::GltfImport>;
 using engine::Vector3;
 
 /// A component with one setting of each kind the extras can set.
@@ -101,7 +103,7 @@ class GltfImport : public ::testing::Test {
             engine::ComponentRegistry::instance().add<GltfProbe>();
         }
     }
-    GltfImportResult importText(const std::string& json) { return engine::importGltfMemory(bytesOf(json)); }
+    ImportResult importText(const std::string& json) { return engine::importGltfMemory(bytesOf(json)); }
 
     engine::Runtime runtime;
     engine::LogCapture logs;
@@ -114,9 +116,9 @@ TEST_F(GltfImport, NamesChildrenOrderAndPosesMirroredInX) {
         {"name": "b", "translation": [1, 2, 3]},
         {"name": "c", "rotation": [0, 0.70710678, 0, 0.70710678]},
         {"name": "a", "scale": [2, 3, 4]}]})");
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.roots.size(), 1u);
-    GameObject& plane = *r.roots[0];
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r->roots.size(), 1u);
+    GameObject& plane = *r->roots[0];
     EXPECT_EQ(plane.name(), "plane");
     ASSERT_EQ(plane.childCount(), 3);
     EXPECT_EQ(plane.child(0)->name(), "a");
@@ -136,10 +138,10 @@ TEST_F(GltfImport, MatrixGivesTheSamePoseAsTranslationRotationScale) {
       "nodes": [
         {"name": "m", "matrix": [0,0,-2,0, 0,1,0,0, 1,0,0,0, 1,2,3,1]},
         {"name": "trs", "translation": [1,2,3], "rotation": [0,0.70710678,0,0.70710678], "scale": [2,1,1]}]})");
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.roots.size(), 2u);
-    const engine::Transform& m = r.roots[0]->transform();
-    const engine::Transform& trs = r.roots[1]->transform();
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r->roots.size(), 2u);
+    const engine::Transform& m = r->roots[0]->transform();
+    const engine::Transform& trs = r->roots[1]->transform();
     for (const Vector3& p : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
         const Vector3 a = m.transformPoint(p);
         const Vector3 b = trs.transformPoint(p);
@@ -155,16 +157,59 @@ TEST_F(GltfImport, MeshesAreMirroredWithTheirWindingReversed) {
         importText(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1]}],
       "nodes": [{"name": "box", "mesh": 0}, {"name": "twin", "mesh": 0}], )" +
                    meshJson("data:application/octet-stream;base64," + base64(triangleBuffer())) + "}");
-    ASSERT_TRUE(r.ok()) << r.error;
-    auto* filter = r.roots[0]->getComponent<engine::MeshFilter>();
+    ASSERT_TRUE(r.ok()) << r.error();
+    auto* filter = r->roots[0]->getComponent<engine::MeshFilter>();
     ASSERT_NE(filter, nullptr);
-    EXPECT_NE(r.roots[0]->getComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_NE(r->roots[0]->getComponent<engine::MeshRenderer>(), nullptr);
     const auto mesh = filter->sharedMesh();
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->vertices(), (std::vector<Vector3>{{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}}));
     EXPECT_EQ(mesh->normals()[0], (Vector3{-0.6f, 0, 0.8f}));
     EXPECT_EQ(mesh->triangles(), (std::vector<int>{0, 2, 1}));
-    EXPECT_EQ(r.roots[1]->getComponent<engine::MeshFilter>()->sharedMesh(), mesh) << "shared mesh shared";
+    EXPECT_EQ(r->roots[1]->getComponent<engine::MeshFilter>()->sharedMesh(), mesh) << "shared mesh shared";
+}
+
+TEST_F(GltfImport, AMeshOfOneMaterialIsDrawnInItsBaseColour) {
+    const std::string buffer = "data:application/octet-stream;base64," + base64(triangleBuffer());
+    std::string tail = meshJson(buffer);
+    tail = tail.substr(tail.find(R"("accessors")"));
+    const std::string prim = R"({"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2)";
+    struct Case {
+        std::string primitives;
+        std::optional<engine::Color> colour;
+        const char* why;
+    };
+    const Case cases[] = {
+        {prim + R"(, "material": 0})", engine::Color{0.2f, 0.4f, 0.6f, 0.5f}, "one material: its colour"},
+        {prim + R"(, "material": 0}, )" + prim + R"(, "material": 0})", engine::Color{0.2f, 0.4f, 0.6f, 0.5f},
+         "two primitives of one material"},
+        {prim + R"(, "material": 1})", engine::Color::white(), "no base colour factor: white"},
+        {prim + R"(, "material": 0}, )" + prim + R"(, "material": 1})", std::nullopt,
+         "two materials on one engine mesh: no guess"},
+        {prim + "}", std::nullopt, "no material"},
+        {prim + R"(, "material": 7})", std::nullopt, "an index past the materials"},
+    };
+    for (const Case& c : cases) {
+        const auto r = importText(
+            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1]}],
+          "nodes": [{"name": "a", "mesh": 0}, {"name": "b", "mesh": 0}],
+          "materials": [{"name": "paint", "pbrMetallicRoughness": {"baseColorFactor": [0.2, 0.4, 0.6, 0.5]}},
+                        {"name": "plain"}],
+          "meshes": [{"name": "tri", "primitives": [)" +
+            c.primitives + "]}], " + tail + "}");
+        ASSERT_TRUE(r.ok()) << c.why << ": " << r.error();
+        auto* renderer = r->roots[0]->getComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr) << c.why;
+        const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
+        if (!c.colour) {
+            EXPECT_EQ(material, nullptr) << c.why;
+            continue;
+        }
+        ASSERT_NE(material, nullptr) << c.why;
+        EXPECT_EQ(material->color(), *c.colour) << c.why;
+        EXPECT_EQ(r->roots[1]->getComponent<engine::MeshRenderer>()->sharedMaterial(), material)
+            << c.why << ": nodes of one material share it";
+    }
 }
 
 TEST_F(GltfImport, BinaryFilesReadTheirBinaryChunk) {
@@ -191,8 +236,8 @@ TEST_F(GltfImport, BinaryFilesReadTheirBinaryChunk) {
     u32(glb, 0x004E4942u);
     glb.insert(glb.end(), bin.begin(), bin.end());
     const auto r = engine::importGltfMemory(glb);
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.roots[0]->getComponent<engine::MeshFilter>()->sharedMesh()->triangles().size(), 3u);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->roots[0]->getComponent<engine::MeshFilter>()->sharedMesh()->triangles().size(), 3u);
 
     // A JSON chunk that claims more bytes than the file has is refused before parsing.
     auto broken = glb;
@@ -202,7 +247,7 @@ TEST_F(GltfImport, BinaryFilesReadTheirBinaryChunk) {
     broken[15] = 0xFF;
     const auto bad = engine::importGltfMemory(broken);
     EXPECT_FALSE(bad.ok());
-    EXPECT_TRUE(bad.roots.empty());
+    EXPECT_TRUE(bad.valueOr({}).roots.empty());
 }
 
 TEST_F(GltfImport, ExtrasSetActiveTagLayerAndComponentSettings) {
@@ -213,8 +258,8 @@ TEST_F(GltfImport, ExtrasSetActiveTagLayerAndComponentSettings) {
                                        "tint": [1, 0, 0], "mode": "fast"}}}},
         {"name": "hidden", "extras": {"active": false}},
         {"name": "gear", "extras": {"components": {"NoSuchPart": {"a": 1}, "GltfProbe": {"count": 1.5, "mode": 9, "colour": 1}}}}]})");
-    ASSERT_TRUE(r.ok()) << r.error;
-    GameObject& root = *r.roots[0];
+    ASSERT_TRUE(r.ok()) << r.error();
+    GameObject& root = *r->roots[0];
     EXPECT_EQ(root.tag(), "Player");
     EXPECT_EQ(root.layer(), 4);
     const auto* probe = root.getComponent<GltfProbe>();
@@ -241,15 +286,15 @@ TEST_F(GltfImport, AnUnknownComponentTypeWarnsOncePerImport) {
     const auto r = importText(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1]}],
       "nodes": [{"name": "l", "extras": {"components": {"GLandingGearX": {}}}},
                 {"name": "r", "extras": {"components": {"GLandingGearX": {}}}}]})");
-    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(logs.countContaining("GLandingGearX"), 1);
 }
 
 TEST_F(GltfImport, CyclesAndSharedNodesAreBuiltOnce) {
     const auto r = importText(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}],
       "nodes": [{"name": "a", "children": [1, 1, 7]}, {"name": "b", "children": [0]}]})");
-    ASSERT_TRUE(r.ok()) << r.error;
-    GameObject& a = *r.roots[0];
+    ASSERT_TRUE(r.ok()) << r.error();
+    GameObject& a = *r->roots[0];
     ASSERT_EQ(a.childCount(), 1);
     EXPECT_EQ(a.child(0)->childCount(), 0);
     EXPECT_GE(logs.countContaining("more than one parent"), 2);
@@ -263,13 +308,13 @@ TEST_F(GltfImport, ErrorsCarryATextAndBuildNothing) {
           R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "secret.bin"}]})"}) {
         const auto r = importText(text);
         EXPECT_FALSE(r.ok()) << text;
-        EXPECT_FALSE(r.error.empty());
-        EXPECT_TRUE(r.roots.empty());
+        EXPECT_FALSE(r.error().empty());
+        EXPECT_TRUE(r.valueOr({}).roots.empty());
     }
     EXPECT_EQ(runtime.scenes().activeScene().objects().size(), before);
     const auto missing = engine::importGltfFile("/nonexistent/model.gltf");
     EXPECT_FALSE(missing.ok());
-    EXPECT_NE(missing.error.find("no such file"), std::string::npos);
+    EXPECT_NE(missing.error().find("no such file"), std::string::npos);
 }
 
 TEST_F(GltfImport, FilesReadNeighbouringBuffersButNothingOutsideTheirFolder) {
@@ -289,19 +334,20 @@ TEST_F(GltfImport, FilesReadNeighbouringBuffersButNothingOutsideTheirFolder) {
         return (dir / "model" / name).string();
     };
     const auto good = engine::importGltfFile(write("good.gltf", "tri.bin"));
-    EXPECT_TRUE(good.ok()) << good.error;
+    EXPECT_TRUE(good.ok()) << good.error();
     const auto escape = engine::importGltfFile(write("escape.gltf", "../outside.bin"));
     EXPECT_FALSE(escape.ok());
     const auto absolute = engine::importGltfFile(write("absolute.gltf", (dir / "outside.bin").string()));
     EXPECT_FALSE(absolute.ok());
-    for (const GltfImportResult* r : {&escape, &absolute}) {
-        EXPECT_NE(r->error.find("outside the model's folder"), std::string::npos) << "says why: " << r->error;
+    for (const ImportResult* r : {&escape, &absolute}) {
+        EXPECT_NE(r->error().find("outside the model's folder"), std::string::npos)
+            << "says why: " << r->error();
     }
     // An address with a newline and a terminal escape in it is quoted: one plain line.
     const auto hostile = engine::importGltfFile(write("hostile.gltf", "x\\n\\u001b[31mred.bin"));
     EXPECT_FALSE(hostile.ok());
-    EXPECT_EQ(hostile.error.find('\n'), std::string::npos) << hostile.error;
-    EXPECT_EQ(hostile.error.find('\x1b'), std::string::npos) << hostile.error;
+    EXPECT_EQ(hostile.error().find('\n'), std::string::npos) << hostile.error();
+    EXPECT_EQ(hostile.error().find('\x1b'), std::string::npos) << hostile.error();
     // Eight buffers naming one file count eight times against the total.
     std::string many = R"({"asset": {"version": "2.0"}, "buffers": [)";
     for (int i = 0; i < 8; ++i) {
@@ -312,7 +358,7 @@ TEST_F(GltfImport, FilesReadNeighbouringBuffersButNothingOutsideTheirFolder) {
     small.maxTotalBytes = 4 * 80 + 400;
     const auto total = engine::importGltfFile((dir / "model" / "many.gltf").string(), small);
     EXPECT_FALSE(total.ok());
-    EXPECT_NE(total.error.find("together"), std::string::npos) << total.error;
+    EXPECT_NE(total.error().find("together"), std::string::npos) << total.error();
     EXPECT_TRUE(engine::importGltfFile((dir / "model" / "many.gltf").string()).ok());
     fs::remove_all(dir);
 }
@@ -349,12 +395,12 @@ TEST_F(GltfImport, HostileJsonIsRefusedBeforeTheParserSeesIt) {
     for (const Case& c : cases) {
         const auto r = importText(c.json);
         if (c.error == nullptr) {
-            EXPECT_TRUE(r.ok()) << c.what << ": " << r.error;
+            EXPECT_TRUE(r.ok()) << c.what << ": " << r.error();
             continue;
         }
         EXPECT_FALSE(r.ok()) << c.what;
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.what << ": " << r.error;
-        EXPECT_TRUE(r.roots.empty());
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << c.what << ": " << r.error();
+        EXPECT_TRUE(r.valueOr({}).roots.empty());
     }
     // The binary form's JSON chunk is checked the same way.
     std::string json = head + R"("nodes": [{"extras": )" + nested(1000) + "}]}";
@@ -368,7 +414,7 @@ TEST_F(GltfImport, HostileJsonIsRefusedBeforeTheParserSeesIt) {
     put(16, 0x4E4F534Au);
     std::memcpy(glb.data() + 20, json.data(), json.size());
     const auto r = engine::importGltfMemory(glb);
-    EXPECT_NE(r.error.find("deeper than 256"), std::string::npos) << r.error;
+    EXPECT_NE(r.error().find("deeper than 256"), std::string::npos) << r.error();
 }
 
 TEST_F(GltfImport, ManyValuesInASmallFileAreRefused) {
@@ -382,7 +428,7 @@ TEST_F(GltfImport, ManyValuesInASmallFileAreRefused) {
     options.maxWorkingBytes = 4u << 20;
     const auto r = engine::importGltfMemory(bytesOf(json), options);
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("values"), std::string::npos) << r.error;
+    EXPECT_NE(r.error().find("values"), std::string::npos) << r.error();
     EXPECT_TRUE(engine::importGltfMemory(bytesOf(json)).ok()) << "the same file is fine under the default";
 }
 
@@ -410,10 +456,10 @@ std::string sharedAccessorModel(int primitives, int meshes) {
 
 TEST_F(GltfImport, PrimitivesSharingAnAccessorShareItsData) {
     const auto r = importText(sharedAccessorModel(40, 1));
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.roots.size(), 1u);
-    ASSERT_EQ(r.roots[0]->childCount(), 1);
-    auto* filter = r.roots[0]->child(0)->getComponent<engine::MeshFilter>();
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r->roots.size(), 1u);
+    ASSERT_EQ(r->roots[0]->childCount(), 1);
+    auto* filter = r->roots[0]->child(0)->getComponent<engine::MeshFilter>();
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->sharedMesh()->vertices().size(), 3u);
     EXPECT_EQ(filter->sharedMesh()->triangles().size(), 3u);
@@ -424,8 +470,8 @@ TEST_F(GltfImport, MeshesPastTheBudgetAreAnErrorAndLeaveNothing) {
     options.maxMeshBytes = 1000; // each mesh of the triangle takes 96 bytes
     const auto r = engine::importGltfMemory(bytesOf(sharedAccessorModel(1, 20)), options);
     EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.error.find("meshes would take more than 1000 bytes"), std::string::npos) << r.error;
-    EXPECT_TRUE(r.roots.empty());
+    EXPECT_NE(r.error().find("meshes would take more than 1000 bytes"), std::string::npos) << r.error();
+    EXPECT_TRUE(r.valueOr({}).roots.empty());
     runtime.step(1.0f / 60.0f);
     EXPECT_EQ(GameObject::find("root"), nullptr) << "what was built is destroyed";
     EXPECT_TRUE(engine::importGltfMemory(bytesOf(sharedAccessorModel(1, 5)), options).ok());

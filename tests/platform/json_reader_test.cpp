@@ -36,13 +36,13 @@ TEST(ReadJsonArray, MapsMembersByNameOntoRecords) {
          "game_link": "https://example.org/racer", "index": 1},
         {"index": 0, "name": "Kex City", "bundle_id": "com.kexcity.game"}
     ])");
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.value.size(), 2u);
-    EXPECT_EQ(r.value[0].name, "Racer");
-    EXPECT_EQ(r.value[0].game_link, "https://example.org/racer");
-    EXPECT_EQ(r.value[0].index, 1);
-    EXPECT_EQ(r.value[1].index, 0) << "member order does not matter";
-    EXPECT_EQ(r.value[1].thumbnail_id, "") << "missing members keep their defaults";
+    ASSERT_TRUE(r.ok()) << r.error();
+    ASSERT_EQ(r.value().size(), 2u);
+    EXPECT_EQ(r.value()[0].name, "Racer");
+    EXPECT_EQ(r.value()[0].game_link, "https://example.org/racer");
+    EXPECT_EQ(r.value()[0].index, 1);
+    EXPECT_EQ(r.value()[1].index, 0) << "member order does not matter";
+    EXPECT_EQ(r.value()[1].thumbnail_id, "") << "missing members keep their defaults";
 }
 
 TEST(ReadJsonArray, MissingUnknownAndWrongTypedMembersKeepDefaults) {
@@ -63,10 +63,10 @@ TEST(ReadJsonArray, MissingUnknownAndWrongTypedMembersKeepDefaults) {
     };
     for (const Case& c : cases) {
         const auto r = engine::readJsonArray<Entry>(c.text);
-        ASSERT_TRUE(r.ok()) << c.why << ": " << r.error;
-        ASSERT_EQ(r.value.size(), 1u) << c.why;
-        EXPECT_EQ(r.value[0].name, c.name) << c.why;
-        EXPECT_EQ(r.value[0].index, c.index) << c.why;
+        ASSERT_TRUE(r.ok()) << c.why << ": " << r.error();
+        ASSERT_EQ(r.value().size(), 1u) << c.why;
+        EXPECT_EQ(r.value()[0].name, c.name) << c.why;
+        EXPECT_EQ(r.value()[0].index, c.index) << c.why;
     }
 }
 
@@ -89,8 +89,8 @@ TEST(ReadJsonArray, MalformedOrMisshapenTextIsAnErrorNeverACrash) {
     for (const Case& c : cases) {
         const auto r = engine::readJsonArray<Entry>(c.text);
         EXPECT_FALSE(r.ok()) << c.text.substr(0, 40);
-        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
-        EXPECT_TRUE(r.value.empty());
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
+        EXPECT_TRUE(r.valueOr({}).empty());
     }
     EXPECT_TRUE(engine::readJsonArray<Entry>("[]").ok());
 }
@@ -189,18 +189,18 @@ TEST(JsonValue, WalksModelExtrasComponentByComponent) {
     // Node extras name components; each member object goes to that component's settings.
     const auto doc =
         engine::JsonValue::parse(R"({"Rigidbody": {"mass": 1111}, "BoxCollider": {"size": [1, 0.2, 4]}})");
-    ASSERT_TRUE(doc.ok()) << doc.error;
-    EXPECT_EQ(doc.value.memberNames(), (std::vector<std::string>{"BoxCollider", "Rigidbody"}));
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.value().memberNames(), (std::vector<std::string>{"BoxCollider", "Rigidbody"}));
     Settings body;
     Settings box;
-    ASSERT_TRUE(engine::applyJsonFields(doc.value.member("Rigidbody"), body).ok());
-    ASSERT_TRUE(engine::applyJsonFields(doc.value.member("BoxCollider"), box).ok());
+    ASSERT_TRUE(engine::applyJsonFields(doc.value().member("Rigidbody"), body).ok());
+    ASSERT_TRUE(engine::applyJsonFields(doc.value().member("BoxCollider"), box).ok());
     EXPECT_EQ(body.mass, 1111.0f);
     EXPECT_EQ(box.size, engine::Vector3(1, 0.2f, 4));
-    EXPECT_TRUE(doc.value.member("Nope").isNull());
-    EXPECT_EQ(doc.value.member("Rigidbody").member("mass").asNumber(), 1111.0);
-    EXPECT_EQ(doc.value.member("BoxCollider").member("size").at(2).asNumber(), 4.0);
-    EXPECT_TRUE(doc.value.member("BoxCollider").member("size").at(9).isNull());
+    EXPECT_TRUE(doc.value().member("Nope").isNull());
+    EXPECT_EQ(doc.value().member("Rigidbody").member("mass").asNumber(), 1111.0);
+    EXPECT_EQ(doc.value().member("BoxCollider").member("size").at(2).asNumber(), 4.0);
+    EXPECT_TRUE(doc.value().member("BoxCollider").member("size").at(9).isNull());
 }
 
 } // namespace

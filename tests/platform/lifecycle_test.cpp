@@ -127,7 +127,7 @@ TEST_F(LifecycleTest, FixedStepsPerFrameFollowTheScaledClock) {
         {1.0f / 60.0f, 1.0f, 60, 50, "50 Hz under 60 frames a second"},
         {0.02f, 0.0f, 10, 0, "time scale 0 holds fixed steps"},
         {0.02f, 0.5f, 10, 5, "half speed halves the steps"},
-        {1.0f, 1.0f, 1, 16, "a long frame is cut to a third of a second"},
+        {1.0f, 1.0f, 1, 8, "a long frame runs at most the step cap, 8 (uncapped: a third of a second, 16)"},
     };
     for (const Case& c : cases) {
         Runtime rt;

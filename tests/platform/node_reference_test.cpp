@@ -161,8 +161,8 @@ TEST_F(NodeReferenceTest, ModelExtrasSetReferencesAndTextListsFoundWhenTheModelI
         {"name": "wheel"}, {"name": "doorL"},
         {"name": "bad", "extras": {"components": {"ReferenceHolder": {
             "wheel": 3, "doors": "doorL", "names": ["a", 1]}}}}]})"));
-    ASSERT_TRUE(r.ok()) << r.error;
-    GameObject& plane = *r.roots[0];
+    ASSERT_TRUE(r.ok()) << r.error();
+    GameObject& plane = *r->roots[0];
     const auto& gear = *plane.transform().find("gear")->gameObject().getComponent<ReferenceHolder>();
     EXPECT_EQ(gear.wheel.path(), "../wheel");
     EXPECT_EQ(gear.wheelAtAwake, &plane.transform().find("wheel")->gameObject());

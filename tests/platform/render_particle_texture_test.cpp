@@ -94,8 +94,8 @@ TEST(Texture2D, LoadsAnEncodedImageTopRowFirst) {
     const std::vector<std::uint8_t> rgba{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     const std::string png = kextest::encodePng(2, 2, rgba);
     engine::Texture2D texture;
-    const engine::TextureLoadResult r = texture.loadImage(bytesOf(png));
-    ASSERT_TRUE(r.ok()) << r.error;
+    const engine::Result<void> r = texture.loadImage(bytesOf(png));
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(texture.width(), 2);
     EXPECT_EQ(texture.height(), 2);
     EXPECT_EQ(texture.pixels(), rgba);
@@ -128,14 +128,14 @@ TEST(Texture2D, BadImagesAreErrorsAndLeaveTheTextureAlone) {
     };
     engine::Texture2D texture(3, 1);
     for (const Case& c : cases) {
-        const engine::TextureLoadResult r = texture.loadImage(bytesOf(c.bytes));
+        const engine::Result<void> r = texture.loadImage(bytesOf(c.bytes));
         EXPECT_FALSE(r.ok());
-        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
         EXPECT_EQ(texture.width(), 3);
     }
-    std::string why;
-    EXPECT_EQ(engine::Texture2D::fromImage(bytesOf(cases[1].bytes), &why), nullptr);
-    EXPECT_FALSE(why.empty());
+    const auto made = engine::Texture2D::fromImage(bytesOf(cases[1].bytes));
+    EXPECT_FALSE(made.ok());
+    EXPECT_FALSE(made.error().empty());
 }
 
 } // namespace

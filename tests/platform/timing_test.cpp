@@ -176,6 +176,17 @@ TEST_F(TimingTest, StopOneSequenceByIdLeavesTheOthers) {
     EXPECT_EQ(host.log, (std::vector<std::string>{"flag"}));
 }
 
+TEST_F(TimingTest, UntilWaitsAreHeldAtTimeScaleZeroEvenWhenTheyHold) {
+    bool flag = true;
+    engine::Time::setTimeScale(0.0f);
+    host.startCoroutine(host.waitsFlag(&flag));
+    runtime.runFrames(5);
+    EXPECT_TRUE(host.log.empty()) << "paused: the condition is not even asked";
+    engine::Time::setTimeScale(1.0f);
+    runtime.step(0.02f);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"flag"}));
+}
+
 TEST_F(TimingTest, AnExceptionStopsOnlyItsSequence) {
     engine::LogCapture capture;
     host.startCoroutine(host.throws());

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kHelp =
     "usage: kexcity flight fly FILE [--seconds S] [--hz H] [--throttle T] [--elevator E] [--ailerons A]\n"
     "                          [--rudder R] [--flaps F] [--gear G] [--brakes B] [--input TIMED.csv]\n"
-    "                          [--csv OUT.csv] [--plot OUT.svg]\n"
+    "                          [--start-altitude M [--start-speed KT]] [--csv OUT.csv] [--plot OUT.svg]\n"
     "Flies the glTF model FILE (one root node with a rigid body, such as content/aircraft/trainer.gltf)\n"
     "from standing still on its wheels or skids over an endless flat ground at sea level, with nobody\n"
     "else in the world, and prints what happened. Two flights with the same arguments give the same bits.\n"
@@ -50,6 +50,11 @@ constexpr std::string_view kHelp =
     "  --flaps F      0 to 1 of the flaps' full travel (default 0)\n"
     "  --gear G       1 down, 0 up (default 1)\n"
     "  --brakes B     wheel brakes, 0 to 1 (default 0)\n"
+    "  --start-altitude M  start in the air, the lowest wheel M metres above the ground (above 0, up\n"
+    "                 to 10000; default: on the ground). The aircraft is held there, level on its\n"
+    "                 heading, through its start-up steps (2 s at 50 steps per second), then placed\n"
+    "                 by its own placing operation with the engine at the throttle given\n"
+    "  --start-speed KT  airspeed along the nose for --start-altitude, 0 to 500 knots (default 0)\n"
     "  --input FILE   controls that change over time, a CSV file (below; a regular file of at most\n"
     "                 64 MiB); its rows override the values above from their times on\n"
     "  --csv FILE     telemetry, 10 rows per second (columns below)\n"
@@ -80,7 +85,8 @@ constexpr std::string_view kHelp =
     "Summary: lift-off (when the last wheel, or the skids, leave the ground), 15 m above the ground,\n"
     "time on the ground and the fastest ground speed while touching it, the climb rate at 60 s and at\n"
     "the end, the highest altitude and airspeed, the largest pitch and bank and whether it went\n"
-    "inverted, each touchdown after at least 1 s in the air (sink rate, ground speed, attitude), crashes,\n"
+    "inverted, each touchdown after at least 1 s in the air (sink rate, ground speed, attitude; a sink\n"
+    "above 3 m/s is a hard landing, above 6 m/s a crash), crashes,\n"
     "and where it ended. Units: m, m/s, s, degrees (ft, kt and ft/min in brackets).\n"
     "Telemetry columns (--csv): time_s, x_m, y_m, z_m (the root node's position), altitude_m (lowest\n"
     "wheel above the ground), airspeed_mps, ground_speed_mps, climb_mps, pitch_deg, roll_deg (right wing\n"
@@ -196,7 +202,7 @@ std::vector<SummaryLine> flightSummaryLines(const FlightSummary& s, const Flight
         add("  touchdown " + std::to_string(i + 1),
             fixed(t.time, 2) + " s, sinking " + climb(t.sinkRate) + ", ground speed " + speed(t.groundSpeed) +
                 ", pitch " + fixed(t.pitch, 1) + " deg, bank " + fixed(t.roll, 1) + " deg" +
-                (t.crashed ? ", crashed" : ""));
+                (t.crashed ? ", crashed" : (t.hard ? ", hard landing" : "")));
     }
     add("crashed", s.crashTime ? "yes, at " + fixed(*s.crashTime, 2) + " s" : std::string("no"));
     add("at the end", metres(end.altitude) + " up, " + speed(end.groundSpeed) + " over the ground, " +
@@ -367,6 +373,8 @@ struct FlyArgs {
     std::string plotFile;
     float seconds{60.0f};
     float hz{50.0f};
+    float startAltitude{0.0f}; ///< m; 0 starts on the ground
+    float startSpeedKt{0.0f};
     FlightControls controls;
     std::vector<std::string> given; ///< the constant controls given, "throttle 1", for the plot's title
 };
@@ -383,8 +391,9 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
         const bool hasValue = i + 1 < argv.size();
         const std::string_view value = hasValue ? argv[i + 1] : std::string_view{};
         const bool isControl = a.size() > 2 && a.starts_with("--") && flightChannelFromName(a.substr(2));
-        const bool takesValue =
-            isControl || a == "--seconds" || a == "--hz" || a == "--input" || a == "--csv" || a == "--plot";
+        const bool takesValue = isControl || a == "--seconds" || a == "--hz" || a == "--input" ||
+                                a == "--csv" || a == "--plot" || a == "--start-altitude" ||
+                                a == "--start-speed";
         if (takesValue && !hasValue) {
             err << kName << a << " needs a value\n";
             return 2;
@@ -412,6 +421,20 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
                 return 2;
             }
             ++i;
+        } else if (a == "--start-altitude") {
+            if (!parseFloat(value, args.startAltitude) || !(args.startAltitude > 0.0f) ||
+                args.startAltitude > 10000.0f) {
+                err << kName << "--start-altitude takes a height above 0 and up to 10000 metres\n";
+                return 2;
+            }
+            ++i;
+        } else if (a == "--start-speed") {
+            if (!parseFloat(value, args.startSpeedKt) || args.startSpeedKt < 0.0f ||
+                args.startSpeedKt > 500.0f) {
+                err << kName << "--start-speed takes an airspeed from 0 to 500 knots\n";
+                return 2;
+            }
+            ++i;
         } else if (a == "--input" || a == "--csv" || a == "--plot") {
             if (value.empty()) {
                 err << kName << a << " takes a file name\n";
@@ -433,6 +456,11 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
     }
     if (args.file.empty()) {
         err << kName << "no model file given (--help shows how to call it)\n";
+        return 2;
+    }
+    if (args.startSpeedKt > 0.0f && args.startAltitude == 0.0f) {
+        err << kName
+            << "--start-speed needs --start-altitude (a start on the ground is from standing still)\n";
         return 2;
     }
     // Outputs are written last and never over what the flight reads.
@@ -515,6 +543,9 @@ int fly(const FlyArgs& args, std::ostream& out, std::ostream& err) {
     if (!flight) {
         err << kName << error << "\n";
         return 2;
+    }
+    if (args.startAltitude > 0.0f) {
+        flight->startInTheAir(args.startAltitude, static_cast<float>(args.startSpeedKt / kKnotsPerMps));
     }
     PendingOutput csv;
     PendingOutput svg;

@@ -2,6 +2,7 @@
 
 #include "flight/tools/flight_assemble_tool.hpp"
 #include "flight/tools/flight_fly_tool.hpp"
+#include "flight/tools/flight_polar_tool.hpp"
 
 namespace kex {
 
@@ -20,6 +21,8 @@ constexpr FlightToolEntry kTools[] = {
      "builds a glTF model as an aircraft and prints its surfaces, pivots, drives, size and mass"},
     {"fly", runFlightFlyTool,
      "flies a model over flat ground with constant or timed controls; prints what happened"},
+    {"polar", runFlightPolarTool,
+     "measures a model's idle glides over a sweep of elevator settings and its stall speed"},
 };
 
 void printHelp(std::ostream& out) {
@@ -43,7 +46,7 @@ int runFlightTool(std::span<const std::string_view> args, std::ostream& out, std
             return t.run(args.subspan(1), out, err);
         }
     }
-    err << "kexcity flight: unknown tool (assemble, fly; kexcity flight --help)\n";
+    err << "kexcity flight: unknown tool (assemble, fly, polar; kexcity flight --help)\n";
     return 2;
 }
 

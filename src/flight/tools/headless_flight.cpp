@@ -1,5 +1,6 @@
 #include "flight/tools/headless_flight.hpp"
 
+#include "flight/crash_measurements.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
 #include "flight/flight_types.hpp"
@@ -61,11 +62,12 @@ float lowestPoint(engine::GameObject& root) {
 /// Imports the model, makes its root an aircraft whose control channels are written from outside and stands
 /// it on the ground at offset (wheels just clear of it; the start-up steps let it settle).
 GAircraft* importAircraft(const std::string& file, const engine::Vector3& offset, std::string& error) {
-    const engine::GltfImportResult model = engine::importGltfFile(file);
-    if (!model.ok()) {
-        error = model.error;
+    const engine::Result<engine::GltfImport> imported = engine::importGltfFile(file);
+    if (!imported.ok()) {
+        error = imported.error();
         return nullptr;
     }
+    const engine::GltfImport& model = imported.value();
     if (model.roots.size() != 1 || !model.roots[0]) {
         error = file + ": the default scene has " + std::to_string(model.roots.size()) +
                 " root nodes; an aircraft needs exactly one";
@@ -159,7 +161,26 @@ bool HeadlessFlight::addCopy(const engine::Vector3& offset, std::string& error) 
     return true;
 }
 
+void HeadlessFlight::startInTheAir(float altitude, float speed) {
+    engine::Transform& t = m_root->transform();
+    t.setPosition(t.position() + engine::Vector3{0, altitude, 0});
+    const engine::Vector3 angles = t.eulerAngles();
+    t.setEulerAngles({0, angles.y, 0});
+    m_start = t.position();
+    // Held where it is until the start-up steps are over: nothing to settle on up there.
+    if (engine::Rigidbody* body = m_aircraft->body()) {
+        body->setIsKinematic(true);
+    }
+    m_airStartSpeed = speed;
+}
+
 void HeadlessFlight::step(const FlightControls& c) {
+    // The step that ends the start-up steps is the first one flown: place the aircraft before it.
+    if (m_airStartSpeed && m_aircraft->simulationFirstFrames <= 0) {
+        const engine::Transform& t = m_root->transform();
+        m_aircraft->placeAt(t.position(), t.eulerAngles(), true, *m_airStartSpeed, true, limit01(c.throttle));
+        m_airStartSpeed.reset();
+    }
     writeControls(*m_aircraft, c);
     for (const engine::Ref<GAircraft>& copy : m_copies) {
         if (GAircraft* a = copy.get()) {
@@ -261,7 +282,8 @@ void HeadlessFlight::measure() {
         sum.groundTime += step;
         sum.maxGroundSpeedTouching = std::max(sum.maxGroundSpeedTouching, s.groundSpeed);
         if (m_airborneSince >= 0.0 && s.time - m_airborneSince >= kAirborneSeconds + step / 2) {
-            sum.touchdowns.push_back({s.time, -m_lastClimb, s.groundSpeed, s.pitch, s.roll, s.crashed});
+            sum.touchdowns.push_back({s.time, -m_lastClimb, s.groundSpeed, s.pitch, s.roll, s.crashed,
+                                      -m_lastClimb > crash::kHardLandingSink});
         }
         m_airborneSince = -1.0;
     } else if (m_airborneSince < 0.0) {

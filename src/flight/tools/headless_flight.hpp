@@ -38,6 +38,8 @@ struct FlightTouchdown {
     float pitch{0};       ///< degrees, nose up
     float roll{0};        ///< degrees, right wing down
     bool crashed{false};  ///< the aircraft counted as crashed within a second of touching
+    /// Sank faster than crash::kHardLandingSink (3 m/s): more than light-aircraft gear is built for.
+    bool hard{false};
 };
 
 /// What a headless flight achieved. Lift-off is the first step with no wheel on the ground once the start-up
@@ -85,6 +87,12 @@ class HeadlessFlight {
     /// aircraft at once); it gets the same controls and takes no part in the telemetry. False with error set
     /// when the copy cannot be made.
     bool addCopy(const engine::Vector3& offset, std::string& error);
+    /// Starts the flight in the air instead of on the ground: the aircraft is held still with its lowest
+    /// wheel or collider altitude m above the ground, level on its heading, through its start-up steps,
+    /// and then placed there by its own placing operation (GAircraft::placeAt) with speed m/s along its
+    /// nose and its drives at that step's throttle (limited to 0 to 1). Call before the first step;
+    /// altitude above 0, speed 0 or more.
+    void startInTheAir(float altitude, float speed);
     /// Writes the controls into the channels (of every copy) and runs one physics step.
     void step(const FlightControls& controls);
     [[nodiscard]] const FlightSample& sample() const { return m_sample; }
@@ -114,6 +122,8 @@ class HeadlessFlight {
     bool m_stoodOnWheels{false};
     double m_airborneSince{-1};
     float m_lastClimb{0};
+    /// A start in the air still to be placed: the speed, m/s.
+    std::optional<float> m_airStartSpeed;
     std::string m_revolutionsOf{"drive"};
     FlightSample m_sample;
     FlightSummary m_summary;

@@ -241,11 +241,6 @@ bool decode(sqlite3_stmt* stmt, int typeColumn, ProfileValue& out) {
     return false;
 }
 
-ProfileOpenResult damagedResult(ProfileOpenResult result) {
-    result.damaged = true;
-    return result;
-}
-
 /// Renames without ever replacing an existing file; EEXIST when `to` is taken.
 int renameNoReplace(const fs::path& from, const fs::path& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
@@ -321,7 +316,6 @@ fs::path setAside(const fs::path& path, std::string& error) {
     error = "cannot find a free name to move it aside";
     return {};
 }
-
 
 /// path as an SQLite URI that opens it immutable; every byte outside the unreserved set is escaped, so no
 /// name can add a parameter of its own.
@@ -467,18 +461,29 @@ void ProfileStore::close() {
     // Statements go before the connection (member order in Impl guarantees it).
     m_impl.reset();
     m_path.clear();
-    m_openResult = {};
+    m_openResult = ProfileOpening{};
+    m_foundDamaged = false;
 }
 
-ProfileOpenResult ProfileStore::open(const fs::path& path, const ProfileOpenOptions& options) {
+const ProfileOpenResult& ProfileStore::open(const fs::path& path, const ProfileOpenOptions& options) {
     close();
     m_logErrors = options.logErrors;
-    m_openResult = openFile(path, options, false);
+    const Outcome outcome = openFile(path, options, false);
+    m_foundDamaged = outcome.damaged;
+    if (outcome.failed) {
+        m_openResult = engine::fail(outcome.reason);
+    } else {
+        m_openResult = ProfileOpening{outcome.status, outcome.reason, outcome.setAsidePath, outcome.damaged};
+    }
     return m_openResult;
 }
 
-ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const ProfileOpenOptions& options,
-                                         bool afterSetAside) {
+ProfileStore::Outcome ProfileStore::openFile(const fs::path& requested, const ProfileOpenOptions& options,
+                                             bool afterSetAside) {
+    const auto markDamaged = [](Outcome outcome) {
+        outcome.damaged = true;
+        return outcome;
+    };
     std::error_code ec;
     // Absolute, so a name such as "file:x" can never be taken for an SQLite URI.
     const fs::path path = fs::absolute(requested, ec);
@@ -511,7 +516,8 @@ ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const Profil
         int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
         const std::string name = immutable ? immutableUri(path) : path.string();
-        const int rc = sqlite3_open_v2(name.c_str(), &raw, immutable ? flags | SQLITE_OPEN_URI : flags, nullptr);
+        const int rc =
+            sqlite3_open_v2(name.c_str(), &raw, immutable ? flags | SQLITE_OPEN_URI : flags, nullptr);
         impl->db.reset(raw);
         Probe result;
         if (rc != SQLITE_OK) {
@@ -553,23 +559,23 @@ ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const Profil
     if (found.verdict == Verdict::Damaged) {
         impl.reset();
         if (!options.setAsideDamaged || readOnly) {
-            return damagedResult(openMemory(quoted(path) + " is damaged (" + found.reason + ")", options));
+            return markDamaged(openMemory(quoted(path) + " is damaged (" + found.reason + ")", options));
         }
         std::string moveError;
         const fs::path aside = setAside(path, moveError);
         if (aside.empty()) {
-            return damagedResult(
+            return markDamaged(
                 openMemory(quoted(path) + " is damaged (" + found.reason + ") and " + moveError, options));
         }
         const std::string reason = quoted(path) + " was damaged (" + found.reason + "); it was moved to " +
                                    quoted(aside) + " and a fresh profile was started";
-        ProfileOpenResult fresh = openFile(path, options, true);
-        if (fresh.status == ProfileOpenStatus::Created) {
+        Outcome fresh = openFile(path, options, true);
+        if (!fresh.failed && fresh.status == ProfileOpenStatus::Created) {
             logError("Profile store: " + reason);
-            fresh = {ProfileOpenStatus::Recovered, reason, {}};
+            fresh = {ProfileOpenStatus::Recovered, reason, {}, false, false};
         }
         fresh.setAsidePath = aside;
-        return damagedResult(std::move(fresh));
+        return markDamaged(std::move(fresh));
     }
     if (found.verdict == Verdict::Unusable) {
         impl.reset();
@@ -622,8 +628,9 @@ ProfileOpenResult ProfileStore::openFile(const fs::path& requested, const Profil
     return {found.verdict == Verdict::Fresh ? ProfileOpenStatus::Created : ProfileOpenStatus::Opened, {}, {}};
 }
 
-ProfileOpenResult ProfileStore::openForReading(std::unique_ptr<Impl> impl, const fs::path& path, bool empty,
-                                               std::int64_t version, const ProfileOpenOptions& options) {
+ProfileStore::Outcome ProfileStore::openForReading(std::unique_ptr<Impl> impl, const fs::path& path,
+                                                   bool empty, std::int64_t version,
+                                                   const ProfileOpenOptions& options) {
     if (empty) {
         // Nothing stored yet; a reader sees an empty profile, as for a missing file.
         return {ProfileOpenStatus::Closed, quoted(path) + " holds no profile yet", {}};
@@ -647,9 +654,9 @@ ProfileOpenResult ProfileStore::openForReading(std::unique_ptr<Impl> impl, const
     return {ProfileOpenStatus::Opened, {}, {}};
 }
 
-ProfileOpenResult ProfileStore::openMemory(std::string reason, const ProfileOpenOptions& options) {
+ProfileStore::Outcome ProfileStore::openMemory(std::string reason, const ProfileOpenOptions& options) {
     if (!options.fallbackToMemory) {
-        return {ProfileOpenStatus::Failed, std::move(reason), {}};
+        return {ProfileOpenStatus::Closed, std::move(reason), {}, false, true};
     }
     auto impl = std::make_unique<Impl>();
     impl->inMemory = true;
@@ -662,7 +669,8 @@ ProfileOpenResult ProfileStore::openMemory(std::string reason, const ProfileOpen
     }
     if (!error.empty()) {
         logError("Profile store: " + reason + "; no stand-in profile either: " + error);
-        return {ProfileOpenStatus::Failed, reason + "; no stand-in profile either: " + error, {}};
+        return {
+            ProfileOpenStatus::Closed, reason + "; no stand-in profile either: " + error, {}, false, true};
     }
     m_impl = std::move(impl);
     logError("Profile store: " + reason + "; progress made in this run will not be saved");
@@ -718,6 +726,7 @@ ProfileStore& ProfileStore::instance() {
     if (!state.opened) {
         // Opened once: a failure has already fallen back to memory and been logged.
         state.opened = true;
+        // How it went stays in openResult(); a file that cannot be used leaves an in-memory stand-in.
         store.open(instancePath());
     }
     return store;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,18 +37,22 @@ enum class ProfileOpenStatus : std::uint8_t {
     Created,   ///< a new, empty profile file was created
     Recovered, ///< the file was damaged or foreign: it was set aside and a fresh profile was created
     InMemory,  ///< the file could not be used: an in-memory profile stands in; nothing will be saved
-    Failed,    ///< the file could not be used and no stand-in was allowed; the store stays closed
 };
 
-/// What open() did; error is the reason when the file was not used as it was.
-struct ProfileOpenResult {
+/// How the profile was opened, when the store can be used (or was asked to stay closed).
+struct ProfileOpening {
     ProfileOpenStatus status{ProfileOpenStatus::Closed};
-    std::string error;
+    /// Why the file was not used as it stood (Recovered, InMemory; Closed: why nothing was opened).
+    std::string note;
     /// Where the damaged file was moved (Recovered only).
     std::filesystem::path setAsidePath;
     /// The file was found damaged or foreign (whether or not it was set aside).
     bool damaged{false};
 };
+
+/// What open() did: how the profile was opened, or why no profile could be used at all (the file could
+/// not be used and no stand-in was allowed; the store stays closed).
+using ProfileOpenResult = engine::Result<ProfileOpening>;
 
 /// Choices for open(); the defaults are what the game needs, the profile tool turns them off.
 struct ProfileOpenOptions {
@@ -97,7 +103,8 @@ class ProfileStore {
     ProfileStore& operator=(ProfileStore&&) = delete;
 
     /// Closes what is open and opens the profile at path, creating folders as needed.
-    ProfileOpenResult open(const std::filesystem::path& path, const ProfileOpenOptions& options = {});
+    /// The result stays readable through openResult() until the next open or close.
+    const ProfileOpenResult& open(const std::filesystem::path& path, const ProfileOpenOptions& options = {});
     void close();
 
     /// "$XDG_DATA_HOME/kexcity/profile.db", or "~/.local/share/kexcity/profile.db" when that is unset.
@@ -136,24 +143,35 @@ class ProfileStore {
     /// True when writes go to a file (not to the in-memory stand-in, not closed).
     [[nodiscard]] bool isPersistent() const;
     [[nodiscard]] const ProfileOpenResult& openResult() const { return m_openResult; }
+    /// The last open found the file damaged or foreign (whether or not it was set aside).
+    [[nodiscard]] bool foundDamaged() const { return m_foundDamaged; }
     /// The file in use (empty when closed or in memory).
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
 
   private:
     struct Impl;
+    /// What an attempt to open did, failure included.
+    struct Outcome {
+        ProfileOpenStatus status{ProfileOpenStatus::Closed};
+        std::string reason;
+        std::filesystem::path setAsidePath;
+        bool damaged{false};
+        bool failed{false};
+    };
 
-    ProfileOpenResult openFile(const std::filesystem::path& path, const ProfileOpenOptions& options,
-                               bool afterSetAside);
-    ProfileOpenResult openMemory(std::string reason, const ProfileOpenOptions& options);
-    ProfileOpenResult openForReading(std::unique_ptr<Impl> impl, const std::filesystem::path& path, bool empty,
-                                     std::int64_t version, const ProfileOpenOptions& options);
+    Outcome openFile(const std::filesystem::path& path, const ProfileOpenOptions& options,
+                     bool afterSetAside);
+    Outcome openMemory(std::string reason, const ProfileOpenOptions& options);
+    Outcome openForReading(std::unique_ptr<Impl> impl, const std::filesystem::path& path, bool empty,
+                           std::int64_t version, const ProfileOpenOptions& options);
     const ProfileValue* find(std::string_view key);
     void remember(std::string_view key, const ProfileValue& value);
     void logError(const std::string& text) const;
 
     std::unique_ptr<Impl> m_impl;
     std::filesystem::path m_path;
-    ProfileOpenResult m_openResult;
+    ProfileOpenResult m_openResult{ProfileOpening{}};
+    bool m_foundDamaged{false};
     bool m_logErrors{true};
 };
 

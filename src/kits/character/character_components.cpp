@@ -1,10 +1,13 @@
 #include "kits/character/character_components.hpp"
 
 #include "kits/character/action_trigger.hpp"
+#include "kits/character/character_mover.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_camera.hpp"
 #include "kits/character/third_person_controller.hpp"
+#include "kits/character/third_person_input.hpp"
 #include "kits/character/weapon_collector.hpp"
 
 #include "platform/registry.hpp"
@@ -19,6 +22,9 @@ void registerCharacterComponents() {
     registry.add<WeaponCollector>();
     registry.add<EnemyAI>();
     registry.add<ActionTrigger>();
+    registry.add<CharacterMover>();
+    registry.add<ThirdPersonInput>();
+    registry.add<ThirdPersonCamera>();
 }
 
 } // namespace kit

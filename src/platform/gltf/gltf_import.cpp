@@ -5,6 +5,7 @@
 #include "platform/log.hpp"
 #include "platform/math.hpp"
 #include "platform/quoted_text.hpp"
+#include "platform/render/material.hpp"
 #include "platform/render/mesh.hpp"
 #include "platform/render/mesh_filter.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -415,12 +416,21 @@ bool readIndices(const tinygltf::Model& model, int index, std::vector<std::uint3
     return true;
 }
 
+/// An import under way: what it built, and the reason once it fails.
+struct ImportOutcome {
+    GltfImport built;
+    std::string error; ///< empty while it succeeds
+
+    [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
 class SceneBuilder {
   public:
-    SceneBuilder(const tinygltf::Model& model, const GltfImportOptions& options, GltfImportResult& result,
+    SceneBuilder(const tinygltf::Model& model, const GltfImportOptions& options, ImportOutcome& result,
                  std::size_t geometryBudget)
         : m_model(model), m_options(options), m_result(result), m_visited(model.nodes.size(), 0),
-          m_meshes(model.meshes.size()), m_geometryBudget(geometryBudget) {}
+          m_meshes(model.meshes.size()), m_materials(model.materials.size()),
+          m_geometryBudget(geometryBudget) {}
 
     /// Builds every root's tree; false with the result's error set when the meshes would take more
     /// than the budget (whatever was built is then destroyed).
@@ -429,7 +439,7 @@ class SceneBuilder {
             for (int root : roots) {
                 GameObject* go = buildTree(root);
                 if (go != nullptr) {
-                    m_result.roots.emplace_back(go);
+                    m_result.built.roots.emplace_back(go);
                 }
                 if (m_overBudget) {
                     break;
@@ -450,7 +460,7 @@ class SceneBuilder {
                     Object::destroy(go);
                 }
             }
-            m_result.roots.clear();
+            m_result.built.roots.clear();
             return false;
         }
         return true;
@@ -511,7 +521,7 @@ class SceneBuilder {
             setPose(node, go.transform());
             attachMesh(node, go);
             if (m_options.applyExtras) {
-                applyNodeExtras(go, node.extras_json_string, m_result.warnings, m_warnedTypes);
+                applyNodeExtras(go, node.extras_json_string, m_result.built.warnings, m_warnedTypes);
             }
             if (rootObject == nullptr) {
                 rootObject = &go;
@@ -598,7 +608,44 @@ class SceneBuilder {
             return;
         }
         go.addComponent<MeshFilter>().setSharedMesh(cached);
-        go.addComponent<MeshRenderer>();
+        auto& renderer = go.addComponent<MeshRenderer>();
+        if (std::shared_ptr<Material> material =
+                colourOf(m_model.meshes[static_cast<std::size_t>(node.mesh)])) {
+            renderer.setSharedMaterial(std::move(material));
+        }
+    }
+
+    /// The base colour of the one material every primitive of the mesh uses, as a shared "Standard"
+    /// material; nullptr when the primitives differ or name none (the engine mesh has one material slot).
+    std::shared_ptr<Material> colourOf(const tinygltf::Mesh& mesh) {
+        int index = -1;
+        for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+            const int m = mesh.primitives[p].material;
+            if (m < 0 || (p > 0 && m != index)) {
+                return nullptr;
+            }
+            index = m;
+        }
+        if (index < 0 || static_cast<std::size_t>(index) >= m_model.materials.size()) {
+            return nullptr;
+        }
+        auto& cached = m_materials[static_cast<std::size_t>(index)];
+        if (!cached) {
+            const tinygltf::Material& source = m_model.materials[static_cast<std::size_t>(index)];
+            const std::vector<double>& f = source.pbrMetallicRoughness.baseColorFactor;
+            float rgba[4] = {1, 1, 1, 1};
+            for (std::size_t i = 0; i < 4 && i < f.size(); ++i) {
+                if (!asFloat(f[i], rgba[i])) {
+                    warn("glTF material \"" + source.name + "\": base colour is not finite; white used");
+                    rgba[0] = rgba[1] = rgba[2] = rgba[3] = 1;
+                    break;
+                }
+            }
+            cached = Material::create("Standard");
+            cached->setName(source.name);
+            cached->setColor(Color{rgba[0], rgba[1], rgba[2], rgba[3]});
+        }
+        return cached;
     }
 
     /// One engine mesh from all triangle-list primitives of a glTF mesh.
@@ -698,7 +745,7 @@ class SceneBuilder {
         return out;
     }
 
-    void warn(std::string text) { m_result.warnings.push_back(std::move(text)); }
+    void warn(std::string text) { m_result.built.warnings.push_back(std::move(text)); }
 
     /// What an accessor's elements take once built (12 bytes a vector, 4 an index), 0 for none.
     [[nodiscard]] std::size_t accessorBytes(int index) const {
@@ -721,9 +768,10 @@ class SceneBuilder {
 
     const tinygltf::Model& m_model;
     const GltfImportOptions& m_options;
-    GltfImportResult& m_result;
+    ImportOutcome& m_result;
     std::vector<char> m_visited;
     std::vector<std::shared_ptr<Mesh>> m_meshes;
+    std::vector<std::shared_ptr<Material>> m_materials;
     std::set<std::string, std::less<>> m_warnedTypes;
     std::size_t m_created{0};
     bool m_warnedCount{false};
@@ -733,9 +781,9 @@ class SceneBuilder {
     bool m_overBudget{false};
 };
 
-GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guard,
-                             const GltfImportOptions& options) {
-    GltfImportResult result;
+ImportOutcome importBytes(std::span<const std::uint8_t> bytes, FileGuard guard,
+                          const GltfImportOptions& options) {
+    ImportOutcome result;
     if (Runtime::current() == nullptr) {
         result.error = "glTF import needs a running engine";
         return result;
@@ -799,7 +847,7 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
         return result;
     }
     if (!warn.empty()) {
-        result.warnings.push_back("glTF: " + escapedLine(warn, 300));
+        result.built.warnings.push_back("glTF: " + escapedLine(warn, 300));
     }
 
     std::vector<int> roots;
@@ -838,7 +886,7 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
             return result;
         }
     }
-    for (const std::string& w : result.warnings) {
+    for (const std::string& w : result.built.warnings) {
         Log::warning(w);
     }
     return result;
@@ -846,35 +894,42 @@ GltfImportResult importBytes(std::span<const std::uint8_t> bytes, FileGuard guar
 
 } // namespace
 
-GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions& options) {
-    GltfImportResult result;
+namespace {
+
+Result<GltfImport> finish(ImportOutcome outcome) {
+    if (!outcome.ok()) {
+        return fail(std::move(outcome.error));
+    }
+    return std::move(outcome.built);
+}
+
+} // namespace
+
+Result<GltfImport> importGltfFile(const std::string& path, const GltfImportOptions& options) {
     std::error_code ec;
     if (!fs::exists(fs::path(path), ec)) {
-        result.error = quotedText(path, 200) + ": no such file";
-        return result;
+        return fail(quotedText(path, 200) + ": no such file");
     }
     if (!fs::is_regular_file(fs::path(path), ec)) {
-        result.error = quotedText(path, 200) + ": not a file";
-        return result;
+        return fail(quotedText(path, 200) + ": not a file");
     }
     std::vector<unsigned char> bytes;
     std::string why;
     if (!readBytes(fs::path(path), options.maxFileBytes, bytes, why)) {
-        result.error = why;
-        return result;
+        return fail(why);
     }
     FileGuard guard;
     guard.base = fs::weakly_canonical(fs::absolute(fs::path(path), ec).parent_path(), ec);
     guard.allowFiles = !ec;
-    result = importBytes(bytes, guard, options);
-    if (!result.ok()) {
-        result.error = quotedText(path, 200) + ": " + result.error;
+    ImportOutcome outcome = importBytes(bytes, guard, options);
+    if (!outcome.ok()) {
+        outcome.error = quotedText(path, 200) + ": " + outcome.error;
     }
-    return result;
+    return finish(std::move(outcome));
 }
 
-GltfImportResult importGltfMemory(std::span<const std::uint8_t> bytes, const GltfImportOptions& options) {
-    return importBytes(bytes, FileGuard{}, options);
+Result<GltfImport> importGltfMemory(std::span<const std::uint8_t> bytes, const GltfImportOptions& options) {
+    return finish(importBytes(bytes, FileGuard{}, options));
 }
 
 } // namespace engine

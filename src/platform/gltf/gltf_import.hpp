@@ -2,6 +2,7 @@
 
 #include "platform/fwd.hpp"
 #include "platform/object.hpp"
+#include "platform/result.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,16 +12,12 @@
 
 namespace engine {
 
-/// What an import built, or why it built nothing.
-struct GltfImportResult {
-    /// The root nodes of the file's default scene, in order (empty on error).
+/// What an import built.
+struct GltfImport {
+    /// The root nodes of the file's default scene, in order.
     std::vector<Ref<GameObject>> roots;
     /// Everything skipped or repaired (also written to the log as warnings).
     std::vector<std::string> warnings;
-    /// Empty on success.
-    std::string error;
-
-    [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
 struct GltfImportOptions {
@@ -49,11 +46,13 @@ struct GltfImportOptions {
 /// applied through the component registry. glTF's right-handed frame (+Y up, +Z forward, -X right) is
 /// mirrored in X into the engine's. Objects are built inside one construction scope, so awake runs once the
 /// whole tree exists. Needs a live Runtime. Never throws: a file too deep, too large or too costly to build
-/// (see GltfImportOptions), or an allocation that fails, is an error and builds nothing.
-[[nodiscard]] GltfImportResult importGltfFile(const std::string& path, const GltfImportOptions& options = {});
+/// (see GltfImportOptions), or an allocation that fails, is an error: it builds nothing and carries one
+/// line saying why.
+[[nodiscard]] Result<GltfImport> importGltfFile(const std::string& path,
+                                                const GltfImportOptions& options = {});
 /// The same from bytes in memory (either form, told apart by the binary header); external files are not
 /// read.
-[[nodiscard]] GltfImportResult importGltfMemory(std::span<const std::uint8_t> bytes,
-                                                const GltfImportOptions& options = {});
+[[nodiscard]] Result<GltfImport> importGltfMemory(std::span<const std::uint8_t> bytes,
+                                                  const GltfImportOptions& options = {});
 
 } // namespace engine

@@ -320,29 +320,29 @@ JsonApplyResult applyJsonFields(const JsonValue& object, const FieldLister& memb
 }
 
 JsonApplyResult applyJsonFields(std::string_view objectText, const FieldLister& members) {
-    JsonResult<JsonValue> parsed = JsonValue::parse(objectText);
+    const Result<JsonValue> parsed = JsonValue::parse(objectText);
     if (!parsed.ok()) {
         JsonApplyResult out;
-        out.error = std::move(parsed.error);
+        out.error = parsed.error();
         return out;
     }
-    return applyJsonFields(parsed.value, members);
+    return applyJsonFields(parsed.value(), members);
 }
 
 namespace detail {
 
-std::string readJsonObjects(std::string_view text, const std::function<void(FieldVisitor&)>& each) {
-    JsonResult<JsonValue> parsed = JsonValue::parse(text);
+Result<void> readJsonObjects(std::string_view text, const std::function<void(FieldVisitor&)>& each) {
+    const Result<JsonValue> parsed = JsonValue::parse(text);
     if (!parsed.ok()) {
-        return parsed.error;
+        return fail(parsed.error());
     }
-    const auto* root = static_cast<const Json*>(parsed.value.node());
+    const auto* root = static_cast<const Json*>(parsed.value().node());
     if (root == nullptr || !root->is_array()) {
-        return "expected a JSON array of objects";
+        return fail("expected a JSON array of objects");
     }
     for (std::size_t i = 0; i < root->size(); ++i) {
         if (!(*root)[i].is_object()) {
-            return "element " + std::to_string(i) + " of the JSON array is not an object";
+            return fail("element " + std::to_string(i) + " of the JSON array is not an object");
         }
     }
     try {
@@ -352,7 +352,7 @@ std::string readJsonObjects(std::string_view text, const std::function<void(Fiel
             each(reader);
         }
     } catch (const std::exception& e) {
-        return std::string("JSON read error: ") + e.what();
+        return fail(std::string("JSON read error: ") + e.what());
     }
     return {};
 }

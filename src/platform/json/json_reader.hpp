@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/json/json_result.hpp"
 #include "platform/json/json_value.hpp"
 #include "platform/registry.hpp"
+#include "platform/result.hpp"
 
 #include <functional>
 #include <string>
@@ -45,33 +45,33 @@ template <JsonRecord T> JsonApplyResult applyJsonFields(std::string_view objectT
 
 namespace detail {
 /// Parses text as an array of objects and calls each with a visitor over one element, in order.
-std::string readJsonObjects(std::string_view text, const std::function<void(FieldVisitor&)>& each);
+Result<void> readJsonObjects(std::string_view text, const std::function<void(FieldVisitor&)>& each);
 } // namespace detail
 
 /// Reads a JSON array of objects into records by member name (see applyJsonFields for the rules).
 /// Malformed text, a document that is not an array, or an element that is not an object is an
-/// error; the records are then empty.
-template <JsonRecord T> JsonResult<std::vector<T>> readJsonArray(std::string_view text) {
-    JsonResult<std::vector<T>> out;
-    out.error = detail::readJsonObjects(text, [&](FieldVisitor& v) {
+/// error, and no record comes back.
+template <JsonRecord T> Result<std::vector<T>> readJsonArray(std::string_view text) {
+    std::vector<T> records;
+    const Result<void> read = detail::readJsonObjects(text, [&](FieldVisitor& v) {
         T item{};
         item.fields(v);
-        out.value.push_back(std::move(item));
+        records.push_back(std::move(item));
     });
-    if (!out.ok()) {
-        out.value.clear();
+    if (!read) {
+        return fail(read.error());
     }
-    return out;
+    return records;
 }
 
 /// Reads one JSON object into a record by member name.
-template <JsonRecord T> JsonResult<T> readJsonObject(std::string_view text) {
-    JsonResult<T> out;
-    out.error = applyJsonFields(text, out.value).error;
-    if (!out.ok()) {
-        out.value = T{};
+template <JsonRecord T> Result<T> readJsonObject(std::string_view text) {
+    T record{};
+    JsonApplyResult applied = applyJsonFields(text, record);
+    if (!applied.ok()) {
+        return fail(std::move(applied.error));
     }
-    return out;
+    return record;
 }
 
 } // namespace engine

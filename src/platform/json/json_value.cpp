@@ -56,21 +56,18 @@ JsonValue::~JsonValue() = default;
 JsonValue::JsonValue(const JsonValue&) = default;
 JsonValue& JsonValue::operator=(const JsonValue&) = default;
 
-JsonResult<JsonValue> JsonValue::parse(std::string_view text) {
-    JsonResult<JsonValue> out;
+Result<JsonValue> JsonValue::parse(std::string_view text) {
     if (nestingDepth(text) > kMaxDepth) {
-        out.error = "JSON parse error: nesting deeper than " + std::to_string(kMaxDepth) + " levels";
-        return out;
+        return fail("JSON parse error: nesting deeper than " + std::to_string(kMaxDepth) + " levels");
     }
     try {
         auto doc = std::make_shared<Document>();
         doc->root = Json::parse(text.begin(), text.end());
         const void* node = &doc->root;
-        out.value = JsonValue(std::move(doc), node);
+        return JsonValue(std::move(doc), node);
     } catch (const std::exception& e) {
-        out.error = std::string("JSON parse error: ") + e.what();
+        return fail(std::string("JSON parse error: ") + e.what());
     }
-    return out;
 }
 
 bool JsonValue::isNull() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/json/json_result.hpp"
+#include "platform/result.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -24,7 +24,7 @@ class JsonValue {
     JsonValue& operator=(const JsonValue&);
 
     /// Parses a whole document; malformed text is an error carrying the parser's message.
-    [[nodiscard]] static JsonResult<JsonValue> parse(std::string_view text);
+    [[nodiscard]] static Result<JsonValue> parse(std::string_view text);
 
     [[nodiscard]] bool isNull() const;
     [[nodiscard]] bool isObject() const;

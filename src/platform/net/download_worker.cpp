@@ -204,10 +204,11 @@ DownloadOutcome finish(Transfer& t, CURLcode code) {
     }
     if (t.job.kind == WebRequestKind::Texture) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.body.data());
-        out.image = decodeImage(std::span<const std::uint8_t>(bytes, t.body.size()));
-        if (!out.image.ok()) {
-            fail(WebRequestResult::DataProcessingError, "Failed to decode the image: " + out.image.error);
-            out.image = {};
+        Result<DecodedImage> image = decodeImage(std::span<const std::uint8_t>(bytes, t.body.size()));
+        if (image) {
+            out.image = std::move(image).value();
+        } else {
+            fail(WebRequestResult::DataProcessingError, "Failed to decode the image: " + image.error());
         }
     }
     if (out.error.empty()) {

@@ -77,7 +77,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
     void onComplete(Callback callback);
     /// The same, skipped when owner has been destroyed by then.
     void onComplete(Object& owner, Callback callback);
-    /// Awaitable in a step sequence: resumes in the update phase once the request is done.
+    /// Awaitable in a step sequence: resumes in the update phase once the request is done. Held while
+    /// the time scale is 0, as every until wait is: a screen shown while paused uses onComplete.
     [[nodiscard]] WaitAwaiter done();
     /// Gives up: done at once with a connection error "Request aborted"; no callback runs.
     void abort();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/render/bounds.hpp"
 
@@ -9,10 +10,6 @@
 #include <string_view>
 
 namespace engine {
-
-class Collider;
-class Rigidbody;
-class Transform;
 
 /// How a force or torque given to a rigid body is interpreted.
 /// Values are contiguous so settings can name them (see kForceModeNames).
@@ -96,11 +93,13 @@ struct JointSpring {
 /// asymptote (zero slope again), then stays. The value is a friction coefficient: force = value ×
 /// stiffness × the wheel's load.
 struct WheelFrictionCurve {
+    /// Slip of the most grip: a slip ratio (forward curves) or radians of slip angle (sideways curves).
     float extremumSlip{1};
-    float extremumValue{1};
+    float extremumValue{1}; ///< friction coefficient at the extremum (no unit)
+    /// Slip from which the grip stays at the asymptote, in the same unit as extremumSlip.
     float asymptoteSlip{2};
-    float asymptoteValue{0.5f};
-    float stiffness{1};
+    float asymptoteValue{0.5f}; ///< friction coefficient past the asymptote (no unit)
+    float stiffness{1};         ///< multiplies the whole curve (no unit)
 
     /// Grip coefficient (stiffness applied) at |slip|.
     [[nodiscard]] float evaluate(float slip) const {

@@ -3,15 +3,16 @@
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/body_builder.hpp"
 #include "platform/physics/bullet_convert.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/contact_tracker.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/plane_contacts.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/transform.hpp"
-
-#include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,37 +25,14 @@ using bt::toBt;
 
 namespace {
 
-/// Colliders this close count as touching (the engine's usual contact offset). Bullet keeps points in
-/// its manifolds up to a larger, size-dependent distance.
-constexpr float kContactOffset = 0.01f;
 /// Beyond this speed a body is slowed down (absurd input would otherwise overflow the world), m/s.
 constexpr float kMaxLinearSpeed = 1.0e4f;
-/// Bullet multiplies the two sides' friction values: √0.6 on every object gives every pair 0.6.
-constexpr float kFriction = 0.7745967f;
 /// Rays are cut at this length (metres) so their far end stays a finite number.
 constexpr float kLongestRay = 1.0e9f;
 
 constexpr std::uint32_t kWarnDiverged = 1u << 10;
 constexpr std::uint32_t kWarnSpeed = 1u << 11;
 constexpr std::uint32_t kWarnPoseNotFinite = 1u << 12;
-
-bool destroyingUp(const GameObject& go) {
-    for (const GameObject* g = &go; g != nullptr; g = g->parentObject()) {
-        if (g->isDestroying()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Still worth a callback: not destroyed (or about to be), not hidden.
-bool liveObject(const GameObject& go) {
-    return go.activeInHierarchy() && !destroyingUp(go);
-}
-
-bool usable(const Collider& c) {
-    return !c.isDestroying() && !destroyingUp(c.gameObject());
-}
 
 template <class T> void eraseValue(std::vector<T*>& v, const void* p) {
     const auto it =
@@ -64,42 +42,20 @@ template <class T> void eraseValue(std::vector<T*>& v, const void* p) {
     }
 }
 
+/// The thinnest size of a shape's box in its own frame, metres.
+float smallestExtent(const btCollisionShape& shape) {
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 size = max - min;
+    return std::max(0.0f, std::min({size.x(), size.y(), size.z()}));
+}
+
 bool samePose(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
 } // namespace
-
-struct PhysicsWorld::ContactPair {
-    std::uint64_t idA{0};
-    std::uint64_t idB{0};
-    Ref<Collider> a;
-    Ref<Collider> b;
-    std::uint64_t genA{0};
-    std::uint64_t genB{0};
-    bool trigger{false};
-};
-
-struct PhysicsWorld::Touch {
-    std::uint64_t idA{0};
-    std::uint64_t idB{0};
-    Collider* a{nullptr};
-    Collider* b{nullptr};
-    bool trigger{false};
-    std::vector<ContactPoint> points; ///< as A sees them
-    Vector3 impulseOnA{};
-};
-
-struct PhysicsWorld::Event {
-    enum class Kind : std::uint8_t { Enter, Stay, Exit };
-    Kind kind{Kind::Enter};
-    bool trigger{false};
-    Ref<Collider> a;
-    Ref<Collider> b;
-    std::uint64_t genA{0};
-    std::uint64_t genB{0};
-    int touch{-1}; ///< index into the step's touches; -1 for an exit
-};
 
 struct PhysicsWorld::RayQuery {
     Vector3 origin{};
@@ -126,19 +82,32 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     Filter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<Touch> touches;
+    ContactTracker contacts;
+    PlaneContacts planeContacts;
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) {
     // A whole contact patch at the first touch: with one point per step a box landing flat starts to spin.
     m_impl->configuration.setConvexConvexMultipointIterations(3, 3);
-    m_impl->configuration.setPlaneConvexMultipointIterations(3, 3);
+    // Boxes on ground planes get their exact corners as contacts (see plane_contacts.hpp).
+    m_impl->planeContacts.install(m_impl->dispatcher);
     btDiscreteDynamicsWorld& w = m_impl->world;
     // Gravity is added per body as a force (bodies may opt out); Bullet's own stays zero.
     w.setGravity(btVector3(0, 0, 0));
     // Static colliders are never touched by the step: their boxes move only when they do.
     w.setForceUpdateAllAabbs(false);
     w.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
+    btContactSolverInfo& solver = w.getSolverInfo();
+    // Friction along both tangents of every contact, in directions that do not follow tiny sliding
+    // speeds: with Bullet's default, one direction that turns with the slide, what rests creeps along
+    // the other.
+    solver.m_solverMode |=
+        SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+    // Stacks: ten iterations leave a column of boxes short of its support at every step, and pushing
+    // overlaps apart at a fifth per step feeds a rocking that topples it. Twenty iterations and a tenth
+    // per step let it settle. Only touching pairs pay for the iterations.
+    solver.m_numIterations = 20;
+    solver.m_erp2 = 0.1f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -185,7 +154,7 @@ int PhysicsWorld::colliderCount() const {
 }
 
 int PhysicsWorld::contactPairCount() const {
-    return static_cast<int>(m_contacts.size());
+    return m_impl->contacts.pairCount();
 }
 
 // ---- membership -------------------------------------------------------------------------------
@@ -369,7 +338,7 @@ void PhysicsWorld::placeCollider(Collider& c) {
     object->setWorldTransform(toBt(p, q));
     object->setUserPointer(&c);
     object->setUserIndex(bt::kTagCollider);
-    object->setFriction(kFriction);
+    object->setFriction(kBodyFriction);
     object->setRestitution(0.0f);
     m_impl->world.addCollisionObject(object.get());
     object->forceActivationState(ISLAND_SLEEPING);
@@ -518,52 +487,29 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         }
     }
 
-    b.computeMassProperties(b.m_parts);
+    computeBodyMassProperties(b);
     b.m_massStale = false;
     const btTransform frame = b.centerOfMassFrame();
     const btTransform toFrame = frame.inverse();
-    if (b.m_parts.empty()) {
-        b.m_shape = std::make_unique<btEmptyShape>();
-    } else {
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.m_parts.size()));
-        for (std::size_t i = 0; i < b.m_parts.size(); ++i) {
-            Collider* part = b.m_parts[i];
-            compound->addChildShape(toFrame * toBt(part->m_bodyLocalPosition, part->m_bodyLocalRotation),
-                                    part->m_shape.get());
-            part->m_partIndex = static_cast<int>(i);
-        }
-        b.m_shape = std::move(compound);
+    std::vector<CompoundChild> children;
+    children.reserve(b.m_parts.size());
+    for (std::size_t i = 0; i < b.m_parts.size(); ++i) {
+        Collider* part = b.m_parts[i];
+        children.push_back({part->m_shape.get(), part->m_bodyLocalPosition, part->m_bodyLocalRotation});
+        part->m_partIndex = static_cast<int>(i);
     }
+    b.m_shape = buildBodyShape(children, toFrame);
 
     const bool kinematic = b.m_isKinematic;
     const float mass = kinematic ? 0.0f : b.m_mass;
-    const btVector3 inertia = kinematic ? btVector3(0, 0, 0) : toBt(b.m_inertia);
+    const Vector3 inertia = kinematic ? Vector3{} : b.m_inertia;
     if (!had) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.m_shape.get(), inertia);
-        info.m_friction = kFriction;
-        info.m_restitution = 0.0f;
-        info.m_linearDamping = 0.0f;
-        info.m_angularDamping = 0.0f;
-        info.m_linearSleepingThreshold = 0.0f;
-        info.m_angularSleepingThreshold = 0.0f;
-        b.m_body = std::make_unique<btRigidBody>(info);
+        b.m_body = makeBulletBody(*b.m_shape, mass, inertia);
         b.m_body->setUserPointer(&b);
         b.m_body->setUserIndex(bt::kTagBody);
-    } else {
-        b.m_body->setCollisionShape(b.m_shape.get());
-        b.m_body->setMassProps(mass, inertia);
     }
     btRigidBody& rb = *b.m_body;
-    int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (kinematic) {
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    }
-    rb.setCollisionFlags(flags);
-    // Keep Bullet's implicit gyroscopic term: without it, bodies lose their cross-axis coupling.
-    rb.setFlags(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
-    rb.setGravity(btVector3(0, 0, 0));
-    rb.setDamping(0.0f, 0.0f);
-    rb.setSleepingThresholds(0.0f, 0.0f);
+    configureBulletBody(rb, *b.m_shape, mass, inertia, kinematic);
 
     const btTransform simulated = actor * frame;
     if (kinematic) {
@@ -586,6 +532,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     b.m_builtCenter = b.m_centerOfMass;
     b.m_builtRotation = b.m_inertiaRotation;
     b.applyFactors();
+    b.m_smallestExtent = b.m_parts.empty() ? 0.0f : smallestExtent(*b.m_shape);
     if (moved) {
         b.m_syncedVersion = tf.worldVersion();
     }
@@ -606,13 +553,28 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     m_writeOrderDirty = true;
 }
 
+void PhysicsWorld::computeBodyMassProperties(Rigidbody& b) {
+    std::vector<MassPart> parts;
+    parts.reserve(b.m_parts.size());
+    for (const Collider* c : b.m_parts) {
+        parts.push_back(
+            {c->shapeVolume(), c->shapeUnitInertia(), c->m_bodyLocalPosition, c->m_bodyLocalRotation});
+    }
+    MassProperties properties{b.m_centerOfMass, b.m_inertia, b.m_inertiaRotation};
+    computeMassProperties(
+        parts, {b.m_mass, b.transform().lossyScale(), b.m_autoCenterOfMass, b.m_autoInertia}, properties);
+    b.m_centerOfMass = properties.centerOfMass;
+    b.m_inertia = properties.inertia;
+    b.m_inertiaRotation = properties.inertiaRotation;
+}
+
 void PhysicsWorld::refreshMassProperties(Rigidbody& b) {
     b.m_massStale = false;
     if (b.m_dirty || !b.m_body || (!b.m_autoCenterOfMass && !b.m_autoInertia)) {
         return;
     }
     const Vector3 inertia = b.m_inertia;
-    b.computeMassProperties(b.m_parts);
+    computeBodyMassProperties(b);
     if (b.m_centerOfMass != b.m_builtCenter || !(b.m_inertiaRotation == b.m_builtRotation)) {
         // The simulated frame itself moves: rebuild.
         bodyChanged(b);
@@ -790,7 +752,7 @@ void PhysicsWorld::fixedStep(float dt) {
     preStep(dt);
     m_impl->world.stepSimulation(dt, 0, dt);
     postStep();
-    updateContacts();
+    m_impl->contacts.update(m_impl->dispatcher, *this);
 }
 
 void PhysicsWorld::preStep(float dt) {
@@ -840,8 +802,97 @@ void PhysicsWorld::preStep(float dt) {
             b->applyFactors(); // freezes about single axes follow the body's turn
         }
         b->m_stepStartVelocity = fromBt(rb.getLinearVelocity());
+        b->m_stepStartCenter = fromBt(rb.getWorldTransform().getOrigin());
         b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
     }
+}
+
+namespace {
+
+/// The first solid a swept sphere meets, moving towards it: the body itself, triggers, what it moves away
+/// from or along and what the broadphase filter keeps from it are skipped; so are planes its whole sweep
+/// stays clear of.
+class SweepResult final : public btCollisionWorld::ClosestConvexResultCallback {
+  public:
+    SweepResult(const btCollisionObject& self, const btVector3& from, const btVector3& to, btScalar radius,
+                btOverlapFilterCallback& filter)
+        : ClosestConvexResultCallback(from, to), m_self(self), m_filter(filter) {
+        m_min = from;
+        m_min.setMin(to);
+        m_max = from;
+        m_max.setMax(to);
+        const btVector3 r(radius, radius, radius);
+        m_min -= r;
+        m_max += r;
+        m_motion = to - from;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == &m_self || !other->hasContactResponse() ||
+            !ClosestConvexResultCallback::needsCollision(proxy) ||
+            !m_filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(m_self.getBroadphaseHandle()),
+                                              proxy)) {
+            return false;
+        }
+        return !isPlane(other) || planeClearance(*other, m_min, m_max) <= btScalar(0);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+        const btVector3 normal = normalInWorld ? result.m_hitNormalLocal
+                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                     result.m_hitNormalLocal;
+        if (normal.dot(m_motion) >= btScalar(0)) {
+            return btScalar(1);
+        }
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+    }
+
+  private:
+    const btCollisionObject& m_self;
+    btOverlapFilterCallback& m_filter;
+    btVector3 m_min;
+    btVector3 m_max;
+    btVector3 m_motion;
+};
+
+} // namespace
+
+void PhysicsWorld::sweepFastBody(Rigidbody& b) {
+    btRigidBody& rb = *b.m_body;
+    const float threshold = b.continuousMotionThreshold();
+    const btVector3 start = toBt(b.m_stepStartCenter);
+    btTransform end = rb.getWorldTransform();
+    const btVector3 motion = end.getOrigin() - start;
+    const btScalar travel = motion.length();
+    if (!(threshold > 0.0f) || !(travel > threshold) || !std::isfinite(travel)) {
+        return;
+    }
+    const btVector3 dir = motion / travel;
+    // How far the body reaches ahead of its centre along the motion, from its shape's box.
+    btVector3 min;
+    btVector3 max;
+    b.m_shape->getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 local = end.getBasis().transpose() * dir;
+    const btVector3 centre = (min + max) * btScalar(0.5);
+    const btVector3 half = (max - min) * btScalar(0.5);
+    const btScalar lead = local.dot(centre) + std::fabs(local.x()) * half.x() +
+                          std::fabs(local.y()) * half.y() + std::fabs(local.z()) * half.z();
+    const btScalar radius = std::max(b.continuousSweptRadius(), 1e-3f);
+    const btScalar ahead = std::max(lead - radius, btScalar(0));
+    const btVector3 to = start + dir * (travel + ahead);
+    btSphereShape sphere(radius);
+    SweepResult result(rb, start, to, radius, m_impl->filter);
+    m_impl->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), start),
+                                  btTransform(btQuaternion::getIdentity(), to), result);
+    if (!result.hasHit()) {
+        return;
+    }
+    const btScalar allowed = std::max(result.m_closestHitFraction * (travel + ahead) - ahead, btScalar(0));
+    if (allowed >= travel) {
+        return;
+    }
+    end.setOrigin(start + dir * allowed);
+    rb.setWorldTransform(end);
+    rb.setInterpolationWorldTransform(end);
 }
 
 void PhysicsWorld::postStep() {
@@ -850,6 +901,9 @@ void PhysicsWorld::postStep() {
             continue;
         }
         btRigidBody& rb = *b->m_body;
+        if (!b->m_isKinematic && !b->m_parts.empty()) {
+            sweepFastBody(*b);
+        }
         const btTransform frame = toBt(b->m_builtCenter, b->m_builtRotation);
         btTransform t = rb.getWorldTransform();
         btVector3 v = rb.getLinearVelocity();
@@ -950,7 +1004,7 @@ bool PhysicsWorld::pairAllowed(const btCollisionObject* a, const btCollisionObje
     return x.body != nullptr || y.body != nullptr; // a trigger needs a body on one side
 }
 
-Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) {
+Collider* PhysicsWorld::partOf(const btCollisionObject* object, int childIndex) {
     if (object->getUserIndex() == bt::kTagCollider) {
         return static_cast<Collider*>(object->getUserPointer());
     }
@@ -966,202 +1020,20 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childInd
     return nullptr;
 }
 
-void PhysicsWorld::updateContacts() {
-    std::vector<Touch>& touches = m_impl->touches;
-    touches.clear();
-
-    struct Point {
-        std::uint64_t idA;
-        std::uint64_t idB;
-        Collider* a;
-        Collider* b;
-        ContactPoint contact; ///< as A sees it
-        Vector3 impulseOnA;
-    };
-    std::vector<Point> points;
-    btCollisionDispatcher& dispatcher = m_impl->dispatcher;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int count = m->getNumContacts();
-        for (int j = 0; j < count; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kContactOffset) {
-                continue;
-            }
-            Collider* a = colliderOf(m->getBody0(), pt.m_index0);
-            Collider* b = colliderOf(m->getBody1(), pt.m_index1);
-            if (a == nullptr || b == nullptr || a == b || !usable(*a) || !usable(*b)) {
-                continue;
-            }
-            // Bullet's normal points from body 1 to body 0.
-            Vector3 normal = fromBt(pt.m_normalWorldOnB);
-            Vector3 impulse = normal * pt.getAppliedImpulse();
-            if (a->instanceId() > b->instanceId()) {
-                std::swap(a, b);
-                normal = -normal;
-                impulse = -impulse;
-            }
-            ContactPoint c;
-            c.point = fromBt((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f);
-            c.normal = normal;
-            c.thisCollider = a;
-            c.otherCollider = b;
-            c.separation = pt.getDistance();
-            points.push_back({a->instanceId(), b->instanceId(), a, b, c, impulse});
-        }
-    }
-    std::stable_sort(points.begin(), points.end(), [](const Point& x, const Point& y) {
-        return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
-    });
-    for (const Point& p : points) {
-        if (touches.empty() || touches.back().idA != p.idA || touches.back().idB != p.idB) {
-            Touch t;
-            t.idA = p.idA;
-            t.idB = p.idB;
-            t.a = p.a;
-            t.b = p.b;
-            t.trigger = p.a->m_isTrigger || p.b->m_isTrigger;
-            touches.push_back(std::move(t));
-        }
-        touches.back().points.push_back(p.contact);
-        touches.back().impulseOnA += p.impulseOnA;
-    }
-
-    // Compare with the previous step, in key order.
-    const auto live = [this](const ContactPair& p) {
-        const Collider* a = p.a.get();
-        const Collider* b = p.b.get();
-        return a != nullptr && b != nullptr && a->m_world == this && b->m_world == this &&
-               a->m_generation == p.genA && b->m_generation == p.genB && usable(*a) && usable(*b);
-    };
-    const auto less = [](std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t b1) {
-        return a0 != a1 ? a0 < a1 : b0 < b1;
-    };
-    std::vector<ContactPair> next;
-    next.reserve(touches.size());
-    std::vector<Event> events;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < m_contacts.size() || j < touches.size()) {
-        const bool takeOld = j >= touches.size() ||
-                             (i < m_contacts.size() &&
-                              less(m_contacts[i].idA, m_contacts[i].idB, touches[j].idA, touches[j].idB));
-        if (takeOld) {
-            const ContactPair& p = m_contacts[i++];
-            // Gone colliders (switched off, hidden, destroyed, changed) end silently.
-            if (live(p)) {
-                events.push_back({Event::Kind::Exit, p.trigger, p.a, p.b, p.genA, p.genB, -1});
-            }
-            continue;
-        }
-        const Touch& t = touches[j];
-        ContactPair pair{
-            t.idA,    t.idB, Ref<Collider>(t.a), Ref<Collider>(t.b), t.a->m_generation, t.b->m_generation,
-            t.trigger};
-        Event::Kind kind = Event::Kind::Enter;
-        if (i < m_contacts.size() && m_contacts[i].idA == t.idA && m_contacts[i].idB == t.idB) {
-            const ContactPair& p = m_contacts[i++];
-            if (p.genA == pair.genA && p.genB == pair.genB && p.trigger == pair.trigger) {
-                kind = Event::Kind::Stay;
-            }
-        }
-        events.push_back({kind, pair.trigger, pair.a, pair.b, pair.genA, pair.genB, static_cast<int>(j)});
-        next.push_back(std::move(pair));
-        ++j;
-    }
-    m_contacts = std::move(next);
-
-    for (const Event& e : events) {
-        dispatch(e, touches);
-    }
+Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childIndex) const {
+    return partOf(object, childIndex);
 }
 
-void PhysicsWorld::dispatch(const Event& e, const std::vector<Touch>& touches) {
-    const auto pairLive = [this, &e]() {
-        const Collider* a = e.a.get();
-        const Collider* b = e.b.get();
-        return a != nullptr && b != nullptr && a->m_world == this && b->m_world == this &&
-               a->m_generation == e.genA && b->m_generation == e.genB && usable(*a) && usable(*b);
-    };
-    const Touch* touch = e.touch >= 0 ? &touches[static_cast<std::size_t>(e.touch)] : nullptr;
+std::uint64_t PhysicsWorld::registrationOf(const Collider& collider) const {
+    return collider.m_world == this ? collider.m_generation : 0;
+}
 
-    // One side: every behaviour on the collider's object, then on its body's object if that is another.
-    const auto deliver = [&](bool sideA) {
-        if (!pairLive()) {
-            return;
-        }
-        Collider& self = sideA ? *e.a.get() : *e.b.get();
-        Collider& other = sideA ? *e.b.get() : *e.a.get();
-        Ref<GameObject> receivers[2] = {Ref<GameObject>(&self.gameObject()), {}};
-        if (self.m_body != nullptr && &self.m_body->gameObject() != &self.gameObject()) {
-            receivers[1] = Ref<GameObject>(&self.m_body->gameObject());
-        }
-        Collision collision;
-        if (!e.trigger) {
-            Rigidbody* otherBody = other.m_body;
-            collision.collider = &other;
-            collision.gameObject = &other.gameObject();
-            collision.rigidbody = otherBody;
-            collision.transform = otherBody != nullptr ? &otherBody->transform() : &other.transform();
-            const Vector3 vSelf = self.m_body != nullptr ? self.m_body->m_stepStartVelocity : Vector3{};
-            const Vector3 vOther = otherBody != nullptr ? otherBody->m_stepStartVelocity : Vector3{};
-            collision.relativeVelocity = vOther - vSelf;
-            if (touch != nullptr) {
-                collision.contacts = touch->points;
-                collision.impulse = sideA ? touch->impulseOnA : -touch->impulseOnA;
-                if (!sideA) {
-                    for (ContactPoint& c : collision.contacts) {
-                        c.normal = -c.normal;
-                        std::swap(c.thisCollider, c.otherCollider);
-                    }
-                }
-            }
-        }
-        for (const Ref<GameObject>& ref : receivers) {
-            GameObject* receiver = ref.get();
-            if (receiver == nullptr) {
-                continue;
-            }
-            for (std::size_t k = 0; k < receiver->components().size(); ++k) {
-                // A callback may have hidden, destroyed or switched off either side.
-                if (!pairLive() || !liveObject(*receiver)) {
-                    break;
-                }
-                auto* behaviour = dynamic_cast<Behaviour*>(receiver->components()[k].get());
-                if (behaviour == nullptr || behaviour->isDestroying()) {
-                    continue;
-                }
-                if (e.trigger) {
-                    switch (e.kind) {
-                    case Event::Kind::Enter:
-                        behaviour->onTriggerEnter(other);
-                        break;
-                    case Event::Kind::Stay:
-                        behaviour->onTriggerStay(other);
-                        break;
-                    case Event::Kind::Exit:
-                        behaviour->onTriggerExit(other);
-                        break;
-                    }
-                } else {
-                    switch (e.kind) {
-                    case Event::Kind::Enter:
-                        behaviour->onCollisionEnter(collision);
-                        break;
-                    case Event::Kind::Stay:
-                        behaviour->onCollisionStay(collision);
-                        break;
-                    case Event::Kind::Exit:
-                        behaviour->onCollisionExit(collision);
-                        break;
-                    }
-                }
-            }
-        }
-    };
-    deliver(true);
-    deliver(false);
+Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) const {
+    return collider.m_body;
+}
+
+Vector3 PhysicsWorld::stepStartVelocity(const Rigidbody& body) const {
+    return body.m_stepStartVelocity;
 }
 
 // ---- ray casts --------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
+#include "platform/physics/contact_tracker.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/scene.hpp"
 
@@ -13,17 +15,13 @@ class btCollisionObject;
 
 namespace engine {
 
-class Collider;
-class Rigidbody;
-class WheelCollider;
-
 /// The physics of one scene (a scene extension, created on first use): a single-threaded Bullet world
 /// stepped once per fixed step after every behaviour's fixedUpdate. Each step it takes in what game code
 /// changed (objects moved, colliders added or switched), runs the wheels, integrates, writes the bodies'
 /// poses back to their transforms and dispatches trigger and collision callbacks, in a stable order.
 /// Queries see the world as the last step left it, plus colliders added since (syncTransforms pushes
 /// transform changes in early).
-class PhysicsWorld final : public SceneExtension {
+class PhysicsWorld final : public SceneExtension, private ContactSource {
   public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
@@ -59,9 +57,6 @@ class PhysicsWorld final : public SceneExtension {
     friend class Rigidbody;
     friend class WheelCollider;
     struct Impl;
-    struct ContactPair;
-    struct Touch;
-    struct Event;
     struct RayQuery;
 
     // Membership, called by the components.
@@ -90,13 +85,21 @@ class PhysicsWorld final : public SceneExtension {
     /// Whether Bullet should look at a pair at all (the broadphase filter).
     [[nodiscard]] static bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b);
     /// The collider a Bullet object (and compound child index) stands for.
-    [[nodiscard]] static Collider* colliderOf(const btCollisionObject* object, int childIndex);
+    [[nodiscard]] static Collider* partOf(const btCollisionObject* object, int childIndex);
+    /// Mass properties of a body from its solid parts, where they are computed.
+    static void computeBodyMassProperties(Rigidbody& body);
+
+    // What the contact tracker reads.
+    [[nodiscard]] Collider* colliderOf(const btCollisionObject* object, int childIndex) const override;
+    [[nodiscard]] std::uint64_t registrationOf(const Collider& collider) const override;
+    [[nodiscard]] Rigidbody* bodyOf(const Collider& collider) const override;
+    [[nodiscard]] Vector3 stepStartVelocity(const Rigidbody& body) const override;
 
     // The step.
     void preStep(float dt);
     void postStep();
-    void updateContacts();
-    void dispatch(const Event& event, const std::vector<Touch>& touches);
+    /// Continuous collision: puts a body that moved fast this step back where it meets a solid.
+    void sweepFastBody(Rigidbody& body);
 
     // Queries.
     void castRay(const RayQuery& query, std::vector<RaycastHit>& hits);
@@ -110,7 +113,6 @@ class PhysicsWorld final : public SceneExtension {
     std::vector<Rigidbody*> m_bodies;
     std::vector<Rigidbody*> m_writeOrder; ///< bodies, parents before children
     std::vector<Collider*> m_planes;
-    std::vector<ContactPair> m_contacts; ///< sorted by collider ids
     std::size_t m_holes{0};
     std::uint64_t m_generation{0};
     std::uint64_t m_stepCount{0};

@@ -26,6 +26,7 @@ constexpr std::uint32_t kWarnInertia = 1u << 3;
 constexpr std::uint32_t kWarnCenter = 1u << 4;
 constexpr std::uint32_t kWarnPose = 1u << 5;
 constexpr std::uint32_t kWarnDamping = 1u << 6;
+constexpr std::uint32_t kWarnContinuous = 1u << 7;
 } // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -516,93 +517,34 @@ void Rigidbody::moveRotation(const Quaternion& rotation) {
     m_hasMoveRotation = true;
 }
 
-void Rigidbody::computeMassProperties(const std::vector<Collider*>& parts) {
-    if (!m_autoCenterOfMass && !m_autoInertia) {
+float Rigidbody::continuousMotionThreshold() const {
+    ensureBuilt();
+    return m_motionThreshold >= 0.0f ? m_motionThreshold : 0.5f * m_smallestExtent;
+}
+
+float Rigidbody::continuousSweptRadius() const {
+    ensureBuilt();
+    return m_sweptRadius >= 0.0f ? m_sweptRadius : 0.4f * m_smallestExtent;
+}
+
+void Rigidbody::setContinuousMotionThreshold(float metres) {
+    if (!std::isfinite(metres) || metres < 0.0f) {
+        warnOnce(kWarnContinuous, "continuous collision settings must be finite and not negative; ignored");
         return;
     }
-    // Uniform density over the solid parts, positions in the object's frame (no scale).
-    double volume = 0.0;
-    double cx = 0.0;
-    double cy = 0.0;
-    double cz = 0.0;
-    for (const Collider* c : parts) {
-        const double v = c->shapeVolume();
-        volume += v;
-        cx += v * c->m_bodyLocalPosition.x;
-        cy += v * c->m_bodyLocalPosition.y;
-        cz += v * c->m_bodyLocalPosition.z;
-    }
-    if (!(volume > 0.0)) {
-        // No solid colliders to measure: the object's bounds stand in, taken as a solid unit box scaled
-        // by the object's transform (the engine keeps no mesh bounds of its own).
-        if (m_autoCenterOfMass) {
-            m_centerOfMass = {};
-        }
-        if (m_autoInertia) {
-            const Vector3 ls = transform().lossyScale();
-            const Vector3 s =
-                Vector3::max({std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z)}, {1e-3f, 1e-3f, 1e-3f});
-            const float k = m_mass / 12.0f;
-            m_inertia = {k * (s.y * s.y + s.z * s.z), k * (s.x * s.x + s.z * s.z),
-                         k * (s.x * s.x + s.y * s.y)};
-            m_inertiaRotation = Quaternion::identity();
-        }
+    m_motionThreshold = metres;
+}
+
+void Rigidbody::setContinuousSweptRadius(float metres) {
+    if (!std::isfinite(metres) || metres < 0.0f) {
+        warnOnce(kWarnContinuous, "continuous collision settings must be finite and not negative; ignored");
         return;
     }
-    if (m_autoCenterOfMass) {
-        m_centerOfMass = {static_cast<float>(cx / volume), static_cast<float>(cy / volume),
-                          static_cast<float>(cz / volume)};
-    }
-    if (!m_autoInertia) {
-        return;
-    }
-    const double density = m_mass / volume;
-    double t[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    for (const Collider* c : parts) {
-        const double m = density * c->shapeVolume();
-        const Vector3 unit = c->shapeUnitInertia();
-        const double d[3] = {unit.x * density, unit.y * density, unit.z * density};
-        const btMatrix3x3 r(toBt(c->m_bodyLocalRotation));
-        // Own inertia turned into the object's frame: R·D·Rᵀ.
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                double s = 0.0;
-                for (int k = 0; k < 3; ++k) {
-                    s += static_cast<double>(r[i][k]) * d[k] * static_cast<double>(r[j][k]);
-                }
-                t[i][j] += s;
-            }
-        }
-        // Parallel axes to the centre of mass.
-        const double off[3] = {c->m_bodyLocalPosition.x - m_centerOfMass.x,
-                               c->m_bodyLocalPosition.y - m_centerOfMass.y,
-                               c->m_bodyLocalPosition.z - m_centerOfMass.z};
-        const double dd = off[0] * off[0] + off[1] * off[1] + off[2] * off[2];
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j) {
-                t[i][j] += m * ((i == j ? dd : 0.0) - off[i] * off[j]);
-            }
-        }
-    }
-    const double offDiagonal = std::fabs(t[0][1]) + std::fabs(t[0][2]) + std::fabs(t[1][2]);
-    const double trace = t[0][0] + t[1][1] + t[2][2];
-    if (offDiagonal <= 1e-7 * trace) {
-        m_inertia = {static_cast<float>(t[0][0]), static_cast<float>(t[1][1]), static_cast<float>(t[2][2])};
-        m_inertiaRotation = Quaternion::identity();
-    } else {
-        btMatrix3x3 tensor(
-            static_cast<float>(t[0][0]), static_cast<float>(t[0][1]), static_cast<float>(t[0][2]),
-            static_cast<float>(t[1][0]), static_cast<float>(t[1][1]), static_cast<float>(t[1][2]),
-            static_cast<float>(t[2][0]), static_cast<float>(t[2][1]), static_cast<float>(t[2][2]));
-        btMatrix3x3 axes;
-        tensor.diagonalize(axes, 1e-7f, 32);
-        m_inertia = {tensor[0][0], tensor[1][1], tensor[2][2]};
-        btQuaternion q;
-        axes.getRotation(q);
-        m_inertiaRotation = fromBt(q).normalized();
-    }
-    const float floor = 1e-9f * std::max(1.0f, m_mass);
-    m_inertia = Vector3::max(m_inertia, {floor, floor, floor});
+    m_sweptRadius = metres;
+}
+
+void Rigidbody::resetContinuousCollision() {
+    m_motionThreshold = m_sweptRadius = -1.0f;
 }
 
 void Rigidbody::fields(FieldVisitor& visitor) {

@@ -7,15 +7,12 @@
 
 namespace engine {
 
-DecodedImage decodeImage(std::span<const std::uint8_t> bytes) {
-    DecodedImage out;
+Result<DecodedImage> decodeImage(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
-        out.error = "the image data is empty";
-        return out;
+        return fail("the image data is empty");
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        out.error = "the image data is too large";
-        return out;
+        return fail("the image data is too large");
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const auto size = static_cast<int>(bytes.size());
@@ -25,22 +22,20 @@ DecodedImage decodeImage(std::span<const std::uint8_t> bytes) {
     // Check the claimed size before decoding: a few bytes of header can ask for gigabytes.
     if (stbi_info_from_memory(data, size, &w, &h, &channels) == 0) {
         const char* why = stbi_failure_reason();
-        out.error = std::string("not a readable image (") + (why != nullptr ? why : "unknown format") + ")";
-        return out;
+        return fail(std::string("not a readable image (") + (why != nullptr ? why : "unknown format") + ")");
     }
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
         static_cast<long>(w) * static_cast<long>(h) > kMaxImagePixels) {
-        out.error = "the image is too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels)";
-        return out;
+        return fail("the image is too large (" + std::to_string(w) + " x " + std::to_string(h) + " pixels)");
     }
     stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
     if (pixels == nullptr) {
         const char* why = stbi_failure_reason();
-        out.error =
-            std::string("the image could not be decoded (") + (why != nullptr ? why : "unknown error") + ")";
-        return out;
+        return fail(std::string("the image could not be decoded (") +
+                    (why != nullptr ? why : "unknown error") + ")");
     }
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    DecodedImage out;
     out.width = w;
     out.height = h;
     out.rgba.assign(pixels, pixels + count);
@@ -73,23 +68,20 @@ Color Texture2D::getPixel(int x, int y) const {
             m_pixels[i + 3] / 255.0f};
 }
 
-TextureLoadResult Texture2D::loadImage(std::span<const std::uint8_t> bytes) {
-    DecodedImage image = decodeImage(bytes);
-    if (!image.ok()) {
-        return {std::move(image.error)};
+Result<void> Texture2D::loadImage(std::span<const std::uint8_t> bytes) {
+    Result<DecodedImage> image = decodeImage(bytes);
+    if (!image) {
+        return fail(image.error());
     }
-    setPixels(image.width, image.height, std::move(image.rgba));
+    DecodedImage& decoded = image.value();
+    setPixels(decoded.width, decoded.height, std::move(decoded.rgba));
     return {};
 }
 
-std::shared_ptr<Texture2D> Texture2D::fromImage(std::span<const std::uint8_t> bytes, std::string* error) {
+Result<std::shared_ptr<Texture2D>> Texture2D::fromImage(std::span<const std::uint8_t> bytes) {
     auto texture = std::make_shared<Texture2D>();
-    TextureLoadResult r = texture->loadImage(bytes);
-    if (!r.ok()) {
-        if (error != nullptr) {
-            *error = std::move(r.error);
-        }
-        return nullptr;
+    if (Result<void> loaded = texture->loadImage(bytes); !loaded) {
+        return fail(loaded.error());
     }
     return texture;
 }

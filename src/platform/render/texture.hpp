@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math.hpp"
+#include "platform/result.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -10,27 +11,19 @@
 
 namespace engine {
 
-/// Pixels decoded from an encoded image (PNG, JPEG, BMP, TGA, GIF), or why decoding failed.
+/// Pixels decoded from an encoded image (PNG, JPEG, BMP, TGA, GIF).
 struct DecodedImage {
     int width{0};
     int height{0};
     std::vector<std::uint8_t> rgba; ///< row-major, first row at the top
-    std::string error;              ///< empty on success
-    [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
 /// Largest image decodeImage accepts, in pixels (a small file can claim a huge image).
 inline constexpr long kMaxImagePixels = 4096L * 4096L;
 inline constexpr int kMaxImageSide = 8192;
 
-/// Decodes an encoded image to RGBA8. Safe to call from any thread.
-[[nodiscard]] DecodedImage decodeImage(std::span<const std::uint8_t> bytes);
-
-/// What Texture2D::loadImage did.
-struct TextureLoadResult {
-    std::string error; ///< empty on success
-    [[nodiscard]] bool ok() const { return error.empty(); }
-};
+/// Decodes an encoded image to RGBA8, or says why it cannot. Safe to call from any thread.
+[[nodiscard]] Result<DecodedImage> decodeImage(std::span<const std::uint8_t> bytes);
 
 /// An RGBA8 image held in memory (drawn later by the window host).
 class Texture2D {
@@ -47,10 +40,9 @@ class Texture2D {
     void setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     [[nodiscard]] Color getPixel(int x, int y) const;
     /// Replaces the pixels with a decoded image; on failure the texture is left as it was.
-    TextureLoadResult loadImage(std::span<const std::uint8_t> bytes);
-    /// A new texture from an encoded image, or nullptr and the reason.
-    [[nodiscard]] static std::shared_ptr<Texture2D> fromImage(std::span<const std::uint8_t> bytes,
-                                                              std::string* error = nullptr);
+    Result<void> loadImage(std::span<const std::uint8_t> bytes);
+    /// A new texture from an encoded image, or why there is none.
+    [[nodiscard]] static Result<std::shared_ptr<Texture2D>> fromImage(std::span<const std::uint8_t> bytes);
 
   private:
     int m_width{0};

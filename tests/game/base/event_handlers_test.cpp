@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kex {
@@ -60,6 +63,34 @@ TEST_F(EventHandlersTest, UpdateCashClampsAtZeroAndReportsTheStoredValue) {
     reported.clear();
     EventHandlers::updateCash(1);
     EXPECT_TRUE(reported.empty()) << "a removed subscriber hears nothing";
+}
+
+TEST_F(EventHandlersTest, KillCountersSaturateInsteadOfWrappingAround) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int stored;
+        int kills;
+        int expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kMax, 1, kMax, "a full counter stays full"},
+        {kMax - 1, 5, kMax, "a counter near the top stops at it"},
+        {kMin, -1, kMin, "a counter a tool set to the bottom stays there"},
+        {3, 2, 5, "ordinary kills add up"},
+    };
+    const std::array<std::pair<const char*, std::function<void(int)>>, 2> counters{{
+        {"Kills_Civilians", [](int k) { EventHandlers::UpdateCivilianKills(k); }},
+        {"Kills_Gangster", [](int k) { EventHandlers::UpdateGangsterKills(k); }},
+    }};
+    for (const auto& [key, update] : counters) {
+        for (const Case& c : cases) {
+            store.writeInt(key, c.stored);
+            update(c.kills);
+            EXPECT_EQ(store.readInt(key), c.expected) << key << ": " << c.why;
+        }
+    }
 }
 
 TEST_F(EventHandlersTest, StatisticsAreWrittenWhenFirstReadAndRaiseTheirTotals) {

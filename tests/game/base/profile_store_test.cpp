@@ -138,7 +138,7 @@ TEST_F(ProfileStoreTest, ReadOfAnotherTypeYieldsTheFallbackBeforeAndAfterReopen)
         }
     }
     ProfileStore reopened(file);
-    EXPECT_EQ(reopened.openResult().status, ProfileOpenStatus::Opened);
+    EXPECT_EQ(reopened.openResult()->status, ProfileOpenStatus::Opened);
     for (const TypeCase& c : kTypeCases) {
         EXPECT_EQ(readAs(reopened, c.reason, c.readAs), c.expected) << c.reason << " (after reopen)";
     }
@@ -321,6 +321,58 @@ TEST_F(ProfileStoreTest, FailedWriteIsReportedAndNotReadBack) {
     EXPECT_EQ(ProfileStore(file).readInt("kex_cash"), 400);
 }
 
+TEST_F(ProfileStoreTest, BatchWritesAllOrNothing) {
+    ProfileOpenOptions options;
+    options.busyTimeoutMs = 20;
+    ProfileStore store(file, options);
+    store.writeInt("kept", 1);
+
+    const std::vector<ProfileEntry> batch{
+        {"firstt", std::int32_t{1}},
+        {"kex_cash", std::int32_t{300}},
+        {"weaponType", std::string("SideArms")},
+        {"kex_cash", std::int32_t{350}},
+    };
+    ASSERT_EQ(store.writeBatch(batch).status, ProfileWriteStatus::Done);
+    {
+        ProfileStore reopened(file);
+        EXPECT_EQ(reopened.readInt("firstt"), 1);
+        EXPECT_EQ(reopened.readInt("kex_cash"), 350) << "a key given twice keeps its last value";
+        EXPECT_EQ(reopened.readString("weaponType"), "SideArms");
+        EXPECT_EQ(reopened.readInt("kept"), 1);
+    }
+
+    // A row the file refuses halfway through: nothing of the batch stays, in the file or in the reads.
+    runSql(file, "CREATE TRIGGER refuse BEFORE INSERT ON entries WHEN NEW.key = 'poison' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    {
+        LogCapture log;
+        const std::vector<ProfileEntry> refused{{"early", std::int32_t{5}}, {"poison", std::int32_t{6}}};
+        const ProfileWriteResult result = store.writeBatch(refused);
+        EXPECT_EQ(result.status, ProfileWriteStatus::Failed);
+        EXPECT_FALSE(result.error.empty());
+        EXPECT_EQ(log.countContaining("could not save a batch"), 1);
+        EXPECT_FALSE(store.hasKey("early")) << "the row before the refused one was rolled back";
+    }
+    runSql(file, "DROP TRIGGER refuse;");
+    EXPECT_FALSE(ProfileStore(file).hasKey("early"));
+
+    // Another process holding the write lock: the batch fails whole and leaves the store usable.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture log;
+        EXPECT_EQ(store.writeBatch(batch).status, ProfileWriteStatus::Failed);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store.write("after", std::int32_t{1}).status, ProfileWriteStatus::Done);
+
+    ProfileStore closed;
+    EXPECT_EQ(closed.writeBatch(batch).status, ProfileWriteStatus::Failed);
+}
+
 TEST_F(ProfileStoreTest, ClosedStoreReadsFallbacksAndRefusesWrites) {
     ProfileStore store;
     EXPECT_FALSE(store.isOpen());
@@ -330,14 +382,14 @@ TEST_F(ProfileStoreTest, ClosedStoreReadsFallbacksAndRefusesWrites) {
 
     ProfileOpenOptions noCreate;
     noCreate.createIfMissing = false;
-    EXPECT_EQ(store.open(file, noCreate).status, ProfileOpenStatus::Closed);
+    EXPECT_EQ(store.open(file, noCreate)->status, ProfileOpenStatus::Closed);
     EXPECT_FALSE(fs::exists(file)) << "looking at a missing profile must not create it";
 }
 
 TEST_F(ProfileStoreTest, CreatesMissingFoldersAndStampsTheSchema) {
     const fs::path nested = dir / "a" / "b" / "profile.db";
     ProfileStore store(nested);
-    EXPECT_EQ(store.openResult().status, ProfileOpenStatus::Created);
+    EXPECT_EQ(store.openResult()->status, ProfileOpenStatus::Created);
     EXPECT_TRUE(store.isPersistent());
     EXPECT_EQ(store.path(), nested);
     store.writeInt("firstt", 1);
@@ -408,27 +460,28 @@ TEST_P(DamagedProfileTest, IsSetAsideUntouchedAndAFreshProfileBegins) {
     LogCapture log;
     ProfileStore store(file);
     const ProfileOpenResult& result = store.openResult();
-    ASSERT_EQ(result.status, ProfileOpenStatus::Recovered) << result.error;
-    EXPECT_TRUE(result.damaged);
+    ASSERT_TRUE(result.ok()) << result.error();
+    ASSERT_EQ(result->status, ProfileOpenStatus::Recovered) << result->note;
+    EXPECT_TRUE(result->damaged);
     EXPECT_TRUE(store.isPersistent());
     EXPECT_TRUE(store.list().empty());
 
-    EXPECT_EQ(result.setAsidePath.parent_path(), file.parent_path());
-    EXPECT_TRUE(result.setAsidePath.filename().string().starts_with("profile.db.damaged-"));
-    EXPECT_EQ(readBytes(result.setAsidePath), original) << "the damaged file must be kept as it was";
+    EXPECT_EQ(result->setAsidePath.parent_path(), file.parent_path());
+    EXPECT_TRUE(result->setAsidePath.filename().string().starts_with("profile.db.damaged-"));
+    EXPECT_EQ(readBytes(result->setAsidePath), original) << "the damaged file must be kept as it was";
 
     const std::vector<std::string> errors = log.texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].find('\n'), std::string::npos) << "one log line";
     EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(result.setAsidePath.string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(result->setAsidePath.string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(GetParam().explanation), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("fresh profile"), std::string::npos) << errors[0];
 
     store.writeInt("firstt", 1);
     store.close();
     ProfileStore reopened(file);
-    EXPECT_EQ(reopened.openResult().status, ProfileOpenStatus::Opened);
+    EXPECT_EQ(reopened.openResult()->status, ProfileOpenStatus::Opened);
     EXPECT_EQ(reopened.readInt("firstt"), 1);
 }
 
@@ -444,8 +497,8 @@ TEST_F(ProfileStoreTest, ForeignJournalMovesWithItsDatabase) {
 
     LogCapture log;
     ProfileStore store(file);
-    ASSERT_EQ(store.openResult().status, ProfileOpenStatus::Recovered);
-    const fs::path aside = store.openResult().setAsidePath;
+    ASSERT_EQ(store.openResult()->status, ProfileOpenStatus::Recovered);
+    const fs::path aside = store.openResult()->setAsidePath;
     EXPECT_TRUE(fs::exists(fs::path(aside.string() + "-wal")));
     store.writeInt("firstt", 1);
     store.close();
@@ -474,8 +527,8 @@ TEST_F(ProfileStoreTest, NeverOverwritesAnEarlierSetAsideCopy) {
         writeBytes(file, content);
         LogCapture log;
         ProfileStore store(file);
-        ASSERT_EQ(store.openResult().status, ProfileOpenStatus::Recovered);
-        const fs::path aside = store.openResult().setAsidePath;
+        ASSERT_EQ(store.openResult()->status, ProfileOpenStatus::Recovered);
+        const fs::path aside = store.openResult()->setAsidePath;
         EXPECT_EQ(readBytes(aside), content);
         EXPECT_TRUE(asides.insert(aside).second) << "two set-aside copies share the name " << aside;
     }
@@ -507,7 +560,7 @@ TEST_F(ProfileStoreTest, EmptyFilesStartAFreshProfileWithoutComplaint) {
         LogCapture log;
         {
             ProfileStore store(file);
-            EXPECT_EQ(store.openResult().status, ProfileOpenStatus::Created) << c.reason;
+            EXPECT_EQ(store.openResult()->status, ProfileOpenStatus::Created) << c.reason;
             store.writeInt("firstt", 1);
         }
         EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << c.reason;
@@ -552,10 +605,10 @@ TEST_F(ProfileStoreTest, UnusableFileFallsBackToMemoryAndIsLeftAlone) {
 
         LogCapture log;
         ProfileStore store(path);
-        EXPECT_EQ(store.openResult().status, ProfileOpenStatus::InMemory) << c.reason;
+        EXPECT_EQ(store.openResult()->status, ProfileOpenStatus::InMemory) << c.reason;
         EXPECT_FALSE(store.isPersistent()) << c.reason;
-        EXPECT_NE(store.openResult().error.find(c.explanation), std::string::npos)
-            << store.openResult().error;
+        EXPECT_NE(store.openResult()->note.find(c.explanation), std::string::npos)
+            << store.openResult()->note;
         EXPECT_EQ(log.countContaining("will not be saved"), 1) << c.reason;
 
         // The game still runs on the stand-in.
@@ -581,9 +634,9 @@ TEST_F(ProfileStoreTest, ToolOptionsReportADamagedFileAndLeaveItAsFound) {
 
     LogCapture log;
     ProfileStore store(file, strict);
-    EXPECT_EQ(store.openResult().status, ProfileOpenStatus::Failed);
-    EXPECT_TRUE(store.openResult().damaged);
-    EXPECT_NE(store.openResult().error.find(file.string()), std::string::npos);
+    EXPECT_FALSE(store.openResult().ok()) << "no profile and no stand-in";
+    EXPECT_TRUE(store.foundDamaged());
+    EXPECT_NE(store.openResult().error().find(file.string()), std::string::npos);
     EXPECT_FALSE(store.isOpen());
     EXPECT_EQ(readBytes(file), before);
     EXPECT_TRUE(setAsideFiles(dir.path()).empty());
@@ -670,7 +723,8 @@ TEST_P(KilledWriterTest, EveryAcknowledgedWriteSurvivesSigkill) {
 
     LogCapture log;
     ProfileStore store(file);
-    ASSERT_EQ(store.openResult().status, ProfileOpenStatus::Opened) << store.openResult().error;
+    ASSERT_TRUE(store.openResult().ok()) << store.openResult().error();
+    ASSERT_EQ(store.openResult()->status, ProfileOpenStatus::Opened);
     EXPECT_TRUE(log.entries().empty());
     for (std::uint32_t i = 0; i < acked; ++i) {
         ASSERT_EQ(store.readInt(uniqueKey(i), -1), static_cast<std::int32_t>(i))

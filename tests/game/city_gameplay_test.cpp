@@ -1,0 +1,146 @@
+#include "ads/ads_manager.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/city_map.hpp"
+#include "game/city_marker.hpp"
+#include "game/custom_game_manager.hpp"
+#include "game/game_components.hpp"
+#include "game/game_configuration.hpp"
+#include "game/game_scenes.hpp"
+#include "missions/mission_point.hpp"
+#include "missions/target_locator.hpp"
+#include "platform/find_objects.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/plane_collider.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
+#include "platform/transform.hpp"
+#include "support/scripted_mediation.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace kex {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// The game's "Gameplay" scene built with a chosen city file.
+class CityGameplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+        registerGameComponents();
+        addGameScenes(runtime.scenes());
+        GameObject::create("AdsManager").addComponent<AdsManager>().setMediation(network);
+        CustomGameManager::currentMissionNumber = 0;
+    }
+    void TearDown() override { CityMap::setScenePath(""); }
+
+    CustomGameManager& play(int level) {
+        GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameMode, 0);
+        GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel, level);
+        runtime.scenes().loadSceneImmediate(runtime.scenes().buildIndexOf(SceneNames::kGameplay));
+        runtime.step(kFrame);
+        CustomGameManager* manager = CustomGameManager::Instance.get();
+        EXPECT_NE(manager, nullptr);
+        return *manager;
+    }
+
+    engine::Runtime runtime;
+    std::shared_ptr<test::ScriptedMediation> network = std::make_shared<test::ScriptedMediation>();
+};
+
+TEST_F(CityGameplayTest, TheMissionsStandAtTheCitysMarkers) {
+    engine::LogCapture log;
+    CustomGameManager& game = play(5);
+    EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty()) << log.texts(engine::LogLevel::Error).front();
+    const CityMap* city = CityMap::instance.get();
+    ASSERT_NE(city, nullptr) << "the scene loaded the city";
+    ASSERT_EQ(game.SpawnPoint.size(), 9u);
+    for (int m = 0; m < 9; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        ASSERT_TRUE(game.SpawnPoint[i]) << m;
+        ASSERT_TRUE(game.MissionObjects[i]) << m;
+        EXPECT_EQ(game.SpawnPoint[i]->position(), city->spawnPoint(m)->position()) << m;
+        EXPECT_EQ(game.MissionObjects[i]->transform().position(),
+                  city->marker("MissionRoot", m)->transform().position())
+            << m;
+        EXPECT_EQ(game.MissionStartObject[i]->transform().position(),
+                  city->marker("MissionStart", m)->transform().position())
+            << m;
+    }
+    EXPECT_EQ(game.Player->transform().position(), city->spawnPoint(5)->position());
+    EXPECT_TRUE(CityMap::standsOnGround(game.Player->transform().position())) << "on a pavement";
+    EXPECT_EQ(TargetLocator::instance->target.get(), &game.MissionObjects[5]->transform())
+        << "the arrow points at the mission's root";
+
+    const MissionPoint* bikeRun = game.MissionObjects[2]->getComponent<MissionPoint>();
+    const auto checkpoints = city->markers("Checkpoint", 2);
+    ASSERT_EQ(bikeRun->levelCheckPoints.size(), checkpoints.size());
+    for (std::size_t c = 0; c < checkpoints.size(); ++c) {
+        EXPECT_EQ(bikeRun->levelCheckPoints[c]->transform().position(),
+                  checkpoints[c]->transform().position());
+    }
+    ASSERT_TRUE(game.Vehicles[2]);
+    EXPECT_EQ(game.Vehicles[2]->transform().position(),
+              city->marker("MissionVehicle", 2)->transform().position());
+    EXPECT_FALSE(game.Vehicles[3]) << "the passenger mission's vehicle is the traffic's, as before";
+}
+
+TEST_F(CityGameplayTest, AMissingMarkerSkipsItsMissionWithOneSceneError) {
+    CityMap::setScenePath(std::string(KEX_TEST_DATA_DIR) + "/city/broken_city.gltf");
+    engine::LogCapture log;
+    CustomGameManager& game = play(4);
+    const auto errors = log.texts(engine::LogLevel::Error);
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Gameplay: the city has no marker \"SpawnPoint4\"; mission 4 is skipped");
+    EXPECT_EQ(log.countContaining("SpawnPoint4"), 1 + log.countContaining("SpawnPoint has no entry"));
+    ASSERT_EQ(game.SpawnPoint.size(), 9u) << "the other missions keep their indices";
+    EXPECT_FALSE(game.SpawnPoint[4]);
+    EXPECT_FALSE(game.MissionObjects[4]);
+    EXPECT_EQ(game.MissionCash[4], 900) << "rewards stay";
+    EXPECT_TRUE(game.SpawnPoint[3]);
+    EXPECT_TRUE(game.MissionObjects[5]);
+    runtime.runFrames(5, kFrame);
+}
+
+TEST_F(CityGameplayTest, AnUnreadableCityLeavesTheMissionsOnALineOverFlatGround) {
+    test::TempDir dir("kex-city");
+    {
+        std::ofstream damaged(dir / "city.gltf");
+        damaged << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [{\"name\": ";
+    }
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {(dir / "missing.gltf").string(), "a missing file"},
+        {(dir / "city.gltf").string(), "a damaged file"},
+    };
+    for (const Case& c : cases) {
+        CityMap::setScenePath(c.path);
+        engine::LogCapture log;
+        CustomGameManager& game = play(4);
+        const auto errors = log.texts(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.why;
+        EXPECT_TRUE(errors[0].starts_with("Gameplay: ")) << errors[0];
+        EXPECT_NE(errors[0].find("flat ground plane"), std::string::npos) << errors[0];
+        EXPECT_FALSE(CityMap::instance) << c.why;
+        EXPECT_NE(engine::findObjectOfType<engine::PlaneCollider>(), nullptr) << c.why;
+        ASSERT_EQ(game.SpawnPoint.size(), 9u);
+        EXPECT_EQ(game.Player->transform().position(), (Vector3{160.0f, 0.0f, 0.0f})) << c.why;
+        EXPECT_EQ(game.MissionObjects[4]->transform().position(), (Vector3{160.0f, 0.0f, 30.0f})) << c.why;
+    }
+}
+
+} // namespace
+} // namespace kex
