@@ -124,6 +124,8 @@ TRAINER = {
     "aileron": "shape:custom_coefficientYDrag:54_coefficientYLiftWhenZNegativeFlow:0_",
     "stabilizer": "shape:custom_coefficientYDrag:47_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     "tail_incidence": -0.9,
+    # Elevator deflection at each stop, degrees.
+    "elevator_travel": 25.0,
     "elevator": "shape:custom_coefficientYDrag:47_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     "fin": "shape:custom_coefficientXDrag:25_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     "rudder": "shape:custom_coefficientXDrag:25_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
@@ -169,7 +171,8 @@ def trainer():
                "aileron_r_surface_" + t["aileron"], (2.6, 0.1, flap_chord)),
         part("stabilizer_surface_" + t["stabilizer"], (0, 0.3, -3.75), (3.4, 0.1, 0.8), box=True,
              rot=quat_about("x", -t["tail_incidence"]), collider=True),
-        hinged("elevator_pivot_offsetright:" + f(-t["tail_incidence"]) + "_axis1:elevator_axis1min:-25_axis1max:25_",
+        hinged("elevator_pivot_offsetright:" + f(-t["tail_incidence"]) + "_axis1:elevator_axis1min:"
+               + f(-t["elevator_travel"]) + "_axis1max:" + f(t["elevator_travel"]) + "_",
                (0, 0.3, -4.15),
                "elevator_surface_" + t["elevator"], (3.4, 0.08, 0.45)),
         part("fin_surface_" + t["fin"], (0, 1.05, -3.7), (0.1, 1.3, 0.9), box=True, collider=True),

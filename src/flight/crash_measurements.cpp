@@ -10,6 +10,8 @@ std::string_view causeName(Cause cause) {
         return "sustained";
     case Cause::flipped:
         return "flipped";
+    case Cause::touchdown:
+        return "touchdown";
     default:
         return "none";
     }
@@ -37,6 +39,12 @@ Cause measure(const Limits& limits, const Sample& sample, Counters& counters) {
     const bool flipped =
         sample.up.y < 0.0f && sample.velocity.magnitude() < 1.0f && change < limits.flippedThreshold;
     counters.flipped = flipped ? counters.flipped + sample.dt : 0.0f;
+
+    const bool arriving = sample.touching && counters.airborne >= kTouchdownAirborneTime * (1.0f - 1e-5f);
+    counters.airborne = sample.touching ? 0.0f : counters.airborne + sample.dt;
+    if (arriving && -sample.lastVelocity.y > limits.touchdownSink) {
+        return Cause::touchdown;
+    }
 
     // Held long enough, allowing for the rounding of a sum of many steps.
     const auto reached = [](float counter, float holdTime) {

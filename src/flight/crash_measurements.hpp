@@ -9,6 +9,15 @@
 /// tested without a scene. GAircraft::ProcessCrashMeasurements feeds it every step.
 namespace kex::crash {
 
+/// Sink rate (m/s) above which a touchdown is a hard landing: beyond what light-aircraft landing gear is
+/// built to take (about 10 ft/s). Reported, not a crash.
+inline constexpr float kHardLandingSink = 3.0f;
+/// Sink rate (m/s) above which a touchdown is a crash: twice the gear's design sink, where legs fold and
+/// a nose wheel digs in, whatever the suspension makes of the deceleration.
+inline constexpr float kCrashTouchdownSink = 6.0f;
+/// Time off the ground (s) after which touching it again is a touchdown.
+inline constexpr float kTouchdownAirborneTime = 1.0f;
+
 /// The limits (the aircraft's crash settings).
 struct Limits {
     float sustainedThreshold{9.5f}; ///< m/s², crashAcceleration1Threshold
@@ -16,6 +25,7 @@ struct Limits {
     float impactThreshold{40.0f};   ///< m/s², crashAcceleration2Threshold
     float impactHoldTime{0.1f};     ///< s, crashAcceleration2HoldTime
     float flippedThreshold{0.02f};  ///< m/s of velocity change in one step, crashAccelerationFlippedThreshold
+    float touchdownSink{kCrashTouchdownSink}; ///< m/s
 };
 
 /// One physics step as the aircraft saw it.
@@ -34,9 +44,10 @@ struct Counters {
     float sustained{0}; ///< crashAcceleration1HoldTime_count
     float impact{0};    ///< crashAcceleration2HoldTime_count
     float flipped{0};
+    float airborne{0}; ///< time since the aircraft last touched anything
 };
 
-enum class Cause : std::uint8_t { none, impact, sustained, flipped };
+enum class Cause : std::uint8_t { none, impact, sustained, flipped, touchdown };
 
 [[nodiscard]] std::string_view causeName(Cause cause);
 
@@ -59,6 +70,10 @@ enum class Cause : std::uint8_t { none, impact, sustained, flipped };
 /// - Flipped: the up axis points below the horizon, the speed is under 1 m/s and the velocity changed by
 ///   less than flippedThreshold in the step (lying still: a falling body changes by g × dt); the flipped
 ///   counter grows by dt and at sustainedHoldTime it is a crash.
+/// - Touchdown: the first step touching after kTouchdownAirborneTime or more without contact, when the
+///   step before it sank faster than touchdownSink (6 m/s by default, about 1,200 ft/min). The suspension
+///   can spread such an arrival over several steps so that the impact rule misses it (a nose-first
+///   touchdown at 7.5 m/s did), but no landing gear survives it.
 [[nodiscard]] Cause measure(const Limits& limits, const Sample& sample, Counters& counters);
 
 } // namespace kex::crash

@@ -55,6 +55,9 @@ class GAircraft : public engine::Behaviour {
         bool cameraCanRotate{true}; ///< the player may turn the camera at this point
         std::string pivotId;        ///< drive output name; its ".rpm" value picks low or high speed
         float rpmThreshold{360};    ///< switch-over speed, revolutions per minute
+        /// The node's drawn renderer as last found (not a setting): looked for again only while there is
+        /// none, so the drive step does not search the node's components every step.
+        engine::Ref<engine::Renderer> renderer;
         void visit(engine::FieldVisitor& v);
     };
     /// A labelled drive; has seven rotor-reduction fields that component drives lack.
@@ -727,6 +730,7 @@ class GAircraft : public engine::Behaviour {
     /// The physics reported a contact of the aircraft's own colliders since the last crash check.
     bool m_touching{false};
     float m_crashFlipped_count{0};
+    float m_crashAirborne_count{0}; ///< s since the aircraft last touched anything (touchdown rule)
     /// The aircraft's wheels, gathered at the first crash check (their ground contact counts as touching).
     std::vector<engine::Ref<engine::WheelCollider>> m_wheels;
     bool m_wheelsGathered{false};

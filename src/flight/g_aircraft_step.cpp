@@ -349,7 +349,8 @@ void GAircraft::ignore_check_simulation_broken() {
 // measurements are suspended (ignoreCrashUntil, pauses) or the remembered velocity comes from a drop point
 // or a skipped step (it is zero or stale then), the step's velocity change goes to crash::measure: a
 // crash is an impact or a sustained hard deceleration while the aircraft touches something (a wheel on the
-// ground, or a contact of its own colliders), or lying on its back at rest for a second. Rules and
+// ground, or a contact of its own colliders), a touchdown sinking faster than 6 m/s, or lying on its back
+// at rest for a second. Rules and
 // figures are in crash_measurements.hpp. While nothing is measured the hold counters stay at 0.
 void GAircraft::ProcessCrashMeasurements() {
     bool touching = m_touching;
@@ -369,7 +370,7 @@ void GAircraft::ProcessCrashMeasurements() {
     const bool measuring = crashType != TCrashType::none && !isCrashed && realTime() > ignoreCrashUntil &&
                            !m_lastVelocityFromDrop && !GAircraftDropPointVelocity;
     crash::Counters counters{crashAcceleration1HoldTime_count, crashAcceleration2HoldTime_count,
-                             m_crashFlipped_count};
+                             m_crashFlipped_count, m_crashAirborne_count};
     crash::Cause cause = crash::Cause::none;
     if (measuring) {
         const crash::Limits limits{crashAcceleration1Threshold, crashAcceleration1HoldTime,
@@ -385,6 +386,7 @@ void GAircraft::ProcessCrashMeasurements() {
     crashAcceleration1HoldTime_count = counters.sustained;
     crashAcceleration2HoldTime_count = counters.impact;
     m_crashFlipped_count = counters.flipped;
+    m_crashAirborne_count = counters.airborne;
     if (cause != crash::Cause::none) {
         isCrashed = true;
         if (globalDebugNodes) {

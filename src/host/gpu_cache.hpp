@@ -2,15 +2,12 @@
 
 #include "host/gl_program.hpp"
 
+#include "platform/fwd.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-namespace engine {
-class Mesh;
-class Texture2D;
-} // namespace engine
 
 namespace host {
 

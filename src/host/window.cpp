@@ -13,7 +13,7 @@ Window::~Window() {
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video and the GL driver stay loaded once started (see open).
 }
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
@@ -37,6 +37,10 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         error = "no display";
         return nullptr;
     }
+    // SDL unloads the GL driver with the last GL window; one load of our own keeps it for the
+    // process, so the next window (every test opens its own) does not load Mesa again.
+    static const bool kDriverKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)kDriverKept;
     std::unique_ptr<Window> w(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
 #include <span>
@@ -7,9 +8,6 @@
 #include <string_view>
 
 namespace engine {
-
-class Component;
-class GameObject;
 
 /// A setting that names another object by path, so scene and model files can point one part at another
 /// (a landing gear at its wheel, a vehicle at its seat). The path is "/"-separated names: relative to the

@@ -124,9 +124,6 @@ class Runtime {
     [[nodiscard]] bool quitRequested() const { return m_quitRequested; }
     void requestQuit() { m_quitRequested = true; }
 
-    /// True inside a construction scope (objects created now wake when it closes).
-    [[nodiscard]] bool constructing() const { return m_constructionDepth > 0; }
-
   private:
     // The object model's side of the frame: game code reaches these through Object, GameObject,
     // Behaviour and ConstructionScope, which keep their rules (deferred destruction, start order).
@@ -150,6 +147,8 @@ class Runtime {
     /// closes (awake and enable run after the whole tree exists, as for scene and prefab loads).
     void beginConstruction();
     void endConstruction();
+    /// True inside a construction scope (objects created now wake when it closes).
+    [[nodiscard]] bool constructing() const { return m_constructionDepth > 0; }
     void noteConstructed(GameObject& go);
     /// Destroys an object now (used by scene unloads and deferred destruction).
     void destroyNow(Object& object);

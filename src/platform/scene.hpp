@@ -173,7 +173,9 @@ class SceneManager {
     int m_nextListener{1};
 };
 
-/// Marks an object (a root) to survive scene changes.
+/// Marks an object (a root) to survive scene changes. Its bodies and colliders stay in the surviving
+/// scene's physics world and never meet the colliders of the scenes loaded after it (one world per
+/// scene): nothing that must collide with a level may survive a scene change.
 void dontDestroyOnLoad(GameObject& go);
 
 } // namespace engine

@@ -215,6 +215,32 @@ TEST_F(AeroScene, LabelledShapesAndParentShapeReachTheFaces) {
     EXPECT_NEAR(surface(1).drag.y, 9 * 4 * kK * 1.05, 1e-3);
 }
 
+// The shape tables' answers are kept between steps; a shape, the parent shape or a custom coefficient
+// changed during the flight still counts from the next step.
+TEST_F(AeroScene, ShapesAndCoefficientsChangedInFlightCountFromTheNextStep) {
+    auto& s = part("a", {}, {4, 0.2f, 1}).addComponent<kex::GSurface>();
+    assemble();
+    body->setVelocity({0, -3, 0});
+    step();
+    EXPECT_NEAR(s.drag.y, 9 * 4 * kK, 1e-3) << "default shape";
+    s.shapeYNegative = kex::gsurface::TSurfaceShapeType::sphere;
+    step();
+    EXPECT_NEAR(s.drag.y, 9 * 4 * kK * 0.47, 1e-3);
+    s.shapeYNegative = kex::gsurface::TSurfaceShapeType::parent_shape;
+    step();
+    EXPECT_NEAR(s.drag.y, 9 * 4 * kK * 1.15, 1e-3) << "the parent shape, plane";
+    aircraft->globalShapeDefaultSurface = kex::gsurface::TSurfaceShapeType::cube;
+    step();
+    EXPECT_NEAR(s.drag.y, 9 * 4 * kK * 1.05, 1e-3) << "a new parent shape";
+    s.shapeYNegative = kex::gsurface::TSurfaceShapeType::custom_shape;
+    s.coefficientYDragWhenYNegativeFlow = 0.5f;
+    step();
+    EXPECT_NEAR(s.drag.y, 9 * 4 * kK * 0.5, 1e-3);
+    s.coefficientYDragWhenYNegativeFlow = 0.25f;
+    step();
+    EXPECT_NEAR(s.drag.y, 9 * 4 * kK * 0.25, 1e-3) << "a custom coefficient is read every step";
+}
+
 TEST_F(AeroScene, MeasuredFromMovementTheVelocityIsTheStepsDisplacement) {
     wing("wing_surface_");
     assemble();

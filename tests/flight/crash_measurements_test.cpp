@@ -45,6 +45,15 @@ std::vector<Step> repeat(int n, Vector3 start, Vector3 perStep, bool touching, V
     return steps;
 }
 
+/// airSteps steps sinking at sink m/s without touching, then two touching steps whose suspension slows the
+/// sink only a little (no impact to speak of).
+std::vector<Step> glideThenTouch(int airSteps, float sink) {
+    std::vector<Step> steps = repeat(airSteps, {30, -sink, 0}, {0, 0, 0}, false);
+    steps.push_back({{30, -sink + 0.1f, 0}, true});
+    steps.push_back({{30, -sink + 0.2f, 0}, true});
+    return steps;
+}
+
 TEST(CrashMeasurements, Rules) {
     struct Case {
         const char* reason;
@@ -77,6 +86,24 @@ TEST(CrashMeasurements, Rules) {
         {"normal landing: 1.5 m/s taken up over a fifth of a second",
          repeat(10, {30, -1.5f, 0}, {-0.05f, 0.15f, 0}, true),
          {30, -1.5f, 0},
+         0.02f,
+         Cause::none,
+         -1},
+        {"a nose-first arrival at 7.5 m/s after a glide, spread by the suspension",
+         glideThenTouch(50, 7.5f),
+         {30, -7.5f, 0},
+         0.02f,
+         Cause::touchdown,
+         50},
+        {"a hard landing at 5 m/s is reported by the tool, not a crash",
+         glideThenTouch(50, 5.0f),
+         {30, -5.0f, 0},
+         0.02f,
+         Cause::none,
+         -1},
+        {"a bounce of half a second is not a new touchdown",
+         glideThenTouch(25, 7.5f),
+         {30, -7.5f, 0},
          0.02f,
          Cause::none,
          -1},

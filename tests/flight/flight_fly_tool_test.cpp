@@ -1,4 +1,5 @@
 #include "flight/tools/flight_fly_tool.hpp"
+#include "flight/tools/headless_flight.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,25 @@ TEST(FlightFlyTool, StartsInTheAirLevelAtTheGivenSpeed) {
     const std::string fastest = line("maximum airspeed");
     EXPECT_NEAR(std::stod(fastest), 80.0 / 1.943844, 1.0) << fastest;
     EXPECT_GT(std::stod(line("maximum altitude")), 290.0);
+}
+
+TEST(FlightFlyTool, TouchdownsSayWhenTheyWereHardOrACrash) {
+    kex::FlightSummary summary;
+    summary.touchdowns = {{10.0, 1.2f, 25.0f, 2.0f, 0.0f, false, false},
+                          {20.0, 4.5f, 28.0f, -3.0f, 0.0f, false, true},
+                          {30.0, 7.5f, 31.0f, -10.6f, 0.0f, true, true}};
+    kex::FlightSample end;
+    std::vector<std::string> touchdowns;
+    for (const kex::SummaryLine& line : kex::flightSummaryLines(summary, end)) {
+        if (line.label.find("touchdown ") != std::string::npos) {
+            touchdowns.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(touchdowns.size(), 3u);
+    EXPECT_EQ(touchdowns[0].find("hard"), std::string::npos) << touchdowns[0];
+    EXPECT_NE(touchdowns[1].find(", hard landing"), std::string::npos) << touchdowns[1];
+    EXPECT_NE(touchdowns[2].find(", crashed"), std::string::npos) << touchdowns[2];
+    EXPECT_EQ(touchdowns[2].find("hard landing"), std::string::npos) << "a crash says crashed";
 }
 
 } // namespace

@@ -107,6 +107,12 @@ const RestCase kRestCases[] = {
          g.addComponent<BoxCollider>().setSize({20, 1, 20});
      },
      [](GameObject& b) { b.addComponent<BoxCollider>(); }, 0.5f},
+    {"box on a raised plane",
+     [](GameObject& g) {
+         g.transform().setPosition({0, 1, 0});
+         g.addComponent<PlaneCollider>();
+     },
+     [](GameObject& b) { b.addComponent<BoxCollider>(); }, 1.5f},
     {"sphere on a plane", [](GameObject& g) { g.addComponent<PlaneCollider>(); },
      [](GameObject& b) { b.addComponent<SphereCollider>().setRadius(0.5f); }, 0.5f},
     {"standing capsule on a plane", [](GameObject& g) { g.addComponent<PlaneCollider>(); },
@@ -139,6 +145,28 @@ TEST_F(ContactsTest, DroppedBodyComesToRestOnTheGroundAtItsHeight) {
         EXPECT_LT(rb.velocity().magnitude(), 0.01f);
         EXPECT_LT(Quaternion::angle(body.transform().rotation(), Quaternion::identity()), 0.5f);
     }
+}
+
+TEST_F(ContactsTest, LeavingTheGroundPlaneEndsTheContactAndLandingStartsANewOne) {
+    // Pairs with an infinite plane are skipped while the body is clear of it: what it touched before it
+    // left must not linger.
+    kex::test::addGroundPlane();
+    Rigidbody& box = kex::test::addBox("box", {0, 0.5f, 0});
+    box.gameObject().addComponent<Recorder>();
+    PhysicsWorld& world = PhysicsWorld::of(*box.gameObject().scene());
+    steps(50);
+    EXPECT_EQ(world.contactPairCount(), 1);
+    EXPECT_EQ(count("box:collisionEnter:ground"), 1);
+    box.setVelocity({0, 8, 0});
+    steps(20);
+    EXPECT_GT(box.transform().position().y, 2.0f);
+    EXPECT_EQ(world.contactPairCount(), 0);
+    EXPECT_EQ(count("box:collisionExit:ground"), 1);
+    steps(150); // back down and settled
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.01f);
+    EXPECT_EQ(world.contactPairCount(), 1);
+    EXPECT_EQ(count("box:collisionEnter:ground"), 2);
+    EXPECT_EQ(count("box:collisionExit:ground"), 1);
 }
 
 TEST_F(ContactsTest, BodyPassingThroughTriggerGivesOneEnterStaysAndOneExit) {

@@ -5,7 +5,9 @@
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_camera.hpp"
 #include "kits/character/third_person_controller.hpp"
+#include "kits/character/third_person_input.hpp"
 #include "kits/character/weapon_collector.hpp"
 
 #include "platform/registry.hpp"
@@ -21,6 +23,8 @@ void registerCharacterComponents() {
     registry.add<EnemyAI>();
     registry.add<ActionTrigger>();
     registry.add<CharacterMover>();
+    registry.add<ThirdPersonInput>();
+    registry.add<ThirdPersonCamera>();
 }
 
 } // namespace kit

@@ -135,6 +135,9 @@ void configureBulletBody(btRigidBody& rb, btCollisionShape& shape, float mass, c
     if (kinematic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     }
+    // Contact points that friction holds stay where they first touched, and friction pulls back to them:
+    // resting bodies do not slide off their contacts a little at every step.
+    flags |= btCollisionObject::CF_HAS_FRICTION_ANCHOR;
     rb.setCollisionFlags(flags);
     // Keep Bullet's implicit gyroscopic term: without it, bodies lose their cross-axis coupling.
     rb.setFlags(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/physics/physics_types.hpp"
 
@@ -14,9 +15,6 @@ class btCollisionShape;
 class btTransform;
 
 namespace engine {
-
-class PhysicsWorld;
-class Rigidbody;
 
 /// Base of every collider. A collider on an object with a Rigidbody, or on a descendant of one,
 /// is a part of that body's compound shape; otherwise it is static (moving its object moves it).

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 
 #include <vector>
 
 namespace engine {
-
-class Collider;
-class GameObject;
-class Rigidbody;
-class Transform;
 
 /// One point where two colliders touch, as seen by the receiving collider.
 struct ContactPoint {

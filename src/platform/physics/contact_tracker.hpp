@@ -4,6 +4,7 @@
 // into touching collider pairs, compares them with the pairs of the step before and calls the
 // enter / stay / exit callbacks, in a stable order (collider creation order), whatever order Bullet kept.
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 #include "platform/physics/collision.hpp"
@@ -15,9 +16,6 @@ class btCollisionDispatcher;
 class btCollisionObject;
 
 namespace engine {
-
-class Collider;
-class Rigidbody;
 
 /// What the tracker needs to know of the world's colliders and bodies.
 class ContactSource {

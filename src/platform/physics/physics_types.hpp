@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/render/bounds.hpp"
 
@@ -9,10 +10,6 @@
 #include <string_view>
 
 namespace engine {
-
-class Collider;
-class Rigidbody;
-class Transform;
 
 /// How a force or torque given to a rigid body is interpreted.
 /// Values are contiguous so settings can name them (see kForceModeNames).

@@ -9,6 +9,7 @@
 #include "platform/physics/collision.hpp"
 #include "platform/physics/contact_tracker.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/physics/plane_contacts.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/transform.hpp"
@@ -39,6 +40,15 @@ template <class T> void eraseValue(std::vector<T*>& v, const void* p) {
     if (it != v.end()) {
         v.erase(it);
     }
+}
+
+/// The thinnest size of a shape's box in its own frame, metres.
+float smallestExtent(const btCollisionShape& shape) {
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 size = max - min;
+    return std::max(0.0f, std::min({size.x(), size.y(), size.z()}));
 }
 
 bool samePose(const btTransform& a, const btTransform& b) {
@@ -73,18 +83,31 @@ struct PhysicsWorld::Impl {
     Filter filter;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     ContactTracker contacts;
+    PlaneContacts planeContacts;
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) {
     // A whole contact patch at the first touch: with one point per step a box landing flat starts to spin.
     m_impl->configuration.setConvexConvexMultipointIterations(3, 3);
-    m_impl->configuration.setPlaneConvexMultipointIterations(3, 3);
+    // Boxes on ground planes get their exact corners as contacts (see plane_contacts.hpp).
+    m_impl->planeContacts.install(m_impl->dispatcher);
     btDiscreteDynamicsWorld& w = m_impl->world;
     // Gravity is added per body as a force (bodies may opt out); Bullet's own stays zero.
     w.setGravity(btVector3(0, 0, 0));
     // Static colliders are never touched by the step: their boxes move only when they do.
     w.setForceUpdateAllAabbs(false);
     w.getPairCache()->setOverlapFilterCallback(&m_impl->filter);
+    btContactSolverInfo& solver = w.getSolverInfo();
+    // Friction along both tangents of every contact, in directions that do not follow tiny sliding
+    // speeds: with Bullet's default, one direction that turns with the slide, what rests creeps along
+    // the other.
+    solver.m_solverMode |=
+        SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+    // Stacks: ten iterations leave a column of boxes short of its support at every step, and pushing
+    // overlaps apart at a fifth per step feeds a rocking that topples it. Twenty iterations and a tenth
+    // per step let it settle. Only touching pairs pay for the iterations.
+    solver.m_numIterations = 20;
+    solver.m_erp2 = 0.1f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -509,6 +532,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     b.m_builtCenter = b.m_centerOfMass;
     b.m_builtRotation = b.m_inertiaRotation;
     b.applyFactors();
+    b.m_smallestExtent = b.m_parts.empty() ? 0.0f : smallestExtent(*b.m_shape);
     if (moved) {
         b.m_syncedVersion = tf.worldVersion();
     }
@@ -778,8 +802,97 @@ void PhysicsWorld::preStep(float dt) {
             b->applyFactors(); // freezes about single axes follow the body's turn
         }
         b->m_stepStartVelocity = fromBt(rb.getLinearVelocity());
+        b->m_stepStartCenter = fromBt(rb.getWorldTransform().getOrigin());
         b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
     }
+}
+
+namespace {
+
+/// The first solid a swept sphere meets, moving towards it: the body itself, triggers, what it moves away
+/// from or along and what the broadphase filter keeps from it are skipped; so are planes its whole sweep
+/// stays clear of.
+class SweepResult final : public btCollisionWorld::ClosestConvexResultCallback {
+  public:
+    SweepResult(const btCollisionObject& self, const btVector3& from, const btVector3& to, btScalar radius,
+                btOverlapFilterCallback& filter)
+        : ClosestConvexResultCallback(from, to), m_self(self), m_filter(filter) {
+        m_min = from;
+        m_min.setMin(to);
+        m_max = from;
+        m_max.setMax(to);
+        const btVector3 r(radius, radius, radius);
+        m_min -= r;
+        m_max += r;
+        m_motion = to - from;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == &m_self || !other->hasContactResponse() ||
+            !ClosestConvexResultCallback::needsCollision(proxy) ||
+            !m_filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(m_self.getBroadphaseHandle()),
+                                              proxy)) {
+            return false;
+        }
+        return !isPlane(other) || planeClearance(*other, m_min, m_max) <= btScalar(0);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
+        const btVector3 normal = normalInWorld ? result.m_hitNormalLocal
+                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                     result.m_hitNormalLocal;
+        if (normal.dot(m_motion) >= btScalar(0)) {
+            return btScalar(1);
+        }
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+    }
+
+  private:
+    const btCollisionObject& m_self;
+    btOverlapFilterCallback& m_filter;
+    btVector3 m_min;
+    btVector3 m_max;
+    btVector3 m_motion;
+};
+
+} // namespace
+
+void PhysicsWorld::sweepFastBody(Rigidbody& b) {
+    btRigidBody& rb = *b.m_body;
+    const float threshold = b.continuousMotionThreshold();
+    const btVector3 start = toBt(b.m_stepStartCenter);
+    btTransform end = rb.getWorldTransform();
+    const btVector3 motion = end.getOrigin() - start;
+    const btScalar travel = motion.length();
+    if (!(threshold > 0.0f) || !(travel > threshold) || !std::isfinite(travel)) {
+        return;
+    }
+    const btVector3 dir = motion / travel;
+    // How far the body reaches ahead of its centre along the motion, from its shape's box.
+    btVector3 min;
+    btVector3 max;
+    b.m_shape->getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 local = end.getBasis().transpose() * dir;
+    const btVector3 centre = (min + max) * btScalar(0.5);
+    const btVector3 half = (max - min) * btScalar(0.5);
+    const btScalar lead = local.dot(centre) + std::fabs(local.x()) * half.x() +
+                          std::fabs(local.y()) * half.y() + std::fabs(local.z()) * half.z();
+    const btScalar radius = std::max(b.continuousSweptRadius(), 1e-3f);
+    const btScalar ahead = std::max(lead - radius, btScalar(0));
+    const btVector3 to = start + dir * (travel + ahead);
+    btSphereShape sphere(radius);
+    SweepResult result(rb, start, to, radius, m_impl->filter);
+    m_impl->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), start),
+                                  btTransform(btQuaternion::getIdentity(), to), result);
+    if (!result.hasHit()) {
+        return;
+    }
+    const btScalar allowed = std::max(result.m_closestHitFraction * (travel + ahead) - ahead, btScalar(0));
+    if (allowed >= travel) {
+        return;
+    }
+    end.setOrigin(start + dir * allowed);
+    rb.setWorldTransform(end);
+    rb.setInterpolationWorldTransform(end);
 }
 
 void PhysicsWorld::postStep() {
@@ -788,6 +901,9 @@ void PhysicsWorld::postStep() {
             continue;
         }
         btRigidBody& rb = *b->m_body;
+        if (!b->m_isKinematic && !b->m_parts.empty()) {
+            sweepFastBody(*b);
+        }
         const btTransform frame = toBt(b->m_builtCenter, b->m_builtRotation);
         btTransform t = rb.getWorldTransform();
         btVector3 v = rb.getLinearVelocity();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/physics/contact_tracker.hpp"
 #include "platform/physics/physics_types.hpp"
@@ -13,10 +14,6 @@
 class btCollisionObject;
 
 namespace engine {
-
-class Collider;
-class Rigidbody;
-class WheelCollider;
 
 /// The physics of one scene (a scene extension, created on first use): a single-threaded Bullet world
 /// stepped once per fixed step after every behaviour's fixedUpdate. Each step it takes in what game code
@@ -101,6 +98,8 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
     // The step.
     void preStep(float dt);
     void postStep();
+    /// Continuous collision: puts a body that moved fast this step back where it meets a solid.
+    void sweepFastBody(Rigidbody& body);
 
     // Queries.
     void castRay(const RayQuery& query, std::vector<RaycastHit>& hits);

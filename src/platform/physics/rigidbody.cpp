@@ -26,6 +26,7 @@ constexpr std::uint32_t kWarnInertia = 1u << 3;
 constexpr std::uint32_t kWarnCenter = 1u << 4;
 constexpr std::uint32_t kWarnPose = 1u << 5;
 constexpr std::uint32_t kWarnDamping = 1u << 6;
+constexpr std::uint32_t kWarnContinuous = 1u << 7;
 } // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -514,6 +515,36 @@ void Rigidbody::moveRotation(const Quaternion& rotation) {
     }
     m_moveRotation = rotation.normalized();
     m_hasMoveRotation = true;
+}
+
+float Rigidbody::continuousMotionThreshold() const {
+    ensureBuilt();
+    return m_motionThreshold >= 0.0f ? m_motionThreshold : 0.5f * m_smallestExtent;
+}
+
+float Rigidbody::continuousSweptRadius() const {
+    ensureBuilt();
+    return m_sweptRadius >= 0.0f ? m_sweptRadius : 0.4f * m_smallestExtent;
+}
+
+void Rigidbody::setContinuousMotionThreshold(float metres) {
+    if (!std::isfinite(metres) || metres < 0.0f) {
+        warnOnce(kWarnContinuous, "continuous collision settings must be finite and not negative; ignored");
+        return;
+    }
+    m_motionThreshold = metres;
+}
+
+void Rigidbody::setContinuousSweptRadius(float metres) {
+    if (!std::isfinite(metres) || metres < 0.0f) {
+        warnOnce(kWarnContinuous, "continuous collision settings must be finite and not negative; ignored");
+        return;
+    }
+    m_sweptRadius = metres;
+}
+
+void Rigidbody::resetContinuousCollision() {
+    m_motionThreshold = m_sweptRadius = -1.0f;
 }
 
 void Rigidbody::fields(FieldVisitor& visitor) {

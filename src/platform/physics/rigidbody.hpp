@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/physics/physics_types.hpp"
 
@@ -14,14 +15,11 @@ class btTransform;
 
 namespace engine {
 
-class Collider;
-class PhysicsWorld;
-class WheelCollider;
-
 /// A simulated body. Its colliders (on its object and on descendants without a body of their own)
 /// form one compound shape. Bullet integrates about the centre of mass, so the simulated frame sits at
 /// the centre of mass, turned to the principal axes of inertia; the object's transform follows it.
-/// Bodies never sleep. Forces added during a step's callbacks accumulate and are integrated by the
+/// Bodies never sleep. A body survives a scene change only in the surviving scene's world (see
+/// dontDestroyOnLoad). Forces added during a step's callbacks accumulate and are integrated by the
 /// next world step. Moving the object's transform moves the body (velocities kept).
 class Rigidbody final : public Component {
     ENGINE_COMPONENT(Rigidbody)
@@ -34,7 +32,9 @@ class Rigidbody final : public Component {
     void setMass(float mass);
     [[nodiscard]] bool useGravity() const { return m_useGravity; }
     void setUseGravity(bool useGravity);
-    /// A kinematic body is moved by its transform or movePosition/moveRotation, not by forces.
+    /// A kinematic body is moved by its transform or movePosition/moveRotation, not by forces. Moving its
+    /// transform teleports it: it sinks into what it pushes, with no velocity to hand on. Doors, lifts
+    /// and traffic move kinematic bodies with movePosition, which sweeps them there with a velocity.
     [[nodiscard]] bool isKinematic() const { return m_isKinematic; }
     void setIsKinematic(bool isKinematic);
 
@@ -109,6 +109,21 @@ class Rigidbody final : public Component {
     void movePosition(const Vector3& position);
     void moveRotation(const Quaternion& rotation);
 
+    /// Continuous collision for fast bodies: when the body moves more than the motion threshold (metres)
+    /// in one step, a sphere of the swept radius (metres) is swept along the step, reaching as far ahead
+    /// as the body's leading side, and the body is put back where its leading side meets the first solid
+    /// in the way (velocity kept: the next step's contact stops it and reports the real impact). So it
+    /// cannot pass through a thin wall or a one-sided mesh. Until set, both come from the body's
+    /// smallest extent: half of it, and 0.4 of it (a sphere inside the body).
+    /// A threshold of 0 switches it off; negative and non-finite values are refused with a warning.
+    /// Kinematic bodies never sweep. Projectiles keep their own ray casts.
+    [[nodiscard]] float continuousMotionThreshold() const;
+    void setContinuousMotionThreshold(float metres);
+    [[nodiscard]] float continuousSweptRadius() const;
+    void setContinuousSweptRadius(float metres);
+    /// Returns both to the values from the body's size.
+    void resetContinuousCollision();
+
     /// Always false: bodies never sleep (an aircraft at rest waits for its engine).
     [[nodiscard]] bool isSleeping() const { return false; }
     /// True while the body takes part in a physics world.
@@ -154,6 +169,8 @@ class Rigidbody final : public Component {
     Vector3 m_centerOfMass{};
     Vector3 m_inertia{1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f};
     Quaternion m_inertiaRotation{};
+    float m_motionThreshold{-1.0f}; ///< metres per step; negative: from the body's size
+    float m_sweptRadius{-1.0f};     ///< metres; negative: from the body's size
 
     // State kept while the body is out of a world (and its last values).
     Vector3 m_velocity{};
@@ -178,12 +195,14 @@ class Rigidbody final : public Component {
     bool m_kinematicMoved{false};
     Vector3 m_builtCenter{}; ///< centre of mass frame the Bullet body was built with
     Quaternion m_builtRotation{};
+    float m_smallestExtent{0.0f}; ///< of the built shape, metres
     std::uint32_t m_warned{0};
     PhysicsWorld* m_world{nullptr};
     std::size_t m_worldSlot{0};
     std::uint64_t m_syncedVersion{~0ull};
     int m_depth{0};
     Vector3 m_stepStartVelocity{};
+    Vector3 m_stepStartCenter{};       ///< simulated frame's origin before the step
     std::vector<Collider*> m_attached; ///< every collider placed in this body, in placing order
     std::vector<Collider*> m_parts;    ///< compound children, in child order
     std::vector<Collider*> m_triggers;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/fwd.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace engine {
-
-class PhysicsWorld;
 
 /// A wheel of its body: a ray cast along the suspension (the object's down axis) finds the ground;
 /// a spring and damper push the body up, and the tyre's forward and sideways friction curves push it

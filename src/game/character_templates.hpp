@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace kex {
+
+/// The template of every walking person: the player, civilians, enemies and pedestrians.
+inline constexpr std::string_view kHumanoidTemplate = "Humanoid";
+
+/// Puts the character templates into the resource store (idempotent): "Humanoid", a capsule on a body
+/// with a CharacterMover and an animator fed the mover's parameters, over a skeleton of box bones with
+/// mesh renderers (kinematic bodies and switched-off colliders while the character lives).
+void addCharacterTemplates();
+
+} // namespace kex
