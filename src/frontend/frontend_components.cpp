@@ -1,0 +1,29 @@
+#include "frontend/frontend_components.hpp"
+
+#include "frontend/alert_box.hpp"
+#include "frontend/main_menu.hpp"
+#include "frontend/statististics.hpp"
+#include "frontend/ui_controller.hpp"
+#include "frontend/ui_manager.hpp"
+#include "frontend/ui_setting_screen.hpp"
+#include "frontend/ui_shells.hpp"
+#include "platform/registry.hpp"
+
+namespace kex {
+
+void registerFrontendComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    registry.add<UIManager>();
+    registry.add<MainMenu>();
+    registry.add<Statististics>();
+    registry.add<UISettingScreen>();
+    registry.add<UIController>();
+    registry.add<AlertBox>();
+    registry.add<UIMainScreen>();
+    registry.add<UIStaticsScreen>();
+    registry.add<UIShopScreen>();
+    registry.add<UIShopItem>();
+    registry.add<UILoadingScreen>();
+}
+
+} // namespace kex
