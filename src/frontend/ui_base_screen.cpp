@@ -55,7 +55,8 @@ void UIBaseScreen::onEnable() {
     m_civilians = EventHandlers::OnKillsUpdatedCivilians.add([this](int kills) { CiviliansKills(kills); });
     m_gangsters = EventHandlers::OnKillsUpdatedGangster.add([this](int kills) { GangsterKills(kills); });
     if (engine::Runtime* runtime = engine::Runtime::current()) {
-        m_sceneLoaded = runtime->scenes().addSceneLoadedListener(
+        m_sceneManager = &runtime->scenes();
+        m_sceneLoaded = m_sceneManager->addSceneLoadedListener(
             [this](engine::Scene& scene) { OnSceneLoaded(scene.buildIndex()); });
     }
     ProfileStore& store = ProfileStore::instance();
@@ -81,11 +82,12 @@ void UIBaseScreen::unsubscribe() {
     EventHandlers::OnGameTimeUpdated.remove(m_gameTime);
     EventHandlers::OnKillsUpdatedCivilians.remove(m_civilians);
     EventHandlers::OnKillsUpdatedGangster.remove(m_gangsters);
-    if (m_sceneLoaded != 0) {
-        if (engine::Runtime* runtime = engine::Runtime::current()) {
-            runtime->scenes().removeSceneLoadedListener(m_sceneLoaded);
-        }
+    // The scene manager that owns this screen's scene: it outlives the screen, and while it tears its
+    // scenes down the runtime no longer hands it out.
+    if (m_sceneLoaded != 0 && m_sceneManager != nullptr) {
+        m_sceneManager->removeSceneLoadedListener(m_sceneLoaded);
     }
+    m_sceneManager = nullptr;
     m_cash = m_player = m_gameTime = m_civilians = m_gangsters = m_sceneLoaded = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/fwd.hpp"
 
 #include <string>
 
@@ -51,6 +52,7 @@ class UIBaseScreen : public engine::Behaviour {
     int m_civilians{0};
     int m_gangsters{0};
     int m_sceneLoaded{0};
+    engine::SceneManager* m_sceneManager{nullptr};
 };
 
 } // namespace kex

@@ -13,9 +13,13 @@ namespace kex::scenes {
 namespace {
 
 /// The menu's pieces in the order they are built; a new screen adds its line here.
-constexpr std::array<MenuPiece, 4> kMenuPieces{
+constexpr std::array<MenuPiece, 8> kMenuPieces{
+    addMainMenuScreen,
     addStartButton,
     addSettingsScreen,
+    addStatisticsScreen,
+    addExitScreen,
+    addMenuPopUps,
     addMusicSwitch,
     addButtonClick,
 };

@@ -2,19 +2,29 @@
 
 #include "platform/fwd.hpp"
 
+namespace kex {
+class UIManager;
+}
+
 namespace kex::scenes {
 
-/// What a menu screen builds on: the scene and the menu's canvas.
+/// What a menu screen builds on: the scene, the menu's canvas and its controller (made by the first
+/// piece).
 struct MenuBuild {
     engine::Scene& scene;
     engine::GameObject& canvas;
+    UIManager* manager{nullptr};
 };
 
 /// One screen or piece of a menu scene, each in a file of its own under `menu/`.
 using MenuPiece = void (*)(MenuBuild& menu);
 
+void addMainMenuScreen(MenuBuild& menu);
 void addStartButton(MenuBuild& menu);
 void addSettingsScreen(MenuBuild& menu);
+void addStatisticsScreen(MenuBuild& menu);
+void addExitScreen(MenuBuild& menu);
+void addMenuPopUps(MenuBuild& menu);
 void addMusicSwitch(MenuBuild& menu);
 void addButtonClick(MenuBuild& menu);
 
