@@ -52,7 +52,8 @@ void Statististics::GangsterKills(int GangsterKills) {
 
 std::string Statististics::formatPlayTime(float seconds) {
     // Whole seconds of a duration; a negative or non-finite time shows as zero.
-    const double s = std::isfinite(seconds) && seconds > 0.0f ? std::floor(static_cast<double>(seconds)) : 0.0;
+    const double s =
+        std::isfinite(seconds) && seconds > 0.0f ? std::floor(static_cast<double>(seconds)) : 0.0;
     const auto total = static_cast<std::int64_t>(std::fmin(s, 9.0e15));
     const auto hours = static_cast<int>((total / 3600) % 24);
     const auto minutes = static_cast<int>((total / 60) % 60);

@@ -46,7 +46,8 @@ int storeCash() {
 }
 
 void addStoreCashDirect(int amount) {
-    ProfileStore::instance().writeInt(ProfileKeys::kTotalCash, std::max(0, saturatingAdd(storeCash(), amount)));
+    ProfileStore::instance().writeInt(ProfileKeys::kTotalCash,
+                                      std::max(0, saturatingAdd(storeCash(), amount)));
 }
 
 bool checkIndex(std::string_view field, int index, std::size_t count) {

@@ -37,7 +37,8 @@ void applySwitch(engine::Button* button, int value, const std::shared_ptr<engine
 }
 
 void flip(std::string_view key) {
-    GameConfiguration::SetIntegerGameKeyValue(key, GameConfiguration::GetIntegerGameKeyValue(key) == 0 ? 1 : 0);
+    GameConfiguration::SetIntegerGameKeyValue(key,
+                                              GameConfiguration::GetIntegerGameKeyValue(key) == 0 ? 1 : 0);
 }
 
 } // namespace
@@ -59,10 +60,12 @@ void UISettingScreen::start() {
 }
 
 void UISettingScreen::InitScreen() {
-    applySwitch(btn_SoundToggle.get(), GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSoundKey),
-                sprite_On, sprite_Off);
-    applySwitch(btn_MusicToggle.get(), GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameMusicKey),
-                sprite_On, sprite_Off);
+    applySwitch(btn_SoundToggle.get(),
+                GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameSoundKey), sprite_On,
+                sprite_Off);
+    applySwitch(btn_MusicToggle.get(),
+                GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameMusicKey), sprite_On,
+                sprite_Off);
 }
 
 void UISettingScreen::OnSoundToggle() {

@@ -35,7 +35,8 @@ void UIStaticsScreen::awake() {
 }
 
 void UIStaticsScreen::start() {
-    ui::setText(txt_PlayerName.get(), GameConfiguration::GetStringPrefsValue(GameConfiguration::characterSelected));
+    ui::setText(txt_PlayerName.get(),
+                GameConfiguration::GetStringPrefsValue(GameConfiguration::characterSelected));
     ui::setText(txt_TotalCash.get(), std::to_string(ui::gameCash()));
 }
 

@@ -14,14 +14,8 @@ namespace {
 
 /// The menu's pieces in the order they are built; a new screen adds its line here.
 constexpr std::array<MenuPiece, 8> kMenuPieces{
-    addMainMenuScreen,
-    addStartButton,
-    addSettingsScreen,
-    addStatisticsScreen,
-    addExitScreen,
-    addMenuPopUps,
-    addMusicSwitch,
-    addButtonClick,
+    addMainMenuScreen, addStartButton, addSettingsScreen, addStatisticsScreen,
+    addExitScreen,     addMenuPopUps,  addMusicSwitch,    addButtonClick,
 };
 
 } // namespace

@@ -13,7 +13,7 @@ void addExitScreen(MenuBuild& menu) {
     }
     UIManager& manager = *menu.manager;
     engine::GameObject& exit = layout::panel(menu.canvas, "ExitScreen", {0, 0}, {560, 300},
-                                           engine::Color{0.2f, 0.1f, 0.1f, 0.97f}, false);
+                                             engine::Color{0.2f, 0.1f, 0.1f, 0.97f}, false);
     layout::text(exit, "Message", "Leave the city?", {0, 70}, {480, 60}, 34);
     layout::labelledButton(
         exit, "YesButton", "Yes", {-120, -70}, {200, 60}, manager, [&manager] { manager.exitYesBtnClick(); },

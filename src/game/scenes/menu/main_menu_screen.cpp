@@ -4,7 +4,6 @@
 #include "game/scenes/menu_scene.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui/button.hpp"
-#include "platform/ui/text.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
@@ -14,8 +13,8 @@ namespace kex::scenes {
 void addMainMenuScreen(MenuBuild& menu) {
     UIManager& manager = menu.canvas.addComponent<UIManager>();
     menu.manager = &manager;
-    engine::GameObject& screen =
-        layout::panel(menu.canvas, "MainMenuScreen", {0, 0}, {1280, 720}, engine::Color{0.08f, 0.1f, 0.16f, 1});
+    engine::GameObject& screen = layout::panel(menu.canvas, "MainMenuScreen", {0, 0}, {1280, 720},
+                                               engine::Color{0.08f, 0.1f, 0.16f, 1});
     manager.MainMenuScreen = &screen;
 
     auto& slideshow = screen.addComponent<MainMenu>();
@@ -51,7 +50,8 @@ void addMainMenuScreen(MenuBuild& menu) {
     layout::labelledButton(
         screen, "ExitButton", "Exit", {330, -230}, size, manager, [&manager] { manager.backBtnClick(); },
         "UIManager.backBtnClick");
-    slideshow.WatchVideoBtn = &layout::labelledButton(screen, "StoreVideoButton", "Video +200", {-500, -320}, {220, 50});
+    slideshow.WatchVideoBtn =
+        &layout::labelledButton(screen, "StoreVideoButton", "Video +200", {-500, -320}, {220, 50});
     slideshow.SocializeBtn = &layout::labelledButton(screen, "ShareButton", "Share", {-260, -320}, {220, 50});
 }
 

@@ -36,8 +36,8 @@ engine::Text& text(engine::GameObject& parent, const std::string& name, const st
     return t;
 }
 
-engine::Button& labelledButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
-                               engine::Vector2 at, engine::Vector2 size) {
+engine::Button& labelledButton(engine::GameObject& parent, const std::string& name,
+                               const std::string& caption, engine::Vector2 at, engine::Vector2 size) {
     engine::Button& b = button(parent, name);
     place(b.gameObject(), at, size);
     b.gameObject().getComponent<engine::Image>()->setColor(engine::Color{0.18f, 0.42f, 0.78f, 1.0f});
@@ -46,9 +46,10 @@ engine::Button& labelledButton(engine::GameObject& parent, const std::string& na
     return b;
 }
 
-engine::Button& labelledButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
-                               engine::Vector2 at, engine::Vector2 size, engine::Object& target,
-                               std::function<void()> onClick, const std::string& call) {
+engine::Button& labelledButton(engine::GameObject& parent, const std::string& name,
+                               const std::string& caption, engine::Vector2 at, engine::Vector2 size,
+                               engine::Object& target, std::function<void()> onClick,
+                               const std::string& call) {
     engine::Button& b = labelledButton(parent, name, caption, at, size);
     b.onClick().addPersistentListener(target, std::move(onClick), call);
     return b;

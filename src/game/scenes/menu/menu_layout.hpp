@@ -17,12 +17,13 @@ engine::GameObject& panel(engine::GameObject& parent, const std::string& name, e
 engine::Text& text(engine::GameObject& parent, const std::string& name, const std::string& value,
                    engine::Vector2 at, engine::Vector2 size, int fontSize = 24);
 /// A button with a caption under parent, its click bound in the scene to target's operation.
-engine::Button& labelledButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
-                               engine::Vector2 at, engine::Vector2 size, engine::Object& target,
-                               std::function<void()> onClick, const std::string& call);
+engine::Button& labelledButton(engine::GameObject& parent, const std::string& name,
+                               const std::string& caption, engine::Vector2 at, engine::Vector2 size,
+                               engine::Object& target, std::function<void()> onClick,
+                               const std::string& call);
 /// A button with a caption and no listener.
-engine::Button& labelledButton(engine::GameObject& parent, const std::string& name, const std::string& caption,
-                               engine::Vector2 at, engine::Vector2 size);
+engine::Button& labelledButton(engine::GameObject& parent, const std::string& name,
+                               const std::string& caption, engine::Vector2 at, engine::Vector2 size);
 /// Places an existing element.
 void place(engine::GameObject& go, engine::Vector2 at, engine::Vector2 size);
 /// A scene binding that shows or hides go when the button is clicked.

@@ -15,11 +15,13 @@ namespace {
 engine::GameObject& popUp(MenuBuild& menu, const std::string& name, const std::string& question,
                           std::function<void()> yes, const std::string& yesCall, std::function<void()> no,
                           const std::string& noCall) {
-    engine::GameObject& pop = layout::panel(menu.canvas, name, {0, 0}, {600, 300},
-                                          engine::Color{0.1f, 0.16f, 0.22f, 0.97f}, false);
+    engine::GameObject& pop =
+        layout::panel(menu.canvas, name, {0, 0}, {600, 300}, engine::Color{0.1f, 0.16f, 0.22f, 0.97f}, false);
     layout::text(pop, "Message", question, {0, 70}, {540, 60}, 30);
-    layout::labelledButton(pop, "YesButton", "Yes", {-120, -70}, {200, 60}, *menu.manager, std::move(yes), yesCall);
-    layout::labelledButton(pop, "NoButton", "No", {120, -70}, {200, 60}, *menu.manager, std::move(no), noCall);
+    layout::labelledButton(pop, "YesButton", "Yes", {-120, -70}, {200, 60}, *menu.manager, std::move(yes),
+                           yesCall);
+    layout::labelledButton(pop, "NoButton", "No", {120, -70}, {200, 60}, *menu.manager, std::move(no),
+                           noCall);
     return pop;
 }
 
@@ -32,8 +34,8 @@ void addMenuPopUps(MenuBuild& menu) {
     }
     UIManager& m = *menu.manager;
     m.rateUsPopUp = &popUp(
-        menu, "RateUsPopUp", "Enjoying the city? Rate us!", [&m] { m.rateBtnClick(); }, "UIManager.rateBtnClick",
-        [&m] { m.rateNoBtnClick(); }, "UIManager.rateNoBtnClick");
+        menu, "RateUsPopUp", "Enjoying the city? Rate us!", [&m] { m.rateBtnClick(); },
+        "UIManager.rateBtnClick", [&m] { m.rateNoBtnClick(); }, "UIManager.rateNoBtnClick");
     m.moreGamePopUp = &popUp(
         menu, "MoreGamesPopUp", "See more of our games?", [&m] { m.MoreGamesYesBtnClick(); },
         "UIManager.MoreGamesYesBtnClick", [&m] { m.MoreGamesNoBtnClick(); }, "UIManager.MoreGamesNoBtnClick");

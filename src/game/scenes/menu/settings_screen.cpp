@@ -6,8 +6,8 @@
 #include "game/settings.hpp"
 #include "platform/game_object.hpp"
 #include "platform/ui/button.hpp"
-#include "platform/ui/text.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 
 namespace kex::scenes {
@@ -16,13 +16,15 @@ namespace kex::scenes {
 /// toggle, hidden until the menu opens it.
 void addSettingsScreen(MenuBuild& menu) {
     engine::GameObject& settings = layout::panel(menu.canvas, "SettingsScreen", {0, 0}, {640, 460},
-                                               engine::Color{0.12f, 0.14f, 0.2f, 0.97f}, false);
+                                                 engine::Color{0.12f, 0.14f, 0.2f, 0.97f}, false);
     layout::text(settings, "Title", "Settings", {0, 180}, {400, 60}, 40);
     auto& screen = settings.addComponent<UISettingScreen>();
     layout::text(settings, "SoundLabel", "Sound", {-120, 80}, {200, 50});
-    screen.btn_SoundToggle = &layout::labelledButton(settings, "SoundButton", "On / Off", {120, 80}, {200, 56});
+    screen.btn_SoundToggle =
+        &layout::labelledButton(settings, "SoundButton", "On / Off", {120, 80}, {200, 56});
     layout::text(settings, "MusicLabel", "Music", {-120, 0}, {200, 50});
-    screen.btn_MusicToggle = &layout::labelledButton(settings, "MusicButton", "On / Off", {120, 0}, {200, 56});
+    screen.btn_MusicToggle =
+        &layout::labelledButton(settings, "MusicButton", "On / Off", {120, 0}, {200, 56});
     screen.btn_Back = &layout::labelledButton(settings, "BackButton", "Back", {0, -170}, {200, 56});
     layout::showOnClick(*screen.btn_Back, settings, false);
     if (menu.manager != nullptr) {
