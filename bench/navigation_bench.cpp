@@ -1,10 +1,15 @@
 // Navigation on the test block: the mesh build, one nearest-point query, and a frame of 200 agents
-// wandering with character movers (the crowd and the movers timed, the physics step not).
+// wandering with character movers (the crowd and the movers timed, the physics step not); the city's
+// mesh built and loaded baked.
 
 #include "kits/character/character_mover.hpp"
+#include "kits/navigation/nav_geometry.hpp"
 #include "kits/navigation/nav_mesh.hpp"
 #include "kits/navigation/nav_mesh_agent.hpp"
+#include "kits/navigation/nav_mesh_settings.hpp"
 
+#include "game/city_map.hpp"
+#include "game/game_components.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/capsule_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -16,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,5 +118,66 @@ void BM_TwoHundredWanderersFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TwoHundredWanderersFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+/// The city's settings: tiles of 38.4 m so the whole city fits one mesh's polygon references.
+void citySettings(kit::NavMeshSettings& s) {
+    s.cellSize = 0.3f;
+    s.cellHeight = 0.2f;
+    s.tileSize = 128;
+}
+
+void BM_CityMeshBuild(benchmark::State& state) {
+    engine::Runtime runtime;
+    kex::registerGameComponents();
+    kex::CityMap::LoadResult loaded = kex::CityMap::load(kex::CityMap::defaultPath());
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    kit::NavMeshSettings settings;
+    citySettings(settings);
+    const kit::NavGeometry geometry =
+        kit::collectNavGeometry(*engine::SceneManager::GetActiveScene(), settings);
+    kit::NavMesh mesh(*engine::SceneManager::GetActiveScene());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mesh.build(geometry, settings));
+    }
+    state.counters["polygons"] = mesh.polygonCount();
+    state.counters["tiles"] = mesh.tileCount();
+    state.counters["triangles"] = geometry.triangleCount();
+}
+BENCHMARK(BM_CityMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CityBakedLoad(benchmark::State& state) {
+    engine::Runtime runtime;
+    kex::registerGameComponents();
+    kex::CityMap::LoadResult loaded = kex::CityMap::load(kex::CityMap::defaultPath());
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error.c_str());
+        return;
+    }
+    kit::NavMeshSettings settings;
+    citySettings(settings);
+    const kit::NavGeometry geometry =
+        kit::collectNavGeometry(*engine::SceneManager::GetActiveScene(), settings);
+    kit::NavMesh built(*engine::SceneManager::GetActiveScene());
+    std::string why;
+    const std::string file = "/tmp/kexcity_city_bench.nav";
+    if (!built.build(geometry, settings) || !built.bake(file, why)) {
+        state.SkipWithError("the city's mesh could not be built or baked");
+        return;
+    }
+    kit::NavMesh mesh(*engine::SceneManager::GetActiveScene());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mesh.loadBaked(file, geometry, settings, why));
+    }
+    state.counters["polygons"] = mesh.polygonCount();
+    std::remove(file.c_str());
+}
+BENCHMARK(BM_CityBakedLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/city_tool.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/headless_game.hpp"
+#include "game/nav_tool.hpp"
 #include "game/profile_tool.hpp"
 
 #include <charconv>
@@ -29,6 +30,7 @@ constexpr std::string_view kUsage =
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
     "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
+    "       kexcity nav SCENE|FILE [--path A B] [--sample P R] [--bake OUT]   check a navigation mesh\n"
     "\n"
     "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
     "without a window instead: it presses the menu's gameplay button and prints the scenes it went\n"
@@ -157,6 +159,9 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "city") {
         return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "nav") {
+        return kex::runNavTool(all.subspan(1), std::cout, std::cerr);
     }
     if (args.size() >= 2 && args[0] == "flight" && args[1] == "fly" &&
         kex::wantsFlightWindow(all.subspan(2))) {

@@ -114,7 +114,7 @@ CityMap::LoadResult CityMap::load(const std::string& path) {
         }
     }
     CityMap& city = root.addComponent<CityMap>();
-    city.index();
+    city.refresh();
     result.city = &city;
     engine::Physics::syncTransforms();
     return result;
@@ -132,7 +132,7 @@ void CityMap::onDestroy() {
     }
 }
 
-void CityMap::index() {
+void CityMap::refresh() {
     m_markers.clear();
     for (CityMarker* m : gameObject().getComponentsInChildren<CityMarker>(true)) {
         m_markers.emplace_back(m);

@@ -90,6 +90,9 @@ class CityMap final : public engine::Behaviour {
     /// Gives the city's layers their names in the layer table.
     static void nameLayers();
 
+    /// Collects the markers under this object again (after markers were added or removed in code).
+    void refresh();
+
     void onEnable() override;
     void onDestroy() override;
 
@@ -124,8 +127,6 @@ class CityMap final : public engine::Behaviour {
     [[nodiscard]] std::vector<std::string> problems() const;
 
   private:
-    void index();
-
     std::vector<engine::Ref<CityMarker>> m_markers;
 };
 

@@ -252,6 +252,33 @@ TEST_F(NavigationTest, ACarvingObstacleOnTheOnlyWayUpStopsAgentsShortUntilRemove
         runUntil(15.0f, [&] { return agent.transform().position().y > NavBlock::kPlatformHeight - 0.3f; }));
 }
 
+TEST_F(NavigationTest, ACarvingObstacleOnOneOfTwoWaysSendsPathsTheOtherWay) {
+    const Vector3 south{0, NavBlock::kKerb, -7};
+    const Vector3 north{0, NavBlock::kKerb, 7};
+    // Everything west of the building closed off, from its wall to the block's end.
+    GameObject& barrier = GameObject::create("Barrier");
+    barrier.transform().setPosition({-21.5f, 1, 0});
+    auto& obstacle = barrier.addComponent<kit::NavMeshObstacle>();
+    obstacle.carving = true;
+    obstacle.size = {33, 4, 1};
+    NavMeshAgent& agent = agentAt("Walker", south);
+    runtime.runFor(0.5f);
+    const kit::NavMeshPath east = mesh().calculatePath(south, north);
+    ASSERT_EQ(east.status, kit::NavMeshPathStatus::PathComplete);
+    for (const Vector3& c : east.corners) {
+        EXPECT_GE(c.x, -0.01f) << "the path goes round the east side";
+    }
+    EXPECT_GT(east.corners.size(), 2u) << "round, not through";
+    ASSERT_TRUE(agent.setDestination(north));
+    float westmost = 0;
+    runUntil(20.0f, [&] {
+        westmost = std::min(westmost, agent.transform().position().x);
+        return Vector3::distance(agent.transform().position(), north) < 0.5f;
+    });
+    EXPECT_GT(westmost, -0.5f) << "the agent never goes west";
+    EXPECT_LT(Vector3::distance(agent.transform().position(), north), 0.5f) << "and arrives";
+}
+
 TEST_F(NavigationTest, ABakedMeshLoadsTheSamePolygonsAndAStaleOneIsRebuilt) {
     NavMesh& m = mesh();
     const int polygons = m.polygonCount();

@@ -81,7 +81,10 @@ class Collector {
             solid.minY = std::min(solid.minY, y);
             solid.maxY = std::max(solid.maxY, y);
         }
-        if (std::isfinite(solid.minY) && std::isfinite(solid.maxY)) {
+        // A box tipped over (a ramp) is left to its surfaces: filling it to its highest corner would
+        // wall off the slope.
+        const bool upright = std::fabs(t.up().y) > 0.999f;
+        if (upright && std::isfinite(solid.minY) && std::isfinite(solid.maxY)) {
             m_out.solids.push_back(solid);
         }
     }

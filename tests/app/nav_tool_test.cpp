@@ -1,0 +1,77 @@
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode{-1};
+    std::string out;
+};
+
+ToolRun nav(const std::string& args) {
+    const std::string command = "'" + std::string(KEX_APP_PATH) + "' nav " + args + " 2>&1";
+    ToolRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.out.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const std::string kBlock = "'" + std::string(KEX_TEST_DATA_DIR) + "/nav_block.gltf'";
+
+TEST(NavTool, ABlockModelGivesItsMeshPathsAndPoints) {
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* expect;
+        const char* why;
+    };
+    const Case cases[] = {
+        {kBlock, 0, "polygons", "the mesh is built and counted"},
+        {kBlock + " --path 0,0.3,-7 0,0.3,7", 0, "length 22.", "around the building"},
+        {kBlock + " --path -10,0,0 -30,2,0", 0, "-30.00,2.00,0.00", "up the tipped box of the ramp"},
+        {kBlock + " --path 0,0,-14 0,5.3,0", 1, "no path", "into the building"},
+        {kBlock + " --sample 0,0.8,-7 1", 0, "nearest point 0.00,0.28,-7.00", "the pavement below"},
+        {kBlock + " --sample 0,30,-7 1", 1, "no point within 1", "far above everything"},
+        {kBlock + " --sample 0,0,0", 2, "--sample takes", "a radius is missing"},
+        {kBlock + " --path 1,2 3,4,5", 2, "--path takes", "a point of two numbers"},
+        {kBlock + " --fly", 2, "unknown argument '--fly'", "an unknown option"},
+        {"", 2, "a scene name or a model file is needed", "nothing to build"},
+        {"NoSuchScene", 2, "no scene of the build and no file is named 'NoSuchScene'", "unknown name"},
+        {"help", 0, "usage: kexcity nav", "help"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = nav(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.why << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.why << "\n" << r.out;
+    }
+}
+
+TEST(NavTool, BakesAMeshToAFile) {
+    const kex::test::TempDir dir("nav");
+    const std::string out = (dir / "block.nav").string();
+    const ToolRun r = nav(kBlock + " --bake '" + out + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("baked to"), std::string::npos) << r.out;
+    EXPECT_GT(std::filesystem::file_size(out), 1000u);
+    const ToolRun bad = nav(kBlock + " --bake '" + (dir / "no" / "such" / "folder.nav").string() + "'");
+    EXPECT_EQ(bad.exitCode, 2) << bad.out;
+    EXPECT_NE(bad.out.find("could not be written"), std::string::npos) << bad.out;
+}
+
+} // namespace
