@@ -1,9 +1,15 @@
 #include "frontend/frontend_components.hpp"
 
 #include "frontend/alert_box.hpp"
+#include "frontend/character_game_manager.hpp"
+#include "frontend/character_selection.hpp"
+#include "frontend/loading_bar.hpp"
 #include "frontend/main_menu.hpp"
+#include "frontend/mode_selection.hpp"
+#include "frontend/player_selection.hpp"
 #include "frontend/statististics.hpp"
 #include "frontend/ui_controller.hpp"
+#include "frontend/ui_level_selection.hpp"
 #include "frontend/ui_manager.hpp"
 #include "frontend/ui_setting_screen.hpp"
 #include "frontend/ui_shells.hpp"
@@ -24,6 +30,14 @@ void registerFrontendComponents() {
     registry.add<UIShopScreen>();
     registry.add<UIShopItem>();
     registry.add<UILoadingScreen>();
+    registry.add<CharacterSelection>();
+    registry.add<CharacterRotation>();
+    registry.add<PlayerSelection>();
+    registry.add<ModeSelection>();
+    registry.add<UILevelSelection>();
+    registry.add<ItemGameLevel>();
+    registry.add<LoadingBar>();
+    registry.add<CharacterGameManager>();
 }
 
 } // namespace kex

@@ -2,11 +2,15 @@
 
 #include "game/scenes/scene_parts.hpp"
 #include "platform/game_object.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/render/texture.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace kex::scenes::layout {
@@ -53,6 +57,18 @@ engine::Button& labelledButton(engine::GameObject& parent, const std::string& na
     engine::Button& b = labelledButton(parent, name, caption, at, size);
     b.onClick().addPersistentListener(target, std::move(onClick), call);
     return b;
+}
+
+std::shared_ptr<engine::Sprite> solidSprite(const std::string& name, engine::Color color) {
+    const auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    auto texture = std::make_shared<engine::Texture2D>(1, 1);
+    texture->setPixels(1, 1, {byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+    texture->setName(name);
+    std::shared_ptr<engine::Sprite> sprite = engine::Sprite::create(std::move(texture));
+    sprite->setName(name);
+    return sprite;
 }
 
 void showOnClick(engine::Button& button, engine::GameObject& go, bool visible) {

@@ -4,6 +4,7 @@
 #include "platform/math.hpp"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 /// Layout pieces the menu screens share: every element sits at a point from its parent's centre
@@ -24,6 +25,8 @@ engine::Button& labelledButton(engine::GameObject& parent, const std::string& na
 /// A button with a caption and no listener.
 engine::Button& labelledButton(engine::GameObject& parent, const std::string& name,
                                const std::string& caption, engine::Vector2 at, engine::Vector2 size);
+/// A one-colour sprite (locked and unlocked pictures, switch states), named for inspectors.
+std::shared_ptr<engine::Sprite> solidSprite(const std::string& name, engine::Color color);
 /// Places an existing element.
 void place(engine::GameObject& go, engine::Vector2 at, engine::Vector2 size);
 /// A scene binding that shows or hides go when the button is clicked.

@@ -25,6 +25,11 @@ void addSettingsScreen(MenuBuild& menu) {
     layout::text(settings, "MusicLabel", "Music", {-120, 0}, {200, 50});
     screen.btn_MusicToggle =
         &layout::labelledButton(settings, "MusicButton", "On / Off", {120, 0}, {200, 56});
+    screen.sprite_On = layout::solidSprite("SwitchOn", engine::Color{0.25f, 0.7f, 0.35f, 1});
+    screen.sprite_Off = layout::solidSprite("SwitchOff", engine::Color{0.45f, 0.45f, 0.5f, 1});
+    for (engine::Button* b : {screen.btn_SoundToggle.get(), screen.btn_MusicToggle.get()}) {
+        b->gameObject().getComponent<engine::Image>()->setColor(engine::Color::white());
+    }
     screen.btn_Back = &layout::labelledButton(settings, "BackButton", "Back", {0, -170}, {200, 56});
     layout::showOnClick(*screen.btn_Back, settings, false);
     if (menu.manager != nullptr) {
