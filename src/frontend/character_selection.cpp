@@ -125,7 +125,7 @@ void CharacterSelection::BuyCharacter() {
         engine::Log::info("no cash");
         return;
     }
-    ui::addGameCash(-price);
+    ui::addGameCash(ui::negated(price));
     GameConfiguration::SetIntegerGameKeyValue(characterKey(curr_selected), 1);
     engine::Log::info("curr= " + std::to_string(curr_selected));
     if (UIManager* manager = UIManager::instance.get()) {

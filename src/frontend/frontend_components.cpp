@@ -3,10 +3,14 @@
 #include "frontend/alert_box.hpp"
 #include "frontend/character_game_manager.hpp"
 #include "frontend/character_selection.hpp"
+#include "frontend/item_list_controller.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/main_menu.hpp"
 #include "frontend/mode_selection.hpp"
 #include "frontend/player_selection.hpp"
+#include "frontend/purchasing_pop_up.hpp"
+#include "frontend/selectio_store_manager.hpp"
+#include "frontend/shopping.hpp"
 #include "frontend/statististics.hpp"
 #include "frontend/ui_controller.hpp"
 #include "frontend/ui_level_selection.hpp"
@@ -38,6 +42,11 @@ void registerFrontendComponents() {
     registry.add<ItemGameLevel>();
     registry.add<LoadingBar>();
     registry.add<CharacterGameManager>();
+    registry.add<Shopping>();
+    registry.add<SelectioStoreManager>();
+    registry.add<StoreItem>();
+    registry.add<PurchasingPopUp>();
+    registry.add<Pim::ItemListController>();
 }
 
 } // namespace kex

@@ -111,7 +111,7 @@ void PlayerSelection::BuyYes() {
             ui::show(InsuffecientcoinsPanel.get(), true);
             return;
         }
-        ui::addStoreCashDirect(-price);
+        ui::addStoreCashDirect(ui::negated(price));
         ProfileStore::instance().writeInt(unlockKey(currentIndex), 1);
     }
     ui::show(buyBtn.get(), false);

@@ -3,6 +3,7 @@
 #include "platform/fwd.hpp"
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ void addGameCash(int amount);
 [[nodiscard]] int storeCash();
 /// Writes store cash + amount directly (no change event), held to the 32-bit range and never below 0.
 void addStoreCashDirect(int amount);
+
+/// -value without overflow (the lowest int becomes the highest).
+[[nodiscard]] constexpr int negated(int value) {
+    return value == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -value;
+}
 
 /// True when index names an entry of a list of size count; otherwise logs one error line naming the
 /// field and the index.
