@@ -37,16 +37,16 @@ kex::FlightControls takeOff() {
 
 /// A trainer (and copies) past its start-up steps, rolling at full throttle.
 std::unique_ptr<kex::HeadlessFlight> rolling(int copies) {
-    std::string error;
-    auto flight = kex::HeadlessFlight::load(trainerFile(), 50.0f, error);
-    if (!flight) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    auto loaded = kex::HeadlessFlight::load(trainerFile(), 50.0f);
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", loaded.error().c_str());
         return nullptr;
     }
+    std::unique_ptr<kex::HeadlessFlight> flight = std::move(*loaded);
     for (int i = 1; i < copies; ++i) {
         // Side by side, 30 m apart: no two wings touch.
-        if (!flight->addCopy({30.0f * static_cast<float>(i), 0, 0}, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (const auto copied = flight->addCopy({30.0f * static_cast<float>(i), 0, 0}); !copied) {
+            std::fprintf(stderr, "%s\n", copied.error().c_str());
             return nullptr;
         }
     }

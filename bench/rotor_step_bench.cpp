@@ -32,11 +32,11 @@ void control(const kex::HeadlessFlight& f, bool helicopter, kex::FlightControls&
 
 /// A flight of the sample, flown for `seconds` first (start-up steps, rotor run-up, take-off roll).
 std::unique_ptr<kex::HeadlessFlight> flying(const char* name, float seconds, kex::FlightControls& c) {
-    std::string error;
-    auto f = kex::HeadlessFlight::load(model(name), 50.0f, error);
-    if (!f) {
-        return f;
+    auto loaded = kex::HeadlessFlight::load(model(name), 50.0f);
+    if (!loaded) {
+        return nullptr;
     }
+    std::unique_ptr<kex::HeadlessFlight> f = std::move(*loaded);
     const bool helicopter = std::string(name) == "helicopter";
     for (int i = 0; i < static_cast<int>(seconds * 50.0f); ++i) {
         control(*f, helicopter, c);

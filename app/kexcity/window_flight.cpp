@@ -301,11 +301,12 @@ int runWindowFlight(std::span<const std::string_view> argv, std::ostream& out, s
     }
     engine::Log::setConsoleEnabled(false);
     engine::LogCapture quiet;
-    std::unique_ptr<HeadlessFlight> flight = HeadlessFlight::load(args.file, args.hz, error);
-    if (!flight) {
-        err << kName << error << "\n";
+    engine::Result<std::unique_ptr<HeadlessFlight>> loaded = HeadlessFlight::load(args.file, args.hz);
+    if (!loaded) {
+        err << kName << loaded.error() << "\n";
         return 2;
     }
+    std::unique_ptr<HeadlessFlight> flight = std::move(*loaded);
     // What the window adds lives in the flight's own world, apart from its physics: a ground to see,
     // a sun, a chase camera and the HUD.
     addGround(20000.0f);

@@ -55,6 +55,9 @@ class GAircraft : public engine::Behaviour {
         bool cameraCanRotate{true}; ///< the player may turn the camera at this point
         std::string pivotId;        ///< drive output name; its ".rpm" value picks low or high speed
         float rpmThreshold{360};    ///< switch-over speed, revolutions per minute
+        /// The node's drawn renderer as last found (not a setting): looked for again only while there is
+        /// none, so the drive step does not search the node's components every step.
+        engine::Ref<engine::Renderer> renderer;
         void visit(engine::FieldVisitor& v);
     };
     /// A labelled drive; has seven rotor-reduction fields that component drives lack.

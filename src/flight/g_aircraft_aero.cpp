@@ -725,11 +725,14 @@ void GAircraft::ProcessDrives(const engine::Vector3& vibration) {
 
     // Low-speed and high-speed engine models take turns at their threshold.
     for (const auto& ref : filledParts(labeled_surfacemisc, labeled_surfacemisc_count)) {
-        const LabeledSurfaceMiscDesc* m = ref.get();
+        LabeledSurfaceMiscDesc* m = ref.get();
         if (m == nullptr || !m->node) {
             continue;
         }
-        engine::Renderer* renderer = engine_access::drawnRenderer(*m->node);
+        if (!m->renderer) {
+            m->renderer = engine_access::drawnRenderer(*m->node);
+        }
+        engine::Renderer* renderer = m->renderer.get();
         engine_renderer = renderer;
         if (renderer == nullptr || (!m->lospeed && !m->hispeed)) {
             continue;

@@ -332,6 +332,11 @@ void SdlInput::handle(const SDL_Event& event, engine::InputSystem& input, int ww
 }
 
 void SdlInput::applyCursor(const engine::InputSystem& input, SDL_Window* window) {
+    const int state = static_cast<int>(input.cursorLockState) * 2 + (input.cursorVisible ? 1 : 0);
+    if (state == m_cursorState) {
+        return;
+    }
+    m_cursorState = state;
     const bool locked = input.cursorLockState == engine::CursorLockMode::Locked;
     SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowGrab(window, input.cursorLockState != engine::CursorLockMode::None ? SDL_TRUE : SDL_FALSE);

@@ -44,6 +44,7 @@ class SdlInput {
 
     std::vector<SDL_GameController*> m_controllers;
     bool m_mouseFinger{false};
+    int m_cursorState{-1}; ///< lock mode and visibility last applied
 };
 
 } // namespace host

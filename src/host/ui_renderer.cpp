@@ -192,12 +192,13 @@ bool UiRenderer::init(std::string& error) {
     return true;
 }
 
-void UiRenderer::draw(int width, int height, GpuCache& cache, DrawStats& stats) {
+void UiRenderer::draw(int width, int height, const std::vector<engine::Canvas*>& candidates, GpuCache& cache,
+                      DrawStats& stats) {
     const auto start = std::chrono::steady_clock::now();
     m_width = width;
     m_height = height;
     std::vector<engine::Canvas*> canvases;
-    for (engine::Canvas* c : engine::findObjectsOfType<engine::Canvas>()) {
+    for (engine::Canvas* c : candidates) {
         if (c->enabled() && (c->isRootCanvas() || c->overrideSorting())) {
             canvases.push_back(c);
         }
@@ -250,17 +251,23 @@ void UiRenderer::drawTree(engine::GameObject& go, const engine::Canvas& root, Cl
             return;
         }
     }
-    for (engine::Graphic* g : go.getComponents<engine::Graphic>()) {
-        if (!g->enabled()) {
-            continue;
-        }
-        if (const auto* image = dynamic_cast<const engine::Image*>(g)) {
-            drawImage(*image, clip, cache, stats);
-        } else if (const auto* text = dynamic_cast<const engine::Text*>(g)) {
-            drawText(*text, root, clip, stats);
+    // One look at each component by type name (Image, Text, Canvas and RectMask2D are final).
+    const engine::RectMask2D* mask = nullptr;
+    for (const auto& c : go.components()) {
+        const std::string_view type = c->typeName();
+        if (type == engine::Image::kTypeName) {
+            if (const auto* image = static_cast<const engine::Image*>(c.get()); image->enabled()) {
+                drawImage(*image, clip, cache, stats);
+            }
+        } else if (type == engine::Text::kTypeName) {
+            if (const auto* text = static_cast<const engine::Text*>(c.get()); text->enabled()) {
+                drawText(*text, root, clip, stats);
+            }
+        } else if (type == engine::RectMask2D::kTypeName) {
+            mask = static_cast<const engine::RectMask2D*>(c.get());
         }
     }
-    if (const auto* mask = go.getComponent<engine::RectMask2D>(); mask != nullptr && mask->enabled()) {
+    if (mask != nullptr && mask->enabled()) {
         const engine::Rect r = engine::RectTransform::of(go).screenRect();
         clip.x0 = std::max(clip.x0, static_cast<int>(std::floor(r.xMin() + 0.5f)));
         clip.y0 = std::max(clip.y0, static_cast<int>(std::floor(r.yMin() + 0.5f)));

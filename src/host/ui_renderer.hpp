@@ -30,7 +30,10 @@ struct FillPoint {
 class UiRenderer {
   public:
     bool init(std::string& error);
-    void draw(int width, int height, GpuCache& cache, DrawStats& stats);
+    /// Draws the canvases among candidates that are enabled and sort themselves (the tops of their
+    /// trees, or nested ones that override sorting); candidates come in creation order.
+    void draw(int width, int height, const std::vector<engine::Canvas*>& candidates, GpuCache& cache,
+              DrawStats& stats);
 
     [[nodiscard]] FontLibrary& fonts() { return m_fonts; }
 

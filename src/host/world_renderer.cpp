@@ -14,6 +14,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/canvas.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -215,10 +216,12 @@ bool WorldRenderer::init(std::string& error) {
 void WorldRenderer::gather(GpuCache& cache) {
     ++m_frame;
     m_items.clear();
+    m_lines.clear();
+    m_particles.clear();
+    m_canvases.clear();
     for (auto& [key, batch] : m_batches) {
         batch.signature = 0;
         batch.members.clear();
-        batch.keep.clear();
     }
     engine::Runtime* runtime = engine::Runtime::current();
     if (runtime == nullptr) {
@@ -230,8 +233,30 @@ void WorldRenderer::gather(GpuCache& cache) {
             if (go->isDestroying() || !go->activeInHierarchy()) {
                 continue;
             }
-            if (!lightFound) {
-                for (engine::Light* light : go->getComponents<engine::Light>()) {
+            // One look at each component, by its type name (these classes are final), so a city of
+            // thousands of objects costs one pass a frame.
+            engine::MeshRenderer* meshRenderer = nullptr;
+            engine::MeshFilter* filter = nullptr;
+            engine::SkinnedMeshRenderer* skinnedRenderer = nullptr;
+            for (const auto& c : go->components()) {
+                if (c->isDestroying()) {
+                    continue;
+                }
+                const std::string_view type = c->typeName();
+                if (type == engine::MeshRenderer::kTypeName) {
+                    meshRenderer = static_cast<engine::MeshRenderer*>(c.get());
+                } else if (type == engine::MeshFilter::kTypeName) {
+                    filter = static_cast<engine::MeshFilter*>(c.get());
+                } else if (type == engine::SkinnedMeshRenderer::kTypeName) {
+                    skinnedRenderer = static_cast<engine::SkinnedMeshRenderer*>(c.get());
+                } else if (type == engine::LineRenderer::kTypeName) {
+                    m_lines.push_back(static_cast<engine::LineRenderer*>(c.get()));
+                } else if (type == engine::ParticleSystem::kTypeName) {
+                    m_particles.push_back(static_cast<engine::ParticleSystem*>(c.get()));
+                } else if (type == engine::Canvas::kTypeName) {
+                    m_canvases.push_back(static_cast<engine::Canvas*>(c.get()));
+                } else if (type == engine::Light::kTypeName && !lightFound) {
+                    auto* light = static_cast<engine::Light*>(c.get());
                     if (light->enabled() && light->type == engine::LightType::Directional) {
                         const engine::Vector3 d = go->transform().forward();
                         m_lightDir[0] = d.x;
@@ -248,16 +273,15 @@ void WorldRenderer::gather(GpuCache& cache) {
             std::shared_ptr<engine::Material> material;
             engine::Renderer* renderer = nullptr;
             bool skinned = false;
-            if (auto* r = go->getComponent<engine::MeshRenderer>(); r != nullptr && r->enabled()) {
-                if (auto* filter = go->getComponent<engine::MeshFilter>()) {
+            if (meshRenderer != nullptr && meshRenderer->enabled()) {
+                if (filter != nullptr) {
                     mesh = filter->sharedMesh();
                 }
-                renderer = r;
-            } else if (auto* s = go->getComponent<engine::SkinnedMeshRenderer>();
-                       s != nullptr && s->enabled()) {
+                renderer = meshRenderer;
+            } else if (skinnedRenderer != nullptr && skinnedRenderer->enabled()) {
                 // Drawn in its bind pose until bones drive it.
-                mesh = s->sharedMesh();
-                renderer = s;
+                mesh = skinnedRenderer->sharedMesh();
+                renderer = skinnedRenderer;
                 skinned = true;
             }
             if (renderer == nullptr || !mesh || mesh->triangles().empty()) {
@@ -267,31 +291,37 @@ void WorldRenderer::gather(GpuCache& cache) {
             const engine::Matrix4x4& world = go->transform().localToWorldMatrix();
             Tracked& t = m_tracked[renderer->instanceId()];
             t.seen = m_frame;
-            if (std::memcmp(t.matrix, &world.m[0][0], sizeof(t.matrix)) == 0 && t.mesh == mesh.get() &&
-                t.material == material.get() && !skinned) {
+            const int layer = go->layer();
+            if (std::memcmp(t.matrix, &world.m[0][0], sizeof(t.matrix)) == 0 && t.mesh == mesh &&
+                t.material == material.get() && t.layer == layer && !skinned) {
                 ++t.still;
             } else {
                 std::memcpy(t.matrix, &world.m[0][0], sizeof(t.matrix));
-                t.mesh = mesh.get();
+                t.mesh = mesh;
                 t.material = material.get();
+                t.layer = layer;
                 t.still = 0;
             }
-            const Mat4 model = toMat4(world);
             if (t.still >= framesToSettle && !blendedShader(material.get())) {
-                const engine::Vector3 c = world.multiplyPoint(mesh->bounds().center);
-                const BatchKey key{material.get(), go->layer(),
-                                   static_cast<int>(std::floor(c.x / batchCellSize)),
-                                   static_cast<int>(std::floor(c.z / batchCellSize))};
-                Batch& batch = m_batches[key];
+                if (t.still == framesToSettle) {
+                    // Settled: its batch is fixed until it moves again.
+                    const engine::Vector3 c = world.multiplyPoint(mesh->bounds().center);
+                    t.key = BatchKey{material.get(), layer, static_cast<int>(std::floor(c.x / batchCellSize)),
+                                     static_cast<int>(std::floor(c.z / batchCellSize))};
+                    t.signature =
+                        mix64(renderer->instanceId() ^ mix64(reinterpret_cast<std::uintptr_t>(mesh.get())));
+                }
+                Batch& batch = m_batches[t.key];
                 batch.seen = m_frame;
-                batch.layer = go->layer();
-                batch.material = material;
-                batch.signature +=
-                    mix64(renderer->instanceId() ^ mix64(reinterpret_cast<std::uintptr_t>(mesh.get())));
-                batch.members.emplace_back(mesh.get(), model);
-                batch.keep.push_back(mesh);
+                batch.layer = layer;
+                if (batch.material != material) {
+                    batch.material = material;
+                }
+                batch.signature += t.signature;
+                batch.members.push_back(&t);
                 continue;
             }
+            const Mat4 model = toMat4(world);
             GpuMesh* gpu = cache.mesh(mesh);
             if (gpu == nullptr) {
                 continue;
@@ -330,9 +360,10 @@ void WorldRenderer::rebuild(Batch& batch) {
     std::vector<Vertex> local;
     batch.lo[0] = batch.lo[1] = batch.lo[2] = INFINITY;
     batch.hi[0] = batch.hi[1] = batch.hi[2] = -INFINITY;
-    for (std::size_t i = 0; i < batch.members.size(); ++i) {
-        const engine::Mesh& mesh = *batch.keep[i];
-        const Mat4& m = batch.members[i].second;
+    for (const Tracked* member : batch.members) {
+        const engine::Mesh& mesh = *member->mesh;
+        Mat4 m;
+        std::memcpy(m.m, member->matrix, sizeof(m.m));
         meshVertices(mesh, local);
         const auto base = static_cast<std::uint32_t>(m_scratch.size());
         // Normals go through the inverse transpose of the upper 3×3 (its cofactors, up to scale).
@@ -399,6 +430,8 @@ void WorldRenderer::bindMaterial(const engine::Material* material, GpuCache& cac
 void WorldRenderer::draw(int width, int height, GpuCache& cache, DrawStats& stats) {
     const auto start = std::chrono::steady_clock::now();
     gather(cache);
+    stats.gatherMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, width, height);
     glClearColor(noCameraGrey, noCameraGrey, noCameraGrey, 1.0f);
@@ -524,62 +557,60 @@ void WorldRenderer::drawLines(const engine::Vector3& eye, int mask, GpuCache& ca
             m_scratchIndices.push_back(base + i);
         }
     };
-    for (engine::Scene* scene : runtime->scenes().loadedScenes()) {
-        for (engine::GameObject* go : scene->objects()) {
-            if (go->isDestroying() || !go->activeInHierarchy() || !layerDrawn(mask, go->layer())) {
-                continue;
+    for (engine::LineRenderer* line : m_lines) {
+        const engine::GameObject* go = &line->gameObject();
+        if (!line->enabled() || !layerDrawn(mask, go->layer())) {
+            continue;
+        }
+        const auto& pts = line->positions();
+        const std::size_t n = pts.size();
+        const std::size_t segments = line->loop && n > 2 ? n : (n > 0 ? n - 1 : 0);
+        for (std::size_t i = 0; i < segments; ++i) {
+            engine::Vector3 a = pts[i];
+            engine::Vector3 b = pts[(i + 1) % n];
+            if (!line->useWorldSpace) {
+                a = go->transform().transformPoint(a);
+                b = go->transform().transformPoint(b);
             }
-            if (auto* line = go->getComponent<engine::LineRenderer>(); line != nullptr && line->enabled()) {
-                const auto& pts = line->positions();
-                const std::size_t n = pts.size();
-                const std::size_t segments = line->loop && n > 2 ? n : (n > 0 ? n - 1 : 0);
-                for (std::size_t i = 0; i < segments; ++i) {
-                    engine::Vector3 a = pts[i];
-                    engine::Vector3 b = pts[(i + 1) % n];
-                    if (!line->useWorldSpace) {
-                        a = go->transform().transformPoint(a);
-                        b = go->transform().transformPoint(b);
-                    }
-                    const float ta =
-                        static_cast<float>(i) / static_cast<float>(std::max<std::size_t>(segments, 1));
-                    const float tb =
-                        static_cast<float>(i + 1) / static_cast<float>(std::max<std::size_t>(segments, 1));
-                    const float wa = (line->startWidth + (line->endWidth - line->startWidth) * ta) *
-                                     line->widthMultiplier * 0.5f;
-                    const float wb = (line->startWidth + (line->endWidth - line->startWidth) * tb) *
-                                     line->widthMultiplier * 0.5f;
-                    // A ribbon facing the camera.
-                    const engine::Vector3 side =
-                        engine::Vector3::cross(b - a, eye - (a + b) * 0.5f).normalized();
-                    quad(a - side * wa, a + side * wa, b + side * wb, b - side * wb,
-                         engine::Color::lerp(line->startColor, line->endColor, ta),
-                         engine::Color::lerp(line->startColor, line->endColor, tb));
-                }
-            }
-            if (auto* ps = go->getComponent<engine::ParticleSystem>();
-                ps != nullptr && ps->particleCount() > 0) {
-                // The engine keeps only how many particles live; they are spread evenly over their
-                // lifetime along the emitter's up, fading as they age.
-                const auto& main = ps->main();
-                const int count = std::min(ps->particleCount(), 2000);
-                const engine::Vector3 origin = go->transform().position();
-                const engine::Vector3 up = go->transform().up();
-                const engine::Vector3 toEye = (eye - origin).normalized();
-                engine::Vector3 right = engine::Vector3::cross(engine::Vector3::up(), toEye).normalized();
-                if (right.sqrMagnitude() < 1e-6f) {
-                    right = engine::Vector3::right();
-                }
-                const engine::Vector3 upv = engine::Vector3::cross(toEye, right).normalized();
-                const float half = main.startSize * 0.5f;
-                for (int i = 0; i < count; ++i) {
-                    const float age = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
-                    const engine::Vector3 c = origin + up * (main.startSpeed * main.startLifetime * age);
-                    engine::Color col = main.startColor;
-                    col.a *= 1.0f - age;
-                    quad(c - right * half - upv * half, c + right * half - upv * half,
-                         c + right * half + upv * half, c - right * half + upv * half, col, col);
-                }
-            }
+            const float ta = static_cast<float>(i) / static_cast<float>(std::max<std::size_t>(segments, 1));
+            const float tb =
+                static_cast<float>(i + 1) / static_cast<float>(std::max<std::size_t>(segments, 1));
+            const float wa =
+                (line->startWidth + (line->endWidth - line->startWidth) * ta) * line->widthMultiplier * 0.5f;
+            const float wb =
+                (line->startWidth + (line->endWidth - line->startWidth) * tb) * line->widthMultiplier * 0.5f;
+            // A ribbon facing the camera.
+            const engine::Vector3 side = engine::Vector3::cross(b - a, eye - (a + b) * 0.5f).normalized();
+            quad(a - side * wa, a + side * wa, b + side * wb, b - side * wb,
+                 engine::Color::lerp(line->startColor, line->endColor, ta),
+                 engine::Color::lerp(line->startColor, line->endColor, tb));
+        }
+    }
+    for (engine::ParticleSystem* ps : m_particles) {
+        engine::GameObject* go = &ps->gameObject();
+        if (ps->particleCount() <= 0 || !layerDrawn(mask, go->layer())) {
+            continue;
+        }
+        // The engine keeps only how many particles live; they are spread evenly over their
+        // lifetime along the emitter's up, fading as they age.
+        const auto& main = ps->main();
+        const int count = std::min(ps->particleCount(), 2000);
+        const engine::Vector3 origin = go->transform().position();
+        const engine::Vector3 up = go->transform().up();
+        const engine::Vector3 toEye = (eye - origin).normalized();
+        engine::Vector3 right = engine::Vector3::cross(engine::Vector3::up(), toEye).normalized();
+        if (right.sqrMagnitude() < 1e-6f) {
+            right = engine::Vector3::right();
+        }
+        const engine::Vector3 upv = engine::Vector3::cross(toEye, right).normalized();
+        const float half = main.startSize * 0.5f;
+        for (int i = 0; i < count; ++i) {
+            const float age = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+            const engine::Vector3 c = origin + up * (main.startSpeed * main.startLifetime * age);
+            engine::Color col = main.startColor;
+            col.a *= 1.0f - age;
+            quad(c - right * half - upv * half, c + right * half - upv * half, c + right * half + upv * half,
+                 c - right * half + upv * half, col, col);
         }
     }
     if (m_scratchIndices.empty()) {

@@ -37,6 +37,8 @@ class WorldRenderer {
     /// Draws every camera into a framebuffer of width × height pixels (clears it first when no camera
     /// is enabled).
     void draw(int width, int height, GpuCache& cache, DrawStats& stats);
+    /// The enabled-or-not canvases on active objects seen by the last draw, in creation order.
+    [[nodiscard]] const std::vector<engine::Canvas*>& canvases() const { return m_canvases; }
 
     /// Frames a renderer must keep still before it joins a static batch.
     int framesToSettle{3};
@@ -46,13 +48,6 @@ class WorldRenderer {
     float noCameraGrey{0.08f};
 
   private:
-    struct Tracked {
-        float matrix[16]{};
-        const void* mesh{nullptr};
-        const void* material{nullptr};
-        int still{0};
-        std::uint64_t seen{0};
-    };
     struct BatchKey {
         const engine::Material* material{nullptr};
         int layer{0};
@@ -63,14 +58,24 @@ class WorldRenderer {
     struct BatchKeyHash {
         std::size_t operator()(const BatchKey& k) const;
     };
+    /// What a renderer looked like last frame, to see whether it keeps still.
+    struct Tracked {
+        float matrix[16]{};
+        std::shared_ptr<engine::Mesh> mesh;
+        const void* material{nullptr};
+        int layer{0};
+        int still{0};
+        std::uint64_t seen{0};
+        BatchKey key;               ///< its batch once settled
+        std::uint64_t signature{0}; ///< its part of the batch's signature
+    };
     struct Batch {
         std::shared_ptr<engine::Material> material;
         int layer{0};
         std::uint64_t signature{0};
         std::uint64_t builtSignature{~std::uint64_t{0}};
         std::uint64_t seen{0};
-        std::vector<std::pair<const engine::Mesh*, Mat4>> members;
-        std::vector<std::shared_ptr<engine::Mesh>> keep;
+        std::vector<const Tracked*> members;
         float lo[3]{};
         float hi[3]{};
         GlMeshBuffers buffers;
@@ -98,6 +103,9 @@ class WorldRenderer {
     std::unordered_map<std::uint64_t, Tracked> m_tracked;
     std::unordered_map<BatchKey, Batch, BatchKeyHash> m_batches;
     std::vector<Item> m_items;
+    std::vector<engine::LineRenderer*> m_lines;
+    std::vector<engine::ParticleSystem*> m_particles;
+    std::vector<engine::Canvas*> m_canvases;
     std::vector<Vertex> m_scratch;
     std::vector<std::uint32_t> m_scratchIndices;
     GlMeshBuffers m_dynamic;

@@ -46,10 +46,9 @@ class HelicopterFlight : public ::testing::Test {
     void TearDown() override { flight.reset(); }
 
     static std::unique_ptr<HeadlessFlight> load() {
-        std::string error;
-        auto f = HeadlessFlight::load(helicopterFile(), kHz, error);
-        EXPECT_TRUE(f) << error;
-        return f;
+        auto f = HeadlessFlight::load(helicopterFile(), kHz);
+        EXPECT_TRUE(f) << f.error();
+        return f ? std::move(*f) : nullptr;
     }
 
     /// A simple height hold on the collective: trim plus proportional and rate terms.
@@ -335,9 +334,9 @@ TEST(HelicopterChannels, AnyChannelValueLeavesTheFlightFinite) {
     engine::LogCapture log;
     for (int channel = 0; channel < 4; ++channel) {
         for (const float v : values) {
-            std::string error;
-            auto f = HeadlessFlight::load(helicopterFile(), kHz, error);
-            ASSERT_TRUE(f) << error;
+            auto loaded = HeadlessFlight::load(helicopterFile(), kHz);
+            ASSERT_TRUE(loaded) << loaded.error();
+            std::unique_ptr<HeadlessFlight> f = std::move(*loaded);
             FlightControls c;
             for (int i = 0; i < static_cast<int>(8.0f * kHz); ++i) {
                 c.throttle = kHoverCollective + 0.1f;

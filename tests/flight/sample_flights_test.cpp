@@ -37,12 +37,12 @@ FlightControls trainerTakeOff() {
 std::unique_ptr<HeadlessFlight> fly(const char* file, double seconds,
                                     const std::function<FlightControls(double)>& controls,
                                     const std::function<void(const FlightSample&)>& onStep = {}) {
-    std::string error;
-    auto flight = HeadlessFlight::load(model(file), 50.0f, error);
-    EXPECT_TRUE(flight) << error;
-    if (!flight) {
+    auto loaded = HeadlessFlight::load(model(file), 50.0f);
+    EXPECT_TRUE(loaded) << loaded.error();
+    if (!loaded) {
         return nullptr;
     }
+    std::unique_ptr<HeadlessFlight> flight = std::move(*loaded);
     while (flight->time() < seconds - 1e-9) {
         flight->step(controls(flight->time()));
         if (onStep) {

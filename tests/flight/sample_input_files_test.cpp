@@ -33,9 +33,11 @@ Flown flyWithFile(const std::string& model, const std::string& input, double sec
     auto parsed = kex::TimedControls::parse(text.str());
     EXPECT_TRUE(parsed.ok()) << input << ": " << parsed.error;
     Flown flown;
-    std::string error;
-    flown.flight = HeadlessFlight::load(content(model), 50.0f, error);
-    EXPECT_TRUE(flown.flight) << error;
+    auto loaded = HeadlessFlight::load(content(model), 50.0f);
+    EXPECT_TRUE(loaded) << loaded.error();
+    if (loaded) {
+        flown.flight = std::move(*loaded);
+    }
     if (!flown.flight || !parsed.ok()) {
         flown.flight.reset();
         return flown;

@@ -124,8 +124,8 @@ TEST(SvgPlot, FlyToolPlotsTheFlightWithItsMoments) {
     svg << in.rdbuf();
     const ParsedSvg p = parseSvg(svg.str());
     ASSERT_TRUE(p.wellFormed) << p.error;
-    for (const char* name : {"altitude above the ground", "airspeed", "climb rate", "pitch (nose up)",
-                             "bank (right wing down)", "throttle"}) {
+    for (const char* name :
+         {"above the ground", "airspeed", "climb rate", "pitch (nose up)", "bank (right down)", "throttle"}) {
         ASSERT_TRUE(p.series.count(name)) << name;
         EXPECT_EQ(p.series.at(name).size(), 301u) << name << ": ten points a second and the last step";
     }

@@ -65,10 +65,13 @@ constexpr std::string_view kHelp =
     "\n"
     "A first take-off: the trainer needs full throttle, a third of its flaps and the elevator eased back:\n"
     "  kexcity flight fly content/aircraft/trainer.gltf --throttle 1 --flaps 0.333 --elevator 0.653\n"
-    "lifts off after about 250 m. Sample flights with timed controls lie next to the models:\n"
+    "lifts off after about 250 m. The helicopter's rotor takes about 20 s to spin up whatever the\n"
+    "collective; then about 0.14 lifts it and about 0.135 holds it level. Its cyclic turns it rather\n"
+    "than holding an attitude: move it in short pulses and back to 0.5.\n"
+    "Sample flights with timed controls lie next to the models:\n"
     "  kexcity flight fly content/aircraft/trainer.gltf --seconds 150 --input "
     "content/aircraft/trainer-circuit.csv\n"
-    "  kexcity flight fly content/aircraft/jet.gltf --seconds 40 --input content/aircraft/jet-takeoff.csv\n"
+    "  kexcity flight fly content/aircraft/jet.gltf --seconds 30 --input content/aircraft/jet-takeoff.csv\n"
     "  kexcity flight fly content/aircraft/helicopter.gltf --seconds 90 --input "
     "content/aircraft/helicopter-hop.csv\n"
     "\n"
@@ -345,11 +348,11 @@ struct PlotRecorder {
         p.subtitle = std::move(subtitle);
         p.times = times;
         p.panels = {
-            {"altitude (m)", {{"altitude above the ground", "#1f77b4", altitude}}},
+            {"altitude (m)", {{"above the ground", "#1f77b4", altitude}}},
             {"airspeed (m/s)", {{"airspeed", "#2ca02c", airspeed}}},
             {"climb rate (m/s)", {{"climb rate", "#9467bd", climb}}},
             {"attitude (deg)",
-             {{"pitch (nose up)", "#d62728", pitch}, {"bank (right wing down)", "#ff7f0e", bank}}},
+             {{"pitch (nose up)", "#d62728", pitch}, {"bank (right down)", "#ff7f0e", bank}}},
             {"throttle", {{"throttle", "#8c564b", throttle}}},
         };
         if (sum.liftOffTime) {
@@ -539,11 +542,12 @@ int fly(const FlyArgs& args, std::ostream& out, std::ostream& err) {
     engine::Log::setConsoleEnabled(false);
     engine::LogCapture quiet;
     std::string error;
-    std::unique_ptr<HeadlessFlight> flight = HeadlessFlight::load(args.file, args.hz, error);
-    if (!flight) {
-        err << kName << error << "\n";
+    engine::Result<std::unique_ptr<HeadlessFlight>> loaded = HeadlessFlight::load(args.file, args.hz);
+    if (!loaded) {
+        err << kName << loaded.error() << "\n";
         return 2;
     }
+    std::unique_ptr<HeadlessFlight> flight = std::move(*loaded);
     if (args.startAltitude > 0.0f) {
         flight->startInTheAir(args.startAltitude, static_cast<float>(args.startSpeedKt / kKnotsPerMps));
     }
@@ -593,12 +597,16 @@ int fly(const FlyArgs& args, std::ostream& out, std::ostream& err) {
         }
     }
     if (svg.active()) {
-        std::string controlsText = args.given.empty() ? "all controls at rest" : "";
+        std::string controlsText;
         for (const std::string& g : args.given) {
             controlsText += (controlsText.empty() ? "" : ", ") + g;
         }
         if (!args.inputFile.empty()) {
-            controlsText += ", then " + fs::path(args.inputFile).filename().string() + " from its times on";
+            const std::string file = fs::path(args.inputFile).filename().string();
+            controlsText = controlsText.empty() ? "controls from " + file
+                                                : controlsText + ", then " + file + " from its times on";
+        } else if (controlsText.empty()) {
+            controlsText = "all controls at rest";
         }
         writeSvgPlot(svg.stream(),
                      recorder.plot(fs::path(args.file).filename().string() + ": " + fixed(args.seconds, 1) +

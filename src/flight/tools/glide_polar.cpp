@@ -23,12 +23,10 @@ FlightControls glideControls(const GlidePolarSettings& s, float elevator) {
 
 engine::Result<std::unique_ptr<HeadlessFlight>> release(const std::string& file,
                                                         const GlidePolarSettings& s) {
-    std::string error;
-    std::unique_ptr<HeadlessFlight> flight = HeadlessFlight::load(file, s.hz, error);
-    if (!flight) {
-        return engine::fail(error);
+    engine::Result<std::unique_ptr<HeadlessFlight>> flight = HeadlessFlight::load(file, s.hz);
+    if (flight) {
+        (*flight)->startInTheAir(s.startAltitude, s.startSpeed);
     }
-    flight->startInTheAir(s.startAltitude, s.startSpeed);
     return flight;
 }
 

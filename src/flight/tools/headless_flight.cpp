@@ -14,6 +14,8 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/platform_components.hpp"
+#include "platform/quoted_text.hpp"
+#include "platform/result.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
@@ -61,22 +63,20 @@ float lowestPoint(engine::GameObject& root) {
 
 /// Imports the model, makes its root an aircraft whose control channels are written from outside and stands
 /// it on the ground at offset (wheels just clear of it; the start-up steps let it settle).
-GAircraft* importAircraft(const std::string& file, const engine::Vector3& offset, std::string& error) {
+engine::Result<GAircraft*> importAircraft(const std::string& file, const engine::Vector3& offset) {
     const engine::Result<engine::GltfImport> imported = engine::importGltfFile(file);
     if (!imported.ok()) {
-        error = imported.error();
-        return nullptr;
+        return engine::fail(imported.error());
     }
     const engine::GltfImport& model = imported.value();
     if (model.roots.size() != 1 || !model.roots[0]) {
-        error = file + ": the default scene has " + std::to_string(model.roots.size()) +
-                " root nodes; an aircraft needs exactly one";
-        return nullptr;
+        return engine::fail(engine::quotedText(file, 200) + ": the default scene has " +
+                            std::to_string(model.roots.size()) +
+                            " root nodes; an aircraft needs exactly one");
     }
     engine::GameObject& root = *model.roots[0];
     if (root.getComponent<engine::Rigidbody>() == nullptr) {
-        error = file + ": the root node has no rigid body";
-        return nullptr;
+        return engine::fail(engine::quotedText(file, 200) + ": the root node has no rigid body");
     }
     GAircraft* aircraft = root.getComponent<GAircraft>();
     if (aircraft == nullptr) {
@@ -96,8 +96,8 @@ GAircraft* importAircraft(const std::string& file, const engine::Vector3& offset
     aircraft->inputBrakesSource = Source::user;
     const float lowest = lowestPoint(root);
     if (!std::isfinite(lowest)) {
-        error = file + ": the aircraft has neither wheels nor colliders to stand on";
-        return nullptr;
+        return engine::fail(engine::quotedText(file, 200) +
+                            ": the aircraft has neither wheels nor colliders to stand on");
     }
     root.transform().setPosition(root.transform().position() + offset +
                                  engine::Vector3{0, kDropHeight - lowest, 0});
@@ -118,7 +118,7 @@ void writeControls(GAircraft& a, const FlightControls& c) {
 
 } // namespace
 
-std::unique_ptr<HeadlessFlight> HeadlessFlight::load(const std::string& file, float hz, std::string& error) {
+engine::Result<std::unique_ptr<HeadlessFlight>> HeadlessFlight::load(const std::string& file, float hz) {
     std::unique_ptr<HeadlessFlight> flight(new HeadlessFlight());
     flight->m_hz = hz;
     flight->m_file = file;
@@ -132,10 +132,11 @@ std::unique_ptr<HeadlessFlight> HeadlessFlight::load(const std::string& file, fl
     ground.setLayer(kGroundLayer);
     ground.addComponent<engine::PlaneCollider>();
 
-    GAircraft* aircraft = importAircraft(file, {}, error);
-    if (aircraft == nullptr) {
-        return nullptr;
+    engine::Result<GAircraft*> imported = importAircraft(file, {});
+    if (!imported) {
+        return engine::fail(imported.error());
     }
+    GAircraft* aircraft = *imported;
     engine::GameObject& root = aircraft->gameObject();
     flight->m_start = root.transform().position();
     flight->m_root = &root;
@@ -152,13 +153,13 @@ HeadlessFlight::~HeadlessFlight() {
     resetFlightStatics();
 }
 
-bool HeadlessFlight::addCopy(const engine::Vector3& offset, std::string& error) {
-    GAircraft* copy = importAircraft(m_file, offset, error);
-    if (copy == nullptr) {
-        return false;
+engine::Result<void> HeadlessFlight::addCopy(const engine::Vector3& offset) {
+    engine::Result<GAircraft*> copy = importAircraft(m_file, offset);
+    if (!copy) {
+        return engine::fail(copy.error());
     }
-    m_copies.emplace_back(copy);
-    return true;
+    m_copies.emplace_back(*copy);
+    return {};
 }
 
 void HeadlessFlight::startInTheAir(float altitude, float speed) {

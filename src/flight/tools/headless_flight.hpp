@@ -5,6 +5,7 @@
 #include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
+#include "platform/result.hpp"
 
 #include <memory>
 #include <optional>
@@ -75,18 +76,18 @@ class HeadlessFlight {
     /// Time off the ground after which touching it again counts as a touchdown, s.
     static constexpr double kAirborneSeconds = 1.0;
 
-    /// Imports the model (one root node with a rigid body) and stands it on its wheels on the ground;
-    /// nullptr with error set when the file cannot be flown.
-    [[nodiscard]] static std::unique_ptr<HeadlessFlight> load(const std::string& file, float hz,
-                                                              std::string& error);
+    /// Imports the model (one root node with a rigid body) and stands it on its wheels on the ground; the
+    /// one-line reason when the file cannot be flown.
+    [[nodiscard]] static engine::Result<std::unique_ptr<HeadlessFlight>> load(const std::string& file,
+                                                                              float hz);
     ~HeadlessFlight();
     HeadlessFlight(const HeadlessFlight&) = delete;
     HeadlessFlight& operator=(const HeadlessFlight&) = delete;
 
     /// Adds another copy of the model standing on the ground at offset from the first (for measuring many
-    /// aircraft at once); it gets the same controls and takes no part in the telemetry. False with error set
-    /// when the copy cannot be made.
-    bool addCopy(const engine::Vector3& offset, std::string& error);
+    /// aircraft at once); it gets the same controls and takes no part in the telemetry. The reason when the
+    /// copy cannot be made.
+    engine::Result<void> addCopy(const engine::Vector3& offset);
     /// Starts the flight in the air instead of on the ground: the aircraft is held still with its lowest
     /// wheel or collider altitude m above the ground, level on its heading, through its start-up steps,
     /// and then placed there by its own placing operation (GAircraft::placeAt) with speed m/s along its

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kWidth = 960;
 constexpr double kLeft = 80;   // room for the value labels
-constexpr double kRight = 170; // room for the legend
+constexpr double kRight = 190; // room for the legend
 constexpr double kTop = 64;    // the titles
 constexpr double kPanelHeight = 150;
 constexpr double kPanelGap = 26;
@@ -96,13 +96,19 @@ Range rangeOf(const PlotPanel& panel) {
     }
     Range r;
     r.step = niceStep(hi - lo, 4);
-    r.lo = std::floor(lo / r.step) * r.step;
-    r.hi = std::ceil(hi / r.step) * r.step;
+    // A value a hair past a tick (a settled -0.0001 m) does not open a whole step.
+    r.lo = std::floor(lo / r.step + 1e-3) * r.step;
+    r.hi = std::ceil(hi / r.step - 1e-3) * r.step;
     return r;
 }
 
+/// Enough decimals to tell the ticks apart (0.25 needs two).
 int decimalsFor(double step) {
-    return step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) + 1e-9));
+    int d = 0;
+    while (d < 6 && std::fabs(step * std::pow(10.0, d) - std::round(step * std::pow(10.0, d))) > 1e-6) {
+        ++d;
+    }
+    return d;
 }
 
 } // namespace
@@ -111,7 +117,8 @@ void writeSvgPlot(std::ostream& out, const PlotData& plot) {
     const double plotWidth = kWidth - kLeft - kRight;
     const auto panels = static_cast<double>(plot.panels.size());
     const double height = kTop + panels * kPanelHeight + std::max(0.0, panels - 1) * kPanelGap + kBottom;
-    const double t0 = plot.times.empty() ? 0.0 : plot.times.front();
+    // Flights start at 0 s; the first sample comes a step later.
+    const double t0 = plot.times.empty() ? 0.0 : std::min(0.0, plot.times.front());
     double t1 = plot.times.empty() ? 1.0 : plot.times.back();
     if (t1 - t0 < 1e-9) {
         t1 = t0 + 1.0;
@@ -168,7 +175,8 @@ void writeSvgPlot(std::ostream& out, const PlotData& plot) {
                 << xml(s.color) << "\" stroke-width=\"2\"/>\n<text x=\"" << num(kLeft + plotWidth + 38)
                 << "\" y=\"" << num(ly) << "\">" << xml(s.name) << "</text>\n";
         }
-        for (const PlotMarker& m : plot.markers) {
+        for (std::size_t k = 0; k < plot.markers.size(); ++k) {
+            const PlotMarker& m = plot.markers[k];
             if (m.time < t0 || m.time > t1) {
                 continue;
             }
@@ -176,8 +184,10 @@ void writeSvgPlot(std::ostream& out, const PlotData& plot) {
             out << "<line class=\"marker\" x1=\"" << num(x) << "\" y1=\"" << num(top) << "\" x2=\"" << num(x)
                 << "\" y2=\"" << num(bottom) << "\" stroke=\"#c00\" stroke-dasharray=\"4 3\"/>\n";
             if (p == 0) {
-                out << "<text x=\"" << num(x + 3) << "\" y=\"" << num(top + 12) << "\" fill=\"#c00\">"
-                    << xml(m.label) << "</text>\n";
+                // Labels of moments close together take turns on three rows.
+                out << "<text x=\"" << num(x + 3) << "\" y=\""
+                    << num(top + 12 + static_cast<double>(k % 3) * 13) << "\" fill=\"#c00\">" << xml(m.label)
+                    << "</text>\n";
             }
         }
     }
