@@ -5,6 +5,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
+#include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
@@ -50,6 +51,7 @@ void registerGameComponents() {
     registry.add<FadePim>();
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
+    registerFrontendComponents();
     registry.add<AdsManager>();
     registry.add<CityMarker>();
     registry.add<CityMap>();
