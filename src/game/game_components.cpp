@@ -2,6 +2,7 @@
 
 #include "kits/character/character_components.hpp"
 #include "kits/navigation/navigation_components.hpp"
+#include "kits/vehicles/vehicle_components.hpp"
 
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
@@ -32,6 +33,7 @@ void registerGameComponents() {
     engine::registerPlatformComponents();
     kit::registerCharacterComponents();
     kit::registerNavigationComponents();
+    kit::registerVehicleComponents();
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();

@@ -1,0 +1,15 @@
+#include "kits/vehicles/vehicle_components.hpp"
+
+#include "kits/vehicles/ai_vehicle.hpp"
+#include "kits/vehicles/car_controller.hpp"
+#include "platform/registry.hpp"
+
+namespace kit {
+
+void registerVehicleComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    registry.add<AIVehicle>();
+    registry.add<CarController>();
+}
+
+} // namespace kit
