@@ -46,7 +46,8 @@ TEST(Drivetrain, SettingsThatCannotDriveAreNamed) {
         {[](EngineSettings& e, GearboxSettings&) { e.peakTorque = -10; }, true, "negative torque"},
         {[nan](EngineSettings& e, GearboxSettings&) { e.peakRpm = nan; }, true, "NaN revolutions"},
         {[nan](EngineSettings&, GearboxSettings& g) { g.forwardRatios[0] = nan; }, true, "NaN ratio"},
-        {[](EngineSettings& e, GearboxSettings&) { e.limiterRpm = e.peakRpm; }, true, "no band to the limiter"},
+        {[](EngineSettings& e, GearboxSettings&) { e.limiterRpm = e.peakRpm; }, true,
+         "no band to the limiter"},
         {[](EngineSettings&, GearboxSettings& g) { g.shiftUpRpm = g.shiftDownRpm; }, true, "shift points"},
     };
     for (const Case& c : cases) {

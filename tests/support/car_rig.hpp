@@ -5,6 +5,7 @@
 
 #include "kits/vehicles/ai_vehicle.hpp"
 #include "kits/vehicles/car_controller.hpp"
+
 #include "platform/game_object.hpp"
 #include "platform/math.hpp"
 #include "platform/physics/box_collider.hpp"

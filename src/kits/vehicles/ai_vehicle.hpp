@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/vehicles/vehicle_inputs.hpp"
+
 #include "platform/component.hpp"
 
 #include <cstdint>
@@ -18,8 +19,8 @@ enum class VehicleStatus : std::int32_t {
 
 /// What the vehicle's controller reports after each physics step.
 struct VehicleTelemetry {
-    int gear{1};             ///< 0 reverse, 1.. forward
-    float speedKmh{0.0f};    ///< along the vehicle's forward axis (negative backwards)
+    int gear{1};          ///< 0 reverse, 1.. forward
+    float speedKmh{0.0f}; ///< along the vehicle's forward axis (negative backwards)
     bool automatic{true};
     bool neutral{false};
     float engineRpm{0.0f};
@@ -54,6 +55,8 @@ class AIVehicle : public engine::Behaviour {
 /// `EmptyOn`; the handbrake for `EmptyOff`.
 [[nodiscard]] VehicleInputs inputsForStatus(VehicleStatus status, const VehicleInputs& written);
 /// Only `EmptyOff` stops the engine.
-[[nodiscard]] inline bool engineRunsFor(VehicleStatus status) { return status != VehicleStatus::EmptyOff; }
+[[nodiscard]] inline bool engineRunsFor(VehicleStatus status) {
+    return status != VehicleStatus::EmptyOff;
+}
 
 } // namespace kit

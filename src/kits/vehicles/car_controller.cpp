@@ -1,6 +1,7 @@
 #include "kits/vehicles/car_controller.hpp"
 
 #include "kits/vehicles/ai_vehicle.hpp"
+
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -60,6 +61,7 @@ void CarController::fields(engine::FieldVisitor& visitor) {
     visitor.field("antiRollStiffness", antiRollStiffness);
     visitor.field("centerOfMass", centerOfMass);
     visitor.field("dragCoefficient", dragCoefficient);
+    visitor.field("rollingResistance", rollingResistance);
     visitor.field("reverseBelowKmh", reverseBelowKmh);
     visitor.field("engineSound", engineSound);
     visitor.field("minPitch", minPitch);
@@ -75,7 +77,9 @@ engine::WheelCollider* CarController::wheel(std::size_t i) const {
     return wheels[i].get()->getComponent<engine::WheelCollider>();
 }
 
-void CarController::start() { rebuild(); }
+void CarController::start() {
+    rebuild();
+}
 
 void CarController::rebuild() {
     std::optional<std::string> fault;
@@ -95,14 +99,15 @@ void CarController::rebuild() {
         fault = drivetrainFault(engine, gearbox);
     }
     if (!fault) {
-        const float values[] = {maxBrakeTorque, frontBrakeShare,   handbrakeTorque, maxSteerAngle,
-                                highSpeedSteerAngle, highSpeedKmh, antiRollStiffness, dragCoefficient,
-                                reverseBelowKmh, centerOfMass.x, centerOfMass.y,   centerOfMass.z};
+        const float values[] = {maxBrakeTorque,      frontBrakeShare, handbrakeTorque,   maxSteerAngle,
+                                highSpeedSteerAngle, highSpeedKmh,    antiRollStiffness, dragCoefficient,
+                                rollingResistance,   reverseBelowKmh, centerOfMass.x,    centerOfMass.y,
+                                centerOfMass.z};
         if (std::any_of(std::begin(values), std::end(values), [](float v) { return !std::isfinite(v); })) {
             fault = "a setting is not a number";
         } else if (maxBrakeTorque < 0.0f || handbrakeTorque < 0.0f || antiRollStiffness < 0.0f ||
-                   dragCoefficient < 0.0f || frontBrakeShare < 0.0f || frontBrakeShare > 1.0f ||
-                   highSpeedKmh <= 0.0f) {
+                   dragCoefficient < 0.0f || rollingResistance < 0.0f || frontBrakeShare < 0.0f ||
+                   frontBrakeShare > 1.0f || highSpeedKmh <= 0.0f) {
             fault = "a negative torque or share out of range";
         }
     }
@@ -139,8 +144,8 @@ float CarController::enginePitch() const {
     if (m_drivetrain == nullptr || !m_drivetrain->running()) {
         return minPitch;
     }
-    const float t = std::clamp((m_drivetrain->engineRpm() - engine.idleRpm) / (engine.limiterRpm - engine.idleRpm),
-                               0.0f, 1.0f);
+    const float t = std::clamp(
+        (m_drivetrain->engineRpm() - engine.idleRpm) / (engine.limiterRpm - engine.idleRpm), 0.0f, 1.0f);
     return minPitch + (maxPitch - minPitch) * t;
 }
 
@@ -229,8 +234,10 @@ void CarController::fixedUpdate() {
     applyAntiRoll(*body, 0, 1);
     applyAntiRoll(*body, 2, 3);
     const float speed = velocity.magnitude();
-    if (speed > 0.0f) {
-        body->addForce(velocity * (-dragCoefficient * speed));
+    if (speed > 0.01f) {
+        // Air drag grows with the square of speed; rolling resistance is steady once the car moves.
+        const float rolling = rollingResistance * body->mass() * 9.81f * std::min(1.0f, speed);
+        body->addForce(velocity * (-(dragCoefficient * speed + rolling / speed)));
     }
 
     if (ai != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "kits/vehicles/drivetrain.hpp"
 #include "kits/vehicles/vehicle_inputs.hpp"
+
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 #include "platform/node_reference.hpp"
@@ -37,16 +38,17 @@ class CarController : public engine::Behaviour {
     EngineSettings engine;
     GearboxSettings gearbox;
     DriveAxle driveAxle{DriveAxle::Front};
-    float maxBrakeTorque{2600.0f};  ///< N·m per wheel at full brake
-    float frontBrakeShare{0.62f};   ///< of the braking, on the front axle
-    float handbrakeTorque{4000.0f}; ///< N·m on each rear wheel
-    float maxSteerAngle{36.0f};     ///< degrees of lock at a standstill
+    float maxBrakeTorque{2600.0f};   ///< N·m per wheel at full brake
+    float frontBrakeShare{0.62f};    ///< of the braking, on the front axle
+    float handbrakeTorque{4000.0f};  ///< N·m on each rear wheel
+    float maxSteerAngle{36.0f};      ///< degrees of lock at a standstill
     float highSpeedSteerAngle{9.0f}; ///< degrees of lock from highSpeedKmh on
     float highSpeedKmh{130.0f};
-    float antiRollStiffness{9000.0f};    ///< N per metre of difference in compression across an axle
+    float antiRollStiffness{9000.0f}; ///< N per metre of difference in compression across an axle
     engine::Vector3 centerOfMass{0.0f, -0.35f, 0.05f}; ///< local, m: low, keeps the car on its wheels
-    float dragCoefficient{0.42f};        ///< N per (m/s)²: ½·ρ·Cd·A
-    float reverseBelowKmh{2.0f};         ///< holding the brake below this engages reverse
+    float dragCoefficient{0.5f};                       ///< N per (m/s)²: ½·ρ·Cd·A
+    float rollingResistance{0.015f};                   ///< of the weight, against the motion
+    float reverseBelowKmh{2.0f};                       ///< holding the brake below this engages reverse
     /// Engine sound (an AudioSource, optional): pitch from minPitch at idle to maxPitch at the limiter.
     engine::NodeReference engineSound;
     float minPitch{0.8f};

@@ -6,10 +6,19 @@
 namespace kit {
 
 std::optional<std::string> drivetrainFault(const EngineSettings& e, const GearboxSettings& g) {
-    const float values[] = {e.idleRpm,       e.peakRpm,          e.limiterRpm,   e.peakTorque,
-                            e.idleTorqueFraction, e.limiterTorqueFraction, e.engineBrakeTorque,
-                            g.reverseRatio,  g.finalDrive,       g.efficiency,   g.shiftUpRpm,
-                            g.shiftDownRpm,  g.neutralSeconds};
+    const float values[] = {e.idleRpm,
+                            e.peakRpm,
+                            e.limiterRpm,
+                            e.peakTorque,
+                            e.idleTorqueFraction,
+                            e.limiterTorqueFraction,
+                            e.engineBrakeTorque,
+                            g.reverseRatio,
+                            g.finalDrive,
+                            g.efficiency,
+                            g.shiftUpRpm,
+                            g.shiftDownRpm,
+                            g.neutralSeconds};
     for (float v : values) {
         if (!std::isfinite(v)) {
             return "a setting is not a number";

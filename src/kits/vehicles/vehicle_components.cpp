@@ -2,6 +2,7 @@
 
 #include "kits/vehicles/ai_vehicle.hpp"
 #include "kits/vehicles/car_controller.hpp"
+
 #include "platform/registry.hpp"
 
 namespace kit {

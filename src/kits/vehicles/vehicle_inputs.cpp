@@ -6,7 +6,9 @@
 namespace kit {
 
 namespace {
-float clampOrZero(float v, float lo, float hi) { return std::isnan(v) ? 0.0f : std::clamp(v, lo, hi); }
+float clampOrZero(float v, float lo, float hi) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, lo, hi);
+}
 } // namespace
 
 VehicleInputs simpleDrivingInputs(float vertical, float horizontal, bool handbrake) {
