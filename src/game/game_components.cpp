@@ -26,6 +26,10 @@
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
+#include "vehicles/ai_contoller.hpp"
+#include "vehicles/bike_components.hpp"
+#include "vehicles/car_components.hpp"
+#include "vehicles/steer_reset.hpp"
 
 namespace kex {
 
@@ -55,6 +59,10 @@ void registerGameComponents() {
     registry.add<AdsManager>();
     registry.add<CityMarker>();
     registry.add<CityMap>();
+    registry.add<AIContoller>();
+    registry.add<CarComponents>();
+    registry.add<BikeComponents>();
+    registry.add<steerReset>();
     CityMap::nameLayers();
 }
 

@@ -2,6 +2,7 @@
 
 #include "kits/vehicles/ai_vehicle.hpp"
 #include "kits/vehicles/car_controller.hpp"
+#include "kits/vehicles/spawned_traffic.hpp"
 
 #include "platform/registry.hpp"
 
@@ -11,6 +12,7 @@ void registerVehicleComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<AIVehicle>();
     registry.add<CarController>();
+    registry.add<SpawnedTraffic>();
 }
 
 } // namespace kit
