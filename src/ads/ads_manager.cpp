@@ -1,8 +1,9 @@
 #include "ads/ads_manager.hpp"
 
+#include "kits/ads/simulated_ad_mediation.hpp"
+
 #include "game/base/profile_keys.hpp"
 #include "game/base/profile_store.hpp"
-#include "kits/ads/simulated_ad_mediation.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
@@ -130,7 +131,8 @@ void AdsManager::Init() {
         return;
     }
     const std::string& key = TestMode ? testAppKey : mediationAppKey;
-    for (const kit::AdUnit unit : {kit::AdUnit::Interstitial, kit::AdUnit::Banner, kit::AdUnit::RewardedVideo}) {
+    for (const kit::AdUnit unit :
+         {kit::AdUnit::Interstitial, kit::AdUnit::Banner, kit::AdUnit::RewardedVideo}) {
         m_mediation->init(key, unit);
     }
     // Consent is passed to the network: without it an under-16 answer would still get personalised ads.
@@ -287,8 +289,8 @@ void AdsManager::ShowRewardedVideosNew() {
 void AdsManager::armReward() {
     m_rewardArmed = true;
     if (m_subscribedTo != nullptr && m_rewardedListener == 0) {
-        m_rewardedListener =
-            m_subscribedTo->rewardedVideoRewarded.add([this](const std::string&) { rewardedVideoRewarded(); });
+        m_rewardedListener = m_subscribedTo->rewardedVideoRewarded.add(
+            [this](const std::string&) { rewardedVideoRewarded(); });
     }
 }
 

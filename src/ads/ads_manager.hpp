@@ -1,9 +1,10 @@
 #pragma once
 
+#include "kits/ads/ad_mediation.hpp"
+
 #include "ads/ads_placement.hpp"
 #include "ads/ads_types.hpp"
 #include "game/base/multicast.hpp"
-#include "kits/ads/ad_mediation.hpp"
 #include "platform/component.hpp"
 #include "platform/object.hpp"
 

@@ -20,7 +20,9 @@ class ScriptedMediation : public kit::AdMediation {
         calls.push_back("init " + std::string(kit::toString(unit)) + (appKey.empty() ? " (no key)" : ""));
     }
     void validateIntegration() override { calls.emplace_back("validateIntegration"); }
-    void setConsent(bool consent) override { calls.emplace_back(consent ? "setConsent true" : "setConsent false"); }
+    void setConsent(bool consent) override {
+        calls.emplace_back(consent ? "setConsent true" : "setConsent false");
+    }
     void loadInterstitial() override { calls.emplace_back("loadInterstitial"); }
     bool isInterstitialReady() override { return interstitialReady; }
     void showInterstitial() override { calls.emplace_back("showInterstitial"); }
@@ -31,7 +33,9 @@ class ScriptedMediation : public kit::AdMediation {
     void hideBanner() override { calls.emplace_back("hideBanner"); }
     void destroyBanner() override { calls.emplace_back("destroyBanner"); }
     bool isRewardedVideoAvailable() override { return rewardedAvailable; }
-    void showRewardedVideo(std::string_view /*placement*/) override { calls.emplace_back("showRewardedVideo"); }
+    void showRewardedVideo(std::string_view /*placement*/) override {
+        calls.emplace_back("showRewardedVideo");
+    }
 
     [[nodiscard]] int count(const std::string& call) const {
         int n = 0;

@@ -46,7 +46,8 @@ template <class... Args> class AdEvent {
     void raise(Args... args) const {
         const std::vector<Entry> snapshot = m_listeners;
         for (const Entry& e : snapshot) {
-            if (std::any_of(m_listeners.begin(), m_listeners.end(), [&](const Entry& l) { return l.id == e.id; })) {
+            if (std::any_of(m_listeners.begin(), m_listeners.end(),
+                            [&](const Entry& l) { return l.id == e.id; })) {
                 (*e.fn)(args...);
             }
         }

@@ -131,7 +131,8 @@ void SimulatedAdMediation::loadInterstitial() {
 
 void SimulatedAdMediation::showInterstitial() {
     if (m_fullScreen != FullScreen::None || !m_interstitialReady) {
-        const std::string why = m_fullScreen != FullScreen::None ? "another ad is open" : "no interstitial ready";
+        const std::string why =
+            m_fullScreen != FullScreen::None ? "another ad is open" : "no interstitial ready";
         schedule(0, [this, why] { interstitialShowFailed.raise(why); });
         return;
     }
@@ -180,7 +181,8 @@ std::string SimulatedAdMediation::nextRewardedOutcome() {
 
 void SimulatedAdMediation::showRewardedVideo(std::string_view placement) {
     if (m_fullScreen != FullScreen::None || !m_rewardedAvailable) {
-        const std::string why = m_fullScreen != FullScreen::None ? "another ad is open" : "no rewarded video ready";
+        const std::string why =
+            m_fullScreen != FullScreen::None ? "another ad is open" : "no rewarded video ready";
         schedule(0, [this, why] { rewardedVideoShowFailed.raise(why); });
         return;
     }

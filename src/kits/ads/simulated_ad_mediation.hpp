@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/ads/ad_mediation.hpp"
+
 #include "platform/component.hpp"
 #include "platform/random.hpp"
 
