@@ -2,6 +2,7 @@
 
 #include "kits/character/character_components.hpp"
 #include "kits/navigation/navigation_components.hpp"
+#include "kits/vehicles/vehicle_components.hpp"
 
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
@@ -26,6 +27,10 @@
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
+#include "vehicles/ai_contoller.hpp"
+#include "vehicles/bike_components.hpp"
+#include "vehicles/car_components.hpp"
+#include "vehicles/steer_reset.hpp"
 
 namespace kex {
 
@@ -33,6 +38,7 @@ void registerGameComponents() {
     engine::registerPlatformComponents();
     kit::registerCharacterComponents();
     kit::registerNavigationComponents();
+    kit::registerVehicleComponents();
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
@@ -55,6 +61,10 @@ void registerGameComponents() {
     registry.add<AdsManager>();
     registry.add<CityMarker>();
     registry.add<CityMap>();
+    registry.add<AIContoller>();
+    registry.add<CarComponents>();
+    registry.add<BikeComponents>();
+    registry.add<steerReset>();
     CityMap::nameLayers();
 }
 
