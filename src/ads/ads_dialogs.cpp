@@ -123,7 +123,7 @@ void AdsManager::LoadScene(int sceneIndex) {
 void AdsManager::CheckConsent() {
     engine::WebRequestOptions options;
     options.maxBytes = kGeoIpMaxBytes;
-    options.timeoutSeconds = kGeoIpTimeoutSeconds;
+    options.timeoutSeconds = geoIpTimeoutSeconds;
     const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(geoIpUrl, options);
     request->onComplete(*this, [this](engine::WebRequest& r) { countryReply(r); });
 }

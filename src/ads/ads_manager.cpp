@@ -26,6 +26,7 @@ void AdsManager::fields(engine::FieldVisitor& visitor) {
     visitor.field("storeAppDetailsUrl", storeAppDetailsUrl);
     visitor.field("geoIpUrl", geoIpUrl);
     visitor.field("checkConsentAtStart", checkConsentAtStart);
+    visitor.field("geoIpTimeoutSeconds", geoIpTimeoutSeconds);
 }
 
 void AdsManager::awake() {

@@ -74,7 +74,7 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     std::string geoIpUrl{"https://geoip.kexcity.example/json/"};
     /// Largest geo-IP reply read.
     static constexpr std::size_t kGeoIpMaxBytes = std::size_t{16} << 10;
-    static constexpr float kGeoIpTimeoutSeconds = 10.0f;
+    float geoIpTimeoutSeconds{10.0f};
 
     /// The template every pop-up is made from (its root holds a DialogBox).
     std::shared_ptr<engine::Prefab> DialogBox;
