@@ -12,12 +12,12 @@ namespace kex::scenes {
 
 namespace {
 
-/// The menu's pieces in the order they are built; a new screen adds its line here.
-constexpr std::array<MenuPiece, 4> kMenuPieces{
-    addStartButton,
-    addSettingsScreen,
-    addMusicSwitch,
-    addButtonClick,
+/// The menu's pieces in the order they are built, each drawn over the ones before: the full-screen
+/// panels come after the title screen's overlays so they cover them. A new screen adds its line here.
+constexpr std::array<MenuPiece, 13> kMenuPieces{
+    addMainMenuScreen,   addStartButton, addMusicSwitch,     addButtonClick,    addLoadingBar,
+    addLevelScreen,      addModeScreen,  addCharacterScreen, addPlayerCarousel, addSettingsScreen,
+    addStatisticsScreen, addExitScreen,  addMenuPopUps,
 };
 
 } // namespace

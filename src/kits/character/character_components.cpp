@@ -4,6 +4,7 @@
 #include "kits/character/character_mover.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/melee_manager.hpp"
+#include "kits/character/projectile.hpp"
 #include "kits/character/shooter_manager.hpp"
 #include "kits/character/third_person_camera.hpp"
 #include "kits/character/third_person_controller.hpp"
@@ -25,6 +26,7 @@ void registerCharacterComponents() {
     registry.add<CharacterMover>();
     registry.add<ThirdPersonInput>();
     registry.add<ThirdPersonCamera>();
+    registry.add<Projectile>();
 }
 
 } // namespace kit

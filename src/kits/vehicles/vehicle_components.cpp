@@ -1,0 +1,18 @@
+#include "kits/vehicles/vehicle_components.hpp"
+
+#include "kits/vehicles/ai_vehicle.hpp"
+#include "kits/vehicles/car_controller.hpp"
+#include "kits/vehicles/spawned_traffic.hpp"
+
+#include "platform/registry.hpp"
+
+namespace kit {
+
+void registerVehicleComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    registry.add<AIVehicle>();
+    registry.add<CarController>();
+    registry.add<SpawnedTraffic>();
+}
+
+} // namespace kit
