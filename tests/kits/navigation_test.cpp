@@ -279,6 +279,28 @@ TEST_F(NavigationTest, ACarvingObstacleOnOneOfTwoWaysSendsPathsTheOtherWay) {
     EXPECT_LT(Vector3::distance(agent.transform().position(), north), 0.5f) << "and arrives";
 }
 
+TEST_F(NavigationTest, AgentsBeyondTheCrowdsCapacityOrWidthAreRefusedWithAWarning) {
+    auto& settings = GameObject::create("Nav").addComponent<kit::NavMeshSettings>();
+    settings.crowdCapacity = 2;
+    settings.maxAgentRadius = 0.6f;
+    ASSERT_TRUE(mesh().rebuild());
+    NavMeshAgent& a = agentAt("A", {-2, 0, -12});
+    NavMeshAgent& b = agentAt("B", {0, 0, -12});
+    NavMeshAgent& c = agentAt("C", {2, 0, -12});
+    NavMeshAgent& wide = agentAt("Wide", {4, 0, -12});
+    wide.radius = 0.8f;
+    runtime.runFor(0.2f);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_TRUE(b.isOnNavMesh());
+    EXPECT_FALSE(c.isOnNavMesh()) << "the crowd holds two";
+    EXPECT_FALSE(wide.isOnNavMesh()) << "wider than the crowd's widest";
+    EXPECT_EQ(logs.countContaining("the crowd is full"), 1);
+    EXPECT_EQ(logs.countContaining("wider than the crowd's largest agent radius"), 1);
+    engine::Object::destroy(a.gameObject());
+    runtime.runFor(0.2f);
+    EXPECT_TRUE(c.isOnNavMesh()) << "a freed slot takes the waiting agent";
+}
+
 TEST_F(NavigationTest, ABakedMeshLoadsTheSamePolygonsAndAStaleOneIsRebuilt) {
     NavMesh& m = mesh();
     const int polygons = m.polygonCount();

@@ -77,7 +77,7 @@ TEST(RestingTest, ABoxAtRestStaysWithinHalfAMillimetreForAMinute) {
     }
 }
 
-TEST(RestingTest, AColumnOfTenBoxesStandsAMinute) {
+TEST(RestingTest, AColumnOfTenBoxesStandsAMinuteWithItsTopWithinACentimetre) {
     for (const GroundCase& c : kGrounds) {
         SCOPED_TRACE(c.name);
         Runtime local;
@@ -85,9 +85,7 @@ TEST(RestingTest, AColumnOfTenBoxesStandsAMinute) {
         const std::vector<Rigidbody*> column = addColumn(10);
         const Vector3 top = column.back()->transform().position();
         local.runFor(60.0f, kex::test::kPhysicsStep);
-        // It stands, its top within a hand's width of where it was put (settling included).
-        EXPECT_LT(Vector3::distance(column.back()->transform().position(), top), 0.1f);
-        EXPECT_NEAR(column.back()->transform().position().y, top.y, 0.02f);
+        EXPECT_LT(Vector3::distance(column.back()->transform().position(), top), 0.01f);
     }
 }
 

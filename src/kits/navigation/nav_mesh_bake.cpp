@@ -7,19 +7,25 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace kit {
 
 namespace {
 
 constexpr std::uint32_t kMagic = 0x564e584bu; // "KXNV"
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kMaxTileBytes = 64u * 1024u * 1024u;
 
+/// FNV-1a over eight bytes at a time (then the tail byte by byte): any changed byte changes it.
 std::uint64_t digest(const unsigned char* data, std::size_t size) {
     std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + i, sizeof word);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < size; ++i) {
         h = (h ^ data[i]) * 1099511628211ull;
     }
     return h;
@@ -96,6 +102,23 @@ bool NavMesh::bake(const std::string& path, std::string& why) const {
             w.put(tile->data, static_cast<std::size_t>(tile->dataSize));
         }
     }
+    // The built polygons too, so a load skips rebuilding every tile from its layers.
+    const dtNavMesh& navMesh = *m_detour->navMesh;
+    std::int32_t meshTiles = 0;
+    for (int i = 0; i < navMesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = navMesh.getTile(i);
+        if (tile != nullptr && tile->header != nullptr && tile->data != nullptr) {
+            ++meshTiles;
+        }
+    }
+    w.put(meshTiles);
+    for (int i = 0; i < navMesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = navMesh.getTile(i);
+        if (tile != nullptr && tile->header != nullptr && tile->data != nullptr) {
+            w.put(static_cast<std::int32_t>(tile->dataSize));
+            w.put(tile->data, static_cast<std::size_t>(tile->dataSize));
+        }
+    }
     w.put(digest(w.bytes.data(), w.bytes.size()));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
@@ -114,8 +137,19 @@ bool NavMesh::loadBaked(const std::string& path, const NavGeometry& geometry, co
         why = "cannot be read";
         return false;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    // Read whole in one go: a city's file runs to a few hundred megabytes.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (length < 0) {
+        why = "cannot be read";
+        return false;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        why = "cannot be read";
+        return false;
+    }
     if (bytes.size() < sizeof(std::uint64_t) ||
         digest(bytes.data(), bytes.size() - sizeof(std::uint64_t)) != [&] {
             std::uint64_t stored = 0;
@@ -162,39 +196,55 @@ bool NavMesh::loadBaked(const std::string& path, const NavGeometry& geometry, co
         why = "holds settings Detour refuses";
         return false;
     }
-    std::vector<dtCompressedTileRef> refs;
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t size = 0;
+    // One reader for both kinds of tile: a size, then that many bytes copied into Detour's own memory.
+    auto readTile = [&](unsigned char*& data, std::int32_t& size) {
         const unsigned char* src = nullptr;
-        if (!r.get(size) || size <= static_cast<std::int32_t>(sizeof(dtTileCacheLayerHeader)) ||
-            static_cast<std::size_t>(size) > kMaxTileBytes ||
+        if (!r.get(size) || size <= 0 || static_cast<std::size_t>(size) > kMaxTileBytes ||
             (src = r.take(static_cast<std::size_t>(size))) == nullptr) {
             why = "is damaged";
             return false;
         }
-        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
+        data = static_cast<unsigned char*>(dtAlloc(static_cast<std::size_t>(size), DT_ALLOC_PERM));
         if (data == nullptr) {
             why = "is too large";
             return false;
         }
         std::memcpy(data, src, static_cast<std::size_t>(size));
-        dtCompressedTileRef ref = 0;
-        if (dtStatusFailed(detour->tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
+        return true;
+    };
+    for (std::int32_t i = 0; i < count; ++i) {
+        unsigned char* data = nullptr;
+        std::int32_t size = 0;
+        if (!readTile(data, size)) {
+            return false;
+        }
+        if (size <= static_cast<std::int32_t>(sizeof(dtTileCacheLayerHeader)) ||
+            dtStatusFailed(detour->tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             dtFree(data);
             why = "holds a tile Detour refuses";
             return false;
         }
-        refs.push_back(ref);
+    }
+    std::int32_t meshTiles = 0;
+    if (!r.get(meshTiles) || meshTiles < 0 || meshTiles > detour->meshParams.maxTiles) {
+        why = "is damaged";
+        return false;
+    }
+    for (std::int32_t i = 0; i < meshTiles; ++i) {
+        unsigned char* data = nullptr;
+        std::int32_t size = 0;
+        if (!readTile(data, size)) {
+            return false;
+        }
+        if (dtStatusFailed(detour->navMesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            why = "holds a tile Detour refuses";
+            return false;
+        }
     }
     if (!r.atEnd()) {
         why = "is damaged";
         return false;
-    }
-    for (dtCompressedTileRef ref : refs) {
-        if (dtStatusFailed(detour->tileCache->buildNavMeshTile(ref, detour->navMesh))) {
-            why = "holds a tile that does not build";
-            return false;
-        }
     }
     m_detour = std::move(detour);
     m_boundsMin = bmin;

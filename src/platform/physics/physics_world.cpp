@@ -103,11 +103,12 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_uniq
     // the other.
     solver.m_solverMode |=
         SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
-    // Stacks: ten iterations leave a column of boxes short of its support at every step, and pushing
-    // overlaps apart at a fifth per step feeds a rocking that topples it. Twenty iterations and a tenth
-    // per step let it settle. Only touching pairs pay for the iterations.
+    // Stacks: ten iterations leave a column of boxes short of its support at every step, and solving its
+    // contacts in the same order every time tips it the same way every time, until it rocks and falls.
+    // Twenty iterations in a shuffled order (the same shuffle in every run: the world's own seed) let it
+    // stand. Only touching pairs pay for the iterations.
+    solver.m_solverMode |= SOLVER_RANDMIZE_ORDER;
     solver.m_numIterations = 20;
-    solver.m_erp2 = 0.1f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
