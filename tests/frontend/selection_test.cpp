@@ -269,9 +269,11 @@ TEST_F(SelectionTest, LoadingBarStartsOneLoadAndOnePlacementHoweverOftenPressed)
     EXPECT_EQ(ads.requestCount("OnLoading"), 1);
     float lastFill = 0.0f;
     bool rose = false;
+    // The bar goes with its scene once the load is done: read it only while it lives.
+    const engine::Ref<LoadingBar> alive(&bar);
     for (int i = 0; i < 120 && runtime.scenes().activeScene().name() != "Gameplay"; ++i) {
         runtime.step(kFrame);
-        if (bar.loadingSlider) {
+        if (alive && bar.loadingSlider) {
             rose = rose || bar.loadingSlider->fillAmount() > lastFill;
             lastFill = bar.loadingSlider->fillAmount();
         }
