@@ -5,6 +5,7 @@
 #include "kits/vehicles/spawned_traffic.hpp"
 #include "kits/vehicles/traffic_driver.hpp"
 #include "kits/vehicles/traffic_network.hpp"
+#include "kits/vehicles/traffic_spawner.hpp"
 
 #include "platform/registry.hpp"
 
@@ -17,6 +18,7 @@ void registerVehicleComponents() {
     registry.add<SpawnedTraffic>();
     registry.add<TrafficNetwork>();
     registry.add<TrafficDriver>();
+    registry.add<TrafficSpawner>();
 }
 
 } // namespace kit
