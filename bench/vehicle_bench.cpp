@@ -6,6 +6,7 @@
 #include "kits/vehicles/car_controller.hpp"
 #include "kits/vehicles/traffic_driver.hpp"
 #include "kits/vehicles/traffic_network.hpp"
+
 #include "platform/game_object.hpp"
 #include "platform/physics/plane_collider.hpp"
 #include "platform/runtime.hpp"
@@ -41,8 +42,8 @@ void buildTown(int n, bool driven) {
         // Facing along the ring (anticlockwise seen from above: +a direction).
         const float yaw = -a * 57.29578f;
         kex::test::CarRig car = kex::test::CarRig::build("car" + std::to_string(c),
-                                                         {radius * std::cos(a), 0.9f, radius * std::sin(a)}, yaw,
-                                                         kit::VehicleStatus::AI);
+                                                         {radius * std::cos(a), 0.9f, radius * std::sin(a)},
+                                                         yaw, kit::VehicleStatus::AI);
         auto& driver = car.root->addComponent<kit::TrafficDriver>();
         if (!driven) {
             driver.setEnabled(false);
@@ -61,8 +62,12 @@ void runTraffic(benchmark::State& state, bool driven) {
     state.counters["cars"] = static_cast<double>(state.range(0));
 }
 
-void BM_AITrafficTick(benchmark::State& state) { runTraffic(state, true); }
-void BM_WheelsOnlyTick(benchmark::State& state) { runTraffic(state, false); }
+void BM_AITrafficTick(benchmark::State& state) {
+    runTraffic(state, true);
+}
+void BM_WheelsOnlyTick(benchmark::State& state) {
+    runTraffic(state, false);
+}
 
 BENCHMARK(BM_AITrafficTick)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WheelsOnlyTick)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
