@@ -3,6 +3,7 @@
 #include "flight/g_aircraft.hpp"
 #include "flight/g_pivot.hpp"
 #include "platform/game_object.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/registry.hpp"
@@ -755,6 +756,60 @@ TEST_F(Autopilot, PointerModesLogOnlyWithDebugNodes) {
     controller->step({});
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_EQ(log.texts()[0], "0.106225 // 0.5 // 0 // 0");
+}
+
+} // namespace
+
+namespace {
+
+/// A whole aircraft stepped by the runtime: the controller's writes pass through the aircraft's input step
+/// and reach its elevator pivot in the same physics step only where the channel's source is `user`.
+class AutopilotInFlight : public kex::test::AircraftScene {
+  protected:
+    void SetUp() override {
+        AircraftScene::SetUp();
+        plane = &GameObject::create("plane");
+        plane->addComponent<engine::Rigidbody>().setIsKinematic(true);
+        GameObject& node = kex::test::childNode(*plane, "elevator");
+        auto& pivot = node.addComponent<GPivot>();
+        pivot.id = "elev";
+        pivot.ch1Source = GPivot::TAxisSource::elevator;
+        pivot.ch1PivotAngleWhenMin = -20.0f;
+        pivot.ch1PivotAngleWhenMax = 20.0f;
+        aircraft = &plane->addComponent<GAircraft>();
+        aircraft->globalDebugNodes = false;
+        controller = &plane->addComponent<GAircraftController>();
+        // The pointer at the screen's top: the touch mode pulls the elevator toward 1.
+        runtime.system<engine::InputSystem>().setMousePosition({640, 720});
+    }
+
+    GameObject* plane{nullptr};
+    GAircraft* aircraft{nullptr};
+    GAircraftController* controller{nullptr};
+};
+
+TEST_F(AutopilotInFlight, TouchWriteReachesThePivotOnlyWithAUserSource) {
+    struct Case {
+        const char* reason;
+        GAircraft::TAxisSource source;
+        float angle;
+    };
+    const Case cases[] = {
+        // Output 0.5 × 0.5 + 0.5 × 1 = 0.75 stands: -20 + 40 × 0.75.
+        {"user source keeps the controller's output", GAircraft::TAxisSource::user, 10.0f},
+        // The input step replaces the output from the (centred) axis.
+        {"axis source recomputes the output", GAircraft::TAxisSource::inv_axis, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        aircraft->inputElevatorSource = c.source;
+        aircraft->inputElevator_output = 0.5f;
+        aircraft->inputElevator_internal = 0.5f;
+        controller->type = GAircraftController::TAircraftControllerType::basic_touch_control;
+        runtime.step(0.02f);
+        EXPECT_NEAR(GPivot::getAnyPivot("elev"), c.angle, 1e-4f);
+        EXPECT_TRUE(std::isfinite(aircraft->inputThrottle_output));
+    }
 }
 
 } // namespace
