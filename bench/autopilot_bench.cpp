@@ -42,7 +42,8 @@ void BM_AutopilotStep(benchmark::State& state) {
         controller.step(pointer);
         benchmark::DoNotOptimize(controller.auto_ailerons_filtered);
     }
-    state.SetLabel(std::string(kex::GAircraftController::kTypeNames[static_cast<std::size_t>(state.range(0))]));
+    state.SetLabel(
+        std::string(kex::GAircraftController::kTypeNames[static_cast<std::size_t>(state.range(0))]));
     kex::resetFlightStatics();
 }
 BENCHMARK(BM_AutopilotStep)->DenseRange(0, 9);
