@@ -1,6 +1,7 @@
 #include "window_flight.hpp"
 #include "window_game.hpp"
 
+#include "ads/promo_tool.hpp"
 #include "flight/tools/flight_tool.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/city_tool.hpp"
@@ -31,6 +32,7 @@ constexpr std::string_view kUsage =
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
     "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
     "       kexcity nav SCENE|FILE [--path A B] [--sample P R] [--bake OUT]   check a navigation mesh\n"
+    "       kexcity promo check FILE|URL [--app-id ID]   check a promotion list\n"
     "\n"
     "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
     "without a window instead: it presses the menu's gameplay button and prints the scenes it went\n"
@@ -159,6 +161,9 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "city") {
         return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "promo") {
+        return kex::runPromoTool(all.subspan(1), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "nav") {
         return kex::runNavTool(all.subspan(1), std::cout, std::cerr);
