@@ -3,6 +3,7 @@
 #include "kits/character/action_trigger.hpp"
 #include "kits/character/character_mover.hpp"
 #include "kits/character/enemy_ai.hpp"
+#include "kits/character/gun.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/projectile.hpp"
 #include "kits/character/shooter_manager.hpp"
@@ -27,6 +28,7 @@ void registerCharacterComponents() {
     registry.add<ThirdPersonInput>();
     registry.add<ThirdPersonCamera>();
     registry.add<Projectile>();
+    registry.add<Gun>();
 }
 
 } // namespace kit
