@@ -5,6 +5,7 @@
 #include "kits/navigation/navigation_components.hpp"
 #include "kits/vehicles/vehicle_components.hpp"
 
+#include "ads/ads_components.hpp"
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
@@ -65,7 +66,7 @@ void registerGameComponents() {
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
     registerFrontendComponents();
-    registry.add<AdsManager>();
+    registerAdsComponents();
     registry.add<CityMarker>();
     registry.add<CityMap>();
     registry.add<AIContoller>();
