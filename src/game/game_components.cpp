@@ -1,10 +1,13 @@
 #include "game/game_components.hpp"
 
 #include "kits/character/character_components.hpp"
+#include "kits/minimap/minimap_marker.hpp"
 #include "kits/navigation/navigation_components.hpp"
+#include "kits/vehicles/vehicle_components.hpp"
 
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
+#include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
@@ -19,12 +22,18 @@
 #include "game/scene_loading.hpp"
 #include "game/settings.hpp"
 #include "game/sound_controller.hpp"
+#include "missions/check_points_pim.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
+#include "missions/test_destroy.hpp"
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
+#include "vehicles/ai_contoller.hpp"
+#include "vehicles/bike_components.hpp"
+#include "vehicles/car_components.hpp"
+#include "vehicles/steer_reset.hpp"
 
 namespace kex {
 
@@ -32,6 +41,7 @@ void registerGameComponents() {
     engine::registerPlatformComponents();
     kit::registerCharacterComponents();
     kit::registerNavigationComponents();
+    kit::registerVehicleComponents();
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
@@ -46,13 +56,22 @@ void registerGameComponents() {
     registry.add<LoadNewSceneStart>();
     registry.add<MenuScript>();
     registry.add<MissionPoint>();
+    registry.add<CheckPointsPim>();
+    registry.add<TestDestroy>();
+    registry.add<GetMissionPim>();
+    registry.add<kit::MinimapMarker>();
     registry.add<TargetLocator>();
     registry.add<FadePim>();
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
+    registerFrontendComponents();
     registry.add<AdsManager>();
     registry.add<CityMarker>();
     registry.add<CityMap>();
+    registry.add<AIContoller>();
+    registry.add<CarComponents>();
+    registry.add<BikeComponents>();
+    registry.add<steerReset>();
     CityMap::nameLayers();
 }
 

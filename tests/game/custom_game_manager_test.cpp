@@ -501,6 +501,8 @@ TEST_F(GameplayTest, ASoundToggleThatOutlivesItsScreenReachesNothing) {
 TEST_F(GameplayTest, CurrentMissionNumberSurvivesSceneChangesUntilTheMenuButtonResetsIt) {
     play(0, 7);
     ASSERT_EQ(CustomGameManager::currentMissionNumber, 7);
+    // A menu seen before: only the first menu of a profile resets the mission number.
+    ProfileStore::instance().writeInt("MissionSet", 1);
     runtime.scenes().loadScene(SceneNames::kMainMenu);
     runtime.step(kFrame);
     EXPECT_EQ(CustomGameManager::Instance.get(), nullptr) << "the controller ends with its scene";
