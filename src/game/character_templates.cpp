@@ -129,8 +129,8 @@ struct RagdollLink {
     const char* parent;
     Vector3 anchor; ///< m, from the bone's centre: the end it hangs by
     bool hinge;
-    float swing1; ///< degrees about the frame's z (cone) ; hinge: least angle
-    float swing2; ///< degrees about the frame's y (cone) ; hinge: largest angle
+    float swing1; ///< degrees about the frame's z (cone); hinge: least angle
+    float swing2; ///< degrees about the frame's y (cone); hinge: largest angle
     float twist;  ///< degrees (cone)
 };
 

@@ -150,6 +150,25 @@ TEST_F(JointScene, TwoJoinedBodiesStayJoinedThroughARebuildAndComeApartWhenOneIs
     EXPECT_LT(swinging.transform().position().y, 0.0f) << "it falls free";
 }
 
+TEST_F(JointScene, AConnectedBodyNamedByPathIsFoundWhenTheJointIsBuilt) {
+    GameObject& rig = GameObject::create("rig");
+    Rigidbody& post = addBar("post");
+    Rigidbody& arm = addBar("arm", 1.0f);
+    post.transform().setParent(&rig.transform(), true);
+    arm.transform().setParent(&rig.transform(), true);
+    auto& hinge = arm.gameObject().addComponent<HingeJoint>();
+    hinge.anchor = {-0.5f, 0, 0};
+    hinge.axis = {0, 0, 1};
+    hinge.connectedBody.setPath("../post");
+    steps(30);
+    EXPECT_TRUE(hinge.isBuilt());
+    EXPECT_EQ(hinge.connectedBody.get(), &post.gameObject());
+    // Both fall: tied to the world, the arm's end would have stayed up at the pin.
+    EXPECT_LT(anchorOf(hinge).y, 1.0f);
+    EXPECT_LT(Vector3::distance(anchorOf(hinge), post.transform().transformPoint({0.5f, 0, 0})), 0.05f)
+        << "held by the post's end";
+}
+
 /// Bit patterns of every link's pose after a few seconds of a swinging chain.
 std::vector<std::uint32_t> swingChain() {
     Runtime runtime;

@@ -61,6 +61,9 @@ void PhysicsWorld::buildJoints() {
         if (a == nullptr || a->m_world != this || !a->m_body) {
             continue; // built once its body is
         }
+        if (!j->connectedBody.path().empty() && !j->connectedBody.searched()) {
+            j->connectedBody.resolve(*j, "connectedBody"); // named by a scene or model file
+        }
         GameObject* other = j->connectedBody.get();
         Rigidbody* b = other != nullptr ? other->getComponent<Rigidbody>() : nullptr;
         if (other != nullptr && (b == nullptr || b->m_world != this || !b->m_body)) {
