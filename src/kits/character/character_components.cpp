@@ -4,6 +4,7 @@
 #include "kits/character/character_mover.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/gun.hpp"
+#include "kits/character/hit_box.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/projectile.hpp"
 #include "kits/character/shooter_manager.hpp"
@@ -29,6 +30,7 @@ void registerCharacterComponents() {
     registry.add<ThirdPersonCamera>();
     registry.add<Projectile>();
     registry.add<Gun>();
+    registry.add<HitBox>();
 }
 
 } // namespace kit
