@@ -12,6 +12,7 @@
 #include "kits/character/third_person_controller.hpp"
 #include "kits/character/third_person_input.hpp"
 #include "kits/character/weapon_collector.hpp"
+#include "kits/character/weapon_pickup.hpp"
 
 #include "platform/registry.hpp"
 
@@ -31,6 +32,7 @@ void registerCharacterComponents() {
     registry.add<Projectile>();
     registry.add<Gun>();
     registry.add<HitBox>();
+    registry.add<WeaponPickup>();
 }
 
 } // namespace kit
