@@ -23,6 +23,10 @@ void AdsManager::fields(engine::FieldVisitor& visitor) {
     visitor.field("isBannerShowing", isBannerShowing);
     visitor.field("countryCode", countryCode);
     visitor.field("adsManagerVersion", adsManagerVersion);
+    visitor.field("storeAppDetailsUrl", storeAppDetailsUrl);
+    visitor.field("geoIpUrl", geoIpUrl);
+    visitor.field("checkConsentAtStart", checkConsentAtStart);
+    visitor.field("geoIpTimeoutSeconds", geoIpTimeoutSeconds);
 }
 
 void AdsManager::awake() {
@@ -68,6 +72,11 @@ void AdsManager::start() {
     }
     Init();
     LoadSettings();
+    // The country is looked up once a run: here, after the one manager of the run has started.
+    if (checkConsentAtStart && !m_consentChecked) {
+        m_consentChecked = true;
+        CheckConsent();
+    }
 }
 
 void AdsManager::subscribe() {

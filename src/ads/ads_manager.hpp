@@ -8,6 +8,7 @@
 #include "platform/component.hpp"
 #include "platform/object.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,10 +18,14 @@
 
 namespace engine {
 class GameObject;
-}
+class Sprite;
+class WebRequest;
+struct Prefab;
+} // namespace engine
 
 namespace kex {
 
+class DialogBox;
 using kit::AdMediation;
 using kit::BannerPosition;
 
@@ -57,6 +62,29 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     /// The player's two-letter country, empty until a lookup succeeds.
     std::string countryCode;
     std::string adsManagerVersion{"2.1"};
+
+    static constexpr std::string_view kDefaultStoreAppDetailsUrl =
+        "https://store.kexcity.example/apps/details?id=";
+    /// The store's app-details page; the application's identifier is appended (query key "id").
+    std::string storeAppDetailsUrl{kDefaultStoreAppDetailsUrl};
+    /// Look the country up once the manager has started (the boot scene's manager does; one made in
+    /// code, as in tests, stays off the network).
+    bool checkConsentAtStart{false};
+    /// The geo-IP JSON service (its reply carries "countryCode").
+    std::string geoIpUrl{"https://geoip.kexcity.example/json/"};
+    /// Largest geo-IP reply read.
+    static constexpr std::size_t kGeoIpMaxBytes = std::size_t{16} << 10;
+    float geoIpTimeoutSeconds{10.0f};
+
+    /// The template every pop-up is made from (its root holds a DialogBox).
+    std::shared_ptr<engine::Prefab> DialogBox;
+    /// The loading overlay (its root holds a Loading).
+    std::shared_ptr<engine::Prefab> Loading;
+
+    /// Countries whose players are asked their age before consent is recorded, compared exactly.
+    static constexpr std::string_view kConsentCountries[] = {
+        "BE", "EL", "LT", "PT", "BG", "ES", "LU", "RO", "CZ", "FR", "HU", "SI", "DK", "HR", "MT", "SK",
+        "DE", "IT", "NL", "FI", "EE", "CY", "AT", "SE", "IE", "LV", "PL", "UK", "CH", "NO", "IS", "LI"};
     /// Canvas under which dialogs and loading overlays are parented; screens set it.
     engine::Ref<engine::GameObject> CanvasObj;
     RewardType _rewardType{RewardType::Cash};
@@ -110,6 +138,30 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     void SetCanvas(engine::GameObject* canvas);
     [[nodiscard]] engine::GameObject* GetCanvas() const;
 
+    /// Instantiates the Loading template under CanvasObj and starts its scene load.
+    void LoadScene(std::string_view sceneName);
+    void LoadScene(int sceneIndex);
+
+    /// A generic dialog: one button with an instruction when the negative text is empty, one button
+    /// without when the instruction is empty, else the full form without a bottom line.
+    engine::GameObject* ShowPopUp(std::string_view popUpName, std::string_view heading,
+                                  std::string_view positiveButtonText, std::string_view negativeButtonText,
+                                  std::string_view instruction, std::shared_ptr<engine::Sprite> image);
+    void ShowRateUsPopUp();
+    void ShowIPPermissionPopUp();
+    void ShowAgePopUp();
+    void AskConsent();
+    /// Would open the "Consent" dialog; nothing in the game opens it, so it shows nothing.
+    void ShowConsentPopUp();
+    void BeforeShowingAd();
+
+    /// Looks the player's country up, then runs StartConsent().
+    void CheckConsent();
+    /// Asks the age question in a listed country while no consent is recorded.
+    void StartConsent();
+    void SetConsent(bool consent);
+    void IPPermissionResult(bool permission);
+
     /// Installs the ad network (none by default); an enabled manager moves its subscriptions to it.
     void setMediation(std::shared_ptr<AdMediation> mediation);
     [[nodiscard]] AdMediation* mediation() const { return m_mediation.get(); }
@@ -127,6 +179,8 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     void subscribe();
     void unsubscribe();
     void armReward();
+    void countryReply(engine::WebRequest& request);
+    engine::GameObject* openDialog(const std::function<void(kex::DialogBox&)>& fill);
 
     std::shared_ptr<AdMediation> m_mediation;
     std::vector<std::string> m_requests;
@@ -134,6 +188,7 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     int m_rewardedListener{0};
     std::vector<std::function<void()>> m_unsubscribers;
     AdMediation* m_subscribedTo{nullptr};
+    bool m_consentChecked{false};
 };
 
 } // namespace kex

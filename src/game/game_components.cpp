@@ -1,6 +1,7 @@
 #include "game/game_components.hpp"
 
 #include "kits/character/character_components.hpp"
+#include "kits/minimap/minimap_marker.hpp"
 #include "kits/navigation/navigation_components.hpp"
 #include "kits/vehicles/vehicle_components.hpp"
 
@@ -21,9 +22,11 @@
 #include "game/scene_loading.hpp"
 #include "game/settings.hpp"
 #include "game/sound_controller.hpp"
+#include "missions/check_points_pim.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
+#include "missions/test_destroy.hpp"
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
@@ -53,6 +56,10 @@ void registerGameComponents() {
     registry.add<LoadNewSceneStart>();
     registry.add<MenuScript>();
     registry.add<MissionPoint>();
+    registry.add<CheckPointsPim>();
+    registry.add<TestDestroy>();
+    registry.add<GetMissionPim>();
+    registry.add<kit::MinimapMarker>();
     registry.add<TargetLocator>();
     registry.add<FadePim>();
     registry.add<UIGamePlayManager>();

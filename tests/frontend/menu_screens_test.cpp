@@ -292,10 +292,31 @@ TEST_F(MenuScreensTest, AlertBoxClosesOnlyOnOkAndDropsItsListenerWhenHidden) {
     EXPECT_EQ(box.actionBtn->onClick().listenerCount(), 1) << "rebound once when shown again";
 }
 
-/// Writes down the level lines of scene loads.
+/// Writes down the level lines of scene loads; counts the cash events every such screen heard.
 class LoadScreen : public UIBaseScreen {
     ENGINE_COMPONENT(LoadScreen)
+  public:
+    static inline int cashHeard{0};
+    void PlayerCashUpdated(int /*cash*/) override { ++cashHeard; }
 };
+
+TEST_F(MenuScreensTest, AScreenWhoseSceneWasUnloadedHearsNothingMore) {
+    runtime.scenes().addToBuild("First",
+                                [](engine::Scene&) { GameObject::create("A").addComponent<LoadScreen>(); });
+    runtime.scenes().addToBuild("Second", [](engine::Scene&) {});
+    runtime.scenes().loadSceneImmediate(0);
+    LoadScreen::cashHeard = 0;
+    EventHandlers::updateCash(1);
+    EXPECT_EQ(LoadScreen::cashHeard, 1);
+    runtime.scenes().loadScene(1);
+    runtime.step(kFrame);
+    EventHandlers::updateCash(1);
+    EXPECT_EQ(LoadScreen::cashHeard, 1) << "its scene is gone";
+    EXPECT_TRUE(EventHandlers::OnCashUpdated.empty());
+    runtime.scenes().loadScene(0);
+    runtime.step(kFrame);
+    EXPECT_EQ(LoadScreen::cashHeard, 1) << "no stale scene-loaded listener runs for the gone screen";
+}
 
 TEST_F(MenuScreensTest, EachSceneLoadAddsThePreviousScenesTimeOnceWhateverTheScreenCount) {
     runtime.scenes().addToBuild("First", [](engine::Scene&) {

@@ -114,5 +114,33 @@ TEST(FadePimTest, ArrestFadeGoesInShowsTheArrestThenGoesOut) {
     EXPECT_EQ(image.color().a, 0.0f);
 }
 
+TEST(FadePimTest, SecondFadeInDuringAFadeStartsNoSecondFadeOut) {
+    engine::Runtime runtime;
+    GameObject& managerObject = GameObject::create("GameManager");
+    auto& manager = managerObject.addComponent<CustomGameManager>();
+    GameObject& arrested = GameObject::create("ArrestedAnimation");
+    arrested.setActive(false);
+    manager.arrestedAnim = &arrested;
+    GameObject& go = GameObject::create("Fade");
+    auto& fade = go.addComponent<FadePim>();
+    GameObject& fader = GameObject::create("Fader");
+    auto& image = fader.addComponent<engine::Image>();
+    fade.fader = &fader;
+    runtime.step(kFrame);
+
+    fade.fadeIn();
+    runtime.runFor(0.5f, kFrame);
+    fade.fadeIn(); // arrested again while the first fade is still going in
+    runtime.runFor(2.4f, kFrame);
+    EXPECT_FALSE(fade.fadingOut());
+    EXPECT_FALSE(fader.activeSelf()) << "one fade-out, done";
+    EXPECT_EQ(image.color().a, 0.0f);
+    arrested.setActive(false);
+    runtime.runFor(1.5f, kFrame);
+    EXPECT_FALSE(arrested.activeSelf()) << "no second fade-out shows the arrest again";
+    EXPECT_FALSE(fader.activeSelf());
+    EXPECT_EQ(image.color().a, 0.0f);
+}
+
 } // namespace
 } // namespace kex

@@ -29,6 +29,8 @@ void addLevelScreen(MenuBuild& menu);
 void addModeScreen(MenuBuild& menu);
 void addCharacterScreen(MenuBuild& menu);
 void addPlayerCarousel(MenuBuild& menu);
+void addPlayerStore(MenuBuild& menu);
+void addWeaponList(MenuBuild& menu);
 void addStartButton(MenuBuild& menu);
 void addSettingsScreen(MenuBuild& menu);
 void addStatisticsScreen(MenuBuild& menu);

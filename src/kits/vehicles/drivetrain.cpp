@@ -5,6 +5,11 @@
 
 namespace kit {
 
+namespace {
+/// Share of the band between the shift points at which a closed throttle shifts up.
+constexpr float kEarliestUpShift = 0.6f;
+} // namespace
+
 std::optional<std::string> drivetrainFault(const EngineSettings& e, const GearboxSettings& g) {
     const float values[] = {e.idleRpm,
                             e.peakRpm,
@@ -108,14 +113,19 @@ DriveOutput Drivetrain::step(float throttle, float wheelRpm, float dt) {
     m_rpm = std::max(m_engine.idleRpm, coupled);
 
     if (m_gearbox.automatic && m_gear > 0) {
-        if (m_rpm > m_gearbox.shiftUpRpm && m_gear < forwardGears()) {
+        // A light foot shifts up early, a heavy one at the upper point; even the earliest shift leaves
+        // the next gear above the lower point, so the box does not hunt.
+        const float up =
+            m_gearbox.shiftDownRpm + (m_gearbox.shiftUpRpm - m_gearbox.shiftDownRpm) *
+                                         (kEarliestUpShift + (1.0f - kEarliestUpShift) * throttle);
+        if (m_rpm > up && m_gear < forwardGears()) {
             shiftUp();
             return {0.0f, m_rpm};
         }
-        if (m_rpm < m_gearbox.shiftDownRpm && m_gear > 1 && coupled < m_gearbox.shiftDownRpm) {
-            // Shift down only where the lower gear stays below the upper point, so shifts do not hunt.
+        if (m_rpm < m_gearbox.shiftDownRpm && m_gear > 1) {
+            // Shift down only where the lower gear stays below the upper point.
             const float lower = wheelRpm * ratio(m_gear - 1) * m_gearbox.finalDrive;
-            if (lower < m_gearbox.shiftUpRpm * 0.95f) {
+            if (lower < up * 0.95f) {
                 shiftDown();
                 return {0.0f, m_rpm};
             }

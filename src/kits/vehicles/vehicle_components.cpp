@@ -3,6 +3,8 @@
 #include "kits/vehicles/ai_vehicle.hpp"
 #include "kits/vehicles/car_controller.hpp"
 #include "kits/vehicles/spawned_traffic.hpp"
+#include "kits/vehicles/traffic_driver.hpp"
+#include "kits/vehicles/traffic_network.hpp"
 
 #include "platform/registry.hpp"
 
@@ -13,6 +15,8 @@ void registerVehicleComponents() {
     registry.add<AIVehicle>();
     registry.add<CarController>();
     registry.add<SpawnedTraffic>();
+    registry.add<TrafficNetwork>();
+    registry.add<TrafficDriver>();
 }
 
 } // namespace kit

@@ -1,0 +1,301 @@
+#include "kits/minimap/minimap_marker.hpp"
+
+#include "game/base/profile_store.hpp"
+#include "game/custom_game_manager.hpp"
+#include "game/game_configuration.hpp"
+#include "missions/check_points_pim.hpp"
+#include "missions/level.hpp"
+#include "missions/mission_point.hpp"
+#include "missions/test_destroy.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/collision.hpp"
+#include "platform/physics/sphere_collider.hpp"
+#include "platform/runtime.hpp"
+#include "platform/ui/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kex {
+namespace {
+
+using engine::GameObject;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kReward = 600;
+
+int cash() {
+    return GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameCashKey);
+}
+
+/// A controller with the screens the mission pieces show, running mission 1, and a player to move.
+class MissionRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+        CustomGameManager::currentMissionNumber = 1;
+        GameObject& managerObject = GameObject::create("GameManager");
+        manager = &managerObject.addComponent<CustomGameManager>();
+        manager->MissionHandlerPanel = &hidden("MissionHandlerPanel");
+        manager->CongratulationScreen = &hidden("CongratulationScreen");
+        manager->MissionFailedPanel = &hidden("MissionFailedPanel");
+        manager->MissionCash.assign(CustomGameManager::kMissionCount, kReward);
+        manager->checkPointText = &GameObject::create("CheckPointText").addComponent<engine::Text>();
+        player = &GameObject::create("Player");
+        player->setTag("Player");
+        body = &player->addComponent<engine::SphereCollider>();
+        runtime.step(kFrame);
+    }
+    void TearDown() override { CustomGameManager::currentMissionNumber = 0; }
+
+    static GameObject& hidden(const std::string& name) {
+        GameObject& go = GameObject::create(name);
+        go.setActive(false);
+        return go;
+    }
+
+    /// A mission point with `count` hidden checkpoints tagged "CheckPoint".
+    MissionPoint& pointWithCheckPoints(const std::string& name, int count) {
+        GameObject& root = GameObject::create(name);
+        auto& point = root.addComponent<MissionPoint>();
+        for (int c = 0; c < count; ++c) {
+            GameObject& cp = hidden(name + "CheckPoint" + std::to_string(c));
+            cp.setTag("CheckPoint");
+            cp.addComponent<engine::SphereCollider>().setIsTrigger(true);
+            point.levelCheckPoints.emplace_back(&cp);
+        }
+        return point;
+    }
+
+    static engine::Collider& colliderOf(const engine::Ref<GameObject>& go) {
+        return *go->getComponent<engine::SphereCollider>();
+    }
+
+    std::string counter() const { return manager->checkPointText->text(); }
+    bool shown(const engine::Ref<GameObject>& go) const { return go && go->activeInHierarchy(); }
+
+    engine::Runtime runtime;
+    CustomGameManager* manager{nullptr};
+    GameObject* player{nullptr};
+    engine::SphereCollider* body{nullptr};
+};
+
+TEST_F(MissionRunTest, MissionPointOffersToThePlayerAndItsMarkerStaysDark) {
+    GameObject& root = GameObject::create("Mission1");
+    auto& point = root.addComponent<MissionPoint>();
+    auto& marker = root.addComponent<kit::MinimapMarker>();
+    GameObject& car = GameObject::create("Car");
+    car.setTag("Vehicle");
+    auto& carBody = car.addComponent<engine::SphereCollider>();
+
+    point.onTriggerEnter(carBody);
+    EXPECT_FALSE(shown(manager->MissionHandlerPanel)) << "only the player is offered the mission";
+    EXPECT_TRUE(marker.isActive);
+
+    point.onTriggerEnter(*body);
+    EXPECT_TRUE(shown(manager->MissionHandlerPanel));
+    EXPECT_FALSE(marker.isActive);
+    point.onTriggerExit(carBody);
+    EXPECT_TRUE(shown(manager->MissionHandlerPanel)) << "another object leaving hides nothing";
+    point.onTriggerExit(*body);
+    EXPECT_FALSE(shown(manager->MissionHandlerPanel));
+
+    point.onTriggerEnter(*body);
+    EXPECT_TRUE(shown(manager->MissionHandlerPanel)) << "re-entering offers again";
+    EXPECT_FALSE(marker.isActive) << "the marker stays gone";
+}
+
+TEST_F(MissionRunTest, ThreeCheckPointsOnFootCountPayAndComplete) {
+    MissionPoint& point = pointWithCheckPoints("Mission1", 3);
+    auto& run = player->addComponent<CheckPointsPim>();
+    GameObject& effect = hidden("CollectStuff");
+    run.setCollectStuff(&effect);
+    const std::vector<engine::Ref<GameObject>> cps = point.levelCheckPoints;
+
+    engine::LogCapture log;
+    runtime.runFor(0.5f, kFrame);
+    EXPECT_EQ(counter(), "") << "the point is read a second after start";
+    EXPECT_FALSE(shown(cps[0]));
+    runtime.runFor(0.6f, kFrame);
+    EXPECT_EQ(log.count("jsdjlkamsdl"), 1);
+    EXPECT_EQ(counter(), "0/3");
+    EXPECT_TRUE(shown(cps[0]));
+    EXPECT_FALSE(shown(cps[1])) << "only the next checkpoint shows";
+
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        const int before = cash();
+        // Two of the player's colliders touching it in one step take it once.
+        engine::Collider& touched = colliderOf(cps[static_cast<std::size_t>(c)]);
+        run.onTriggerEnter(touched);
+        run.onTriggerEnter(touched);
+        EXPECT_FALSE(shown(cps[static_cast<std::size_t>(c)])) << "hidden at once";
+        EXPECT_TRUE(effect.activeSelf());
+        EXPECT_EQ(run.collected(), c + 1);
+        EXPECT_EQ(log.count(std::to_string(c + 1)), 1);
+        EXPECT_EQ(cash() - before, c < 2 ? 10 : 10 + kReward);
+        EXPECT_EQ(shown(manager->CongratulationScreen), c == 2) << "the last one completes";
+        runtime.runFor(0.55f, kFrame);
+        EXPECT_FALSE(effect.activeSelf()) << "the effect shows half a second";
+        EXPECT_EQ(counter(), std::to_string(c + 1) + "/3");
+        EXPECT_FALSE(cps[static_cast<std::size_t>(c)]) << "a collected checkpoint is destroyed";
+        if (c < 2) {
+            EXPECT_TRUE(shown(cps[static_cast<std::size_t>(c + 1)]));
+        }
+    }
+    EXPECT_EQ(log.count("Check Points Done"), 1);
+
+    GameObject& stray = GameObject::create("Stray");
+    stray.setTag("CheckPoint");
+    const int before = cash();
+    run.onTriggerEnter(stray.addComponent<engine::SphereCollider>());
+    runtime.step(kFrame);
+    EXPECT_EQ(counter(), "3/3") << "a finished run stays at its total";
+    EXPECT_EQ(cash(), before);
+    EXPECT_TRUE(stray.activeSelf());
+}
+
+TEST_F(MissionRunTest, OnFootRunReadsTheShownPointAndWithoutOneDoesNothing) {
+    // In mission mode only the running mission's root is shown; the lookup passes over hidden roots.
+    MissionPoint& other = pointWithCheckPoints("Mission0", 2);
+    other.gameObject().setActive(false);
+    MissionPoint& running = pointWithCheckPoints("Mission1", 4);
+    auto& run = player->addComponent<CheckPointsPim>();
+    runtime.runFor(1.1f, kFrame);
+    EXPECT_EQ(run.checkPointList(), running.levelCheckPoints);
+    EXPECT_EQ(counter(), "0/4");
+
+    running.gameObject().setActive(false);
+    GameObject& walker = GameObject::create("Walker");
+    walker.setTag("Player");
+    auto& lost = walker.addComponent<CheckPointsPim>();
+    manager->checkPointText->setText("");
+    GameObject& cp = GameObject::create("Loose");
+    cp.setTag("CheckPoint");
+    auto& cpBody = cp.addComponent<engine::SphereCollider>();
+    runtime.runFor(1.1f, kFrame);
+    const int before = cash();
+    lost.onTriggerEnter(cpBody);
+    EXPECT_TRUE(lost.checkPointList().empty());
+    EXPECT_EQ(lost.collected(), 0) << "no point: nothing counts";
+    EXPECT_EQ(cash(), before);
+    EXPECT_TRUE(cp.activeSelf());
+}
+
+TEST_F(MissionRunTest, PoliceCarHitArrestsWithTheFailurePanelThreeSecondsLater) {
+    pointWithCheckPoints("Mission1", 3);
+    auto& run = player->addComponent<CheckPointsPim>();
+    runtime.runFor(1.1f, kFrame);
+    GameObject& traffic = GameObject::create("Traffic");
+    traffic.setTag("Vehicle");
+    GameObject& police = GameObject::create("Police");
+    police.setTag("PoliceCarPim");
+
+    engine::LogCapture log;
+    engine::Collision bump;
+    bump.gameObject = &traffic;
+    run.onCollisionEnter(bump);
+    EXPECT_EQ(log.count("Level Failed U r Arrested"), 0);
+    engine::Collision arrest;
+    arrest.gameObject = &police;
+    run.onCollisionEnter(arrest);
+    EXPECT_EQ(log.count("Level Failed U r Arrested"), 1);
+    runtime.runFor(2.9f, kFrame);
+    EXPECT_FALSE(shown(manager->MissionFailedPanel));
+    runtime.runFor(0.2f, kFrame);
+    EXPECT_TRUE(shown(manager->MissionFailedPanel));
+}
+
+TEST_F(MissionRunTest, EnemyBasesTurnToRuinsAndTheFinalOneCompletesLater) {
+    struct Case {
+        const char* name;
+        bool isFinal;
+        bool chained;
+    };
+    for (const Case& c :
+         {Case{"final", true, false}, Case{"chained", false, true}, Case{"lone", false, false}}) {
+        SCOPED_TRACE(c.name);
+        manager->CongratulationScreen->setActive(false);
+        GameObject& baseObject = GameObject::create(std::string("Base_") + c.name);
+        baseObject.setTag("EnemyBase");
+        auto& base = baseObject.addComponent<TestDestroy>();
+        auto& source = baseObject.addComponent<engine::AudioSource>();
+        base.deathSoundClips.push_back(engine::AudioClip::create("Crumble", 1.0f));
+        GameObject& ruin = hidden(std::string("Ruin_") + c.name);
+        GameObject& next = hidden(std::string("Next_") + c.name);
+        base.setScene(&ruin, c.chained ? &next : nullptr, c.isFinal);
+
+        const int before = cash();
+        base.destroyEnemyBase();
+        base.destroyEnemyBase(); // a second hit in the same step
+        EXPECT_EQ(source.clip(), base.deathSoundClips.front());
+        EXPECT_TRUE(ruin.activeSelf());
+        EXPECT_FALSE(baseObject.activeSelf());
+        EXPECT_EQ(next.activeSelf(), c.chained);
+        runtime.runFor(2.9f, kFrame);
+        EXPECT_FALSE(shown(manager->CongratulationScreen));
+        runtime.runFor(0.2f, kFrame);
+        EXPECT_EQ(shown(manager->CongratulationScreen), c.isFinal) << "fires although the base is hidden";
+        EXPECT_EQ(cash() - before, c.isFinal ? kReward : 0) << "paid once";
+        runtime.runFor(3.5f, kFrame);
+        EXPECT_EQ(cash() - before, c.isFinal ? kReward : 0) << "the second hit pays nothing";
+    }
+}
+
+TEST_F(MissionRunTest, EnemyBaseWithoutDeathSoundsWarnsOnceAndStillFalls) {
+    GameObject& baseObject = GameObject::create("Base");
+    auto& base = baseObject.addComponent<TestDestroy>();
+    baseObject.addComponent<engine::AudioSource>();
+    GameObject& ruin = hidden("Ruin");
+    base.setScene(&ruin, nullptr, false);
+    engine::LogCapture log;
+    base.destroyEnemyBase();
+    EXPECT_EQ(log.texts(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(ruin.activeSelf());
+    EXPECT_FALSE(baseObject.activeSelf());
+}
+
+TEST(LevelTest, DefaultsAccessorsAndEnablingTheMission) {
+    engine::Runtime runtime;
+    GameDreln::Level level;
+    EXPECT_EQ(level.myLevel, &level);
+    EXPECT_EQ(level.getTitle(), "Level Title...");
+    EXPECT_EQ(level.getObjective(), "Level Objective...");
+    EXPECT_EQ(level.typeOfLevel, GameDreln::LevelType::Ultimate_Killing);
+    EXPECT_FALSE(level.activatePolice);
+    EXPECT_EQ(level.getTime(), 120.0f);
+    EXPECT_EQ(level.getReward(), 10);
+    EXPECT_EQ(level.getTotalTarget(), 0);
+    EXPECT_FALSE(level.getMissionPrefab());
+    level.setObjective("Reach the pier");
+    EXPECT_EQ(level.getObjective(), "Reach the pier");
+
+    const GameDreln::Level copy = level;
+    EXPECT_EQ(copy.myLevel, &copy) << "a copy is its own record";
+    EXPECT_EQ(copy.getObjective(), "Reach the pier");
+
+    GameObject& a = GameObject::create("A");
+    GameObject& both = GameObject::create("Both");
+    GameObject& gone = GameObject::create("Gone");
+    a.setActive(false);
+    both.setActive(false);
+    level.Actives = {&a, &both};
+    level.Deactives = {&gone, &both};
+    level.EnableMission();
+    EXPECT_FALSE(a.activeSelf()) << "nothing until the mission is enabled";
+    EXPECT_TRUE(gone.activeSelf());
+    level.isEnableMission = true;
+    level.EnableMission();
+    EXPECT_TRUE(a.activeSelf());
+    EXPECT_FALSE(gone.activeSelf());
+    EXPECT_FALSE(both.activeSelf()) << "shown first, then hidden";
+}
+
+} // namespace
+} // namespace kex
