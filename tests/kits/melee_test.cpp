@@ -1,3 +1,4 @@
+#include "kits/character/character_events.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/hit_box.hpp"
 #include "kits/character/melee_manager.hpp"
@@ -5,10 +6,13 @@
 #include "platform/game_object.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "support/physics_scene.hpp"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -96,6 +100,28 @@ TEST_F(MeleeTest, AFrameLongerThanTheHitWindowStillOpensTheBoxesOnce) {
     steps(10);
     EXPECT_FALSE(hitBox->isOpen());
     EXPECT_FLOAT_EQ(enemy->currentHealth, 75.0f);
+}
+
+TEST_F(MeleeTest, TwoEnemiesFelledByOneSwingAreTwoKillsAndALaterHitIsNone) {
+    struct Kills : kit::CharacterEvents {
+        void enemyDied(kit::EnemyAI& /*enemy*/) override { ++count; }
+        int count{0};
+    };
+    auto kills = std::make_shared<Kills>();
+    engine::SceneManager::GetActiveScene()->extension<kit::CharacterEventHub>().setEvents(kills);
+    GameObject& second = kex::test::addStaticBox("second", {0.15f, 0, 0.9f}, {0.3f, 1.8f, 0.3f});
+    auto& other = second.addComponent<kit::EnemyAI>();
+    int hitsAfterDeath = 0;
+    enemy->currentHealth = other.currentHealth = 20.0f;
+    swing();
+    EXPECT_TRUE(enemy->isDead);
+    EXPECT_TRUE(other.isDead);
+    EXPECT_EQ(kills->count, 2) << "both deaths counted, in the same physics step";
+    enemy->addDamageListener([&](const kit::DamageInfo&) { ++hitsAfterDeath; });
+    swing();
+    EXPECT_EQ(kills->count, 2) << "a dead enemy dies no more";
+    EXPECT_EQ(hitsAfterDeath, 0) << "nor hears of hits";
+    EXPECT_FLOAT_EQ(enemy->currentHealth, -5.0f);
 }
 
 } // namespace
