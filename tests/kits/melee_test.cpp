@@ -1,9 +1,13 @@
 #include "kits/character/character_events.hpp"
 #include "kits/character/enemy_ai.hpp"
+#include "kits/character/gun.hpp"
 #include "kits/character/hit_box.hpp"
 #include "kits/character/melee_manager.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_input.hpp"
 
 #include "platform/game_object.hpp"
+#include "platform/input/virtual_input.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/scene.hpp"
@@ -122,6 +126,44 @@ TEST_F(MeleeTest, TwoEnemiesFelledByOneSwingAreTwoKillsAndALaterHitIsNone) {
     EXPECT_EQ(kills->count, 2) << "a dead enemy dies no more";
     EXPECT_EQ(hitsAfterDeath, 0) << "nor hears of hits";
     EXPECT_FLOAT_EQ(enemy->currentHealth, -5.0f);
+}
+
+} // namespace
+
+namespace {
+
+/// The player's attack button: a blow with bare hands, a shot with a gun in the hand.
+TEST_F(MeleeTest, TheAttackButtonStrikesBareHandedAndShootsWithAGun) {
+    engine::VirtualInput::registerButton("Fire1");
+    auto& input = fighter->addComponent<kit::ThirdPersonInput>();
+    input.attackButton = "Fire1";
+    auto& shooter = fighter->addComponent<kit::ShooterManager>();
+    hitBox->damagePercentage = 100;
+
+    engine::VirtualInput::pressButton("Fire1");
+    steps(3);
+    engine::VirtualInput::releaseButton("Fire1");
+    steps(50);
+    EXPECT_FLOAT_EQ(enemy->currentHealth, 75.0f) << "one blow while the button was held";
+
+    GameObject& pistol = GameObject::create("pistol");
+    pistol.transform().setParent(&fighter->transform());
+    pistol.transform().setLocalPosition({0, 0.5f, 0.35f});
+    auto& gun = pistol.addComponent<kit::Gun>();
+    gun.spreadDegrees = 0.0f;
+    shooter.setRightWeapon(&pistol);
+    engine::VirtualInput::pressButton("Fire1");
+    steps(1);
+    engine::VirtualInput::releaseButton("Fire1");
+    steps(10);
+    EXPECT_FALSE(melee->attacking()) << "a gun in the hand: no blow";
+    EXPECT_FLOAT_EQ(enemy->currentHealth, 75.0f - gun.maxDamage) << "the shot along the fighter's forward";
+
+    input.inputLocked = true;
+    engine::VirtualInput::pressButton("Fire1");
+    steps(10);
+    engine::VirtualInput::releaseButton("Fire1");
+    EXPECT_FLOAT_EQ(enemy->currentHealth, 75.0f - gun.maxDamage) << "locked input fires nothing";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "kits/character/melee_manager.hpp"
 
 #include "kits/character/hit_box.hpp"
+#include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_input.hpp"
 
 #include "platform/animation/animator.hpp"
 #include "platform/game_object.hpp"
@@ -39,6 +41,13 @@ bool MeleeManager::attack() {
 }
 
 void MeleeManager::update() {
+    if (const auto* input = getComponent<ThirdPersonInput>();
+        !m_attacking && input != nullptr && input->live() && input->attack()) {
+        const auto* shooter = getComponent<ShooterManager>();
+        if (shooter == nullptr || shooter->gun() == nullptr) {
+            attack();
+        }
+    }
     if (!m_attacking) {
         return;
     }

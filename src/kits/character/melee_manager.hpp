@@ -16,7 +16,8 @@ class HitBox;
 /// The character's close combat: which weapon model the right hand strikes with (bare hands when empty),
 /// and the attack. An attack lasts attackSeconds of game time; its hit boxes (the held weapon's, else
 /// the character's own) are open from hitStart to hitEnd of it (fractions of the attack) and strike
-/// for damage. With an Animator on the character the trigger "Attack" is set as the attack starts.
+/// for damage. With an Animator on the character the trigger "Attack" is set as the attack starts. With
+/// a ThirdPersonInput, the attack button starts an attack unless the shooter hand holds a gun.
 class MeleeManager : public engine::Behaviour {
     ENGINE_COMPONENT(MeleeManager)
   public:
