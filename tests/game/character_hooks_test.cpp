@@ -42,9 +42,10 @@ TEST(CharacterHooksTest, ARoundOnAnEnemyBaseSaysHelloAndBringsItDownOtherTagsDoN
         GameObject& round = GameObject::create("Missile");
         auto& p = round.addComponent<kit::Projectile>();
         p.speed = 100.0f;
+        const engine::Ref<GameObject> flying(&round);
         engine::LogCapture log;
         runtime.runFor(0.5f, 0.02f);
-        EXPECT_TRUE(p.spent()) << "any collider stops the round; only the base's tag brings it down";
+        EXPECT_FALSE(flying) << "any collider stops the round; only the base's tag brings it down";
         EXPECT_EQ(log.count("Hello"), c.falls ? 1 : 0);
         EXPECT_EQ(base.destroyed(), c.falls);
         EXPECT_EQ(ruin.activeSelf(), c.falls);
