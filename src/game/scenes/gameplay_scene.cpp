@@ -11,13 +11,14 @@ namespace kex::scenes {
 namespace {
 
 /// The gameplay scene's pieces in the order they are built; a new piece adds its line here.
-constexpr std::array<GameplayPiece, 13> kGameplayPieces{
+constexpr std::array<GameplayPiece, 14> kGameplayPieces{
     // The arrow starts before the controller, which aims it when it starts.
     addTargetLocator,
     addGameManager,
     addPlayer,
     addCity,
     addMissions,
+    addMissionRuns,
     addHudCanvas,
     addMissionOfferPanel,
     addPausePanel,

@@ -24,6 +24,7 @@ void addGameManager(GameplayBuild& game);
 void addPlayer(GameplayBuild& game);
 void addCity(GameplayBuild& game);
 void addMissions(GameplayBuild& game);
+void addMissionRuns(GameplayBuild& game);
 void addHudCanvas(GameplayBuild& game);
 void addMissionOfferPanel(GameplayBuild& game);
 void addPausePanel(GameplayBuild& game);
