@@ -2,6 +2,7 @@
 #include "window_game.hpp"
 
 #include "flight/tools/flight_tool.hpp"
+#include "frontend/ui_script_runner.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/city_tool.hpp"
 #include "game/custom_game_manager.hpp"
@@ -30,6 +31,7 @@ constexpr std::string_view kUsage =
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
     "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
+    "       kexcity ui SCRIPT [--profile PATH]   click through the menus by script (content/README.md)\n"
     "       kexcity nav SCENE|FILE [--path A B] [--sample P R] [--bake OUT]   check a navigation mesh\n"
     "\n"
     "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
@@ -159,6 +161,9 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "city") {
         return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "ui") {
+        return kex::runUiTool(all.subspan(1), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "nav") {
         return kex::runNavTool(all.subspan(1), std::cout, std::cerr);

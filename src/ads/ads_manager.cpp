@@ -1,6 +1,8 @@
 #include "ads/ads_manager.hpp"
 
-#include "ads/ad_mediation.hpp"
+#include "kits/ads/simulated_ad_mediation.hpp"
+
+#include "game/base/profile_keys.hpp"
 #include "game/base/profile_store.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -12,8 +14,19 @@
 namespace kex {
 
 void AdsManager::fields(engine::FieldVisitor& visitor) {
+    visitor.field("mediationAppKey", mediationAppKey);
+    visitor.field("testAppKey", testAppKey);
+    visitor.field("TestMode", TestMode);
+    visitor.field("TestDevice", TestDevice);
     visitor.field("clearProfileAtStart", clearProfileAtStart);
     visitor.field("_rewardValue", _rewardValue);
+    visitor.field("isBannerShowing", isBannerShowing);
+    visitor.field("countryCode", countryCode);
+    visitor.field("adsManagerVersion", adsManagerVersion);
+    visitor.field("storeAppDetailsUrl", storeAppDetailsUrl);
+    visitor.field("geoIpUrl", geoIpUrl);
+    visitor.field("checkConsentAtStart", checkConsentAtStart);
+    visitor.field("geoIpTimeoutSeconds", geoIpTimeoutSeconds);
 }
 
 void AdsManager::awake() {
@@ -24,8 +37,127 @@ void AdsManager::awake() {
         engine::Object::destroy(gameObject());
     }
     if (clearProfileAtStart) {
+        engine::Log::warning("Ads manager: clearing the whole profile (clearProfileAtStart is set)");
         (void)ProfileStore::instance().clearAll();
     }
+    if (!m_mediation) {
+        if (auto* simulated = gameObject().getComponent<kit::SimulatedAdNetwork>()) {
+            m_mediation = simulated->mediation();
+        }
+    }
+}
+
+// A copy's enable runs before its deferred destroy: it must not hear the network's events, or a destroyed
+// manager would act on them and interstitials would load twice. Subscriptions live from enable to disable.
+void AdsManager::onEnable() {
+    if (Instance.get() == this) {
+        subscribe();
+    }
+}
+
+void AdsManager::onDisable() {
+    unsubscribe();
+}
+
+void AdsManager::onDestroy() {
+    unsubscribe();
+    if (Instance.get() == this) {
+        Instance = nullptr;
+    }
+}
+
+void AdsManager::start() {
+    if (Instance.get() != this) {
+        return;
+    }
+    Init();
+    LoadSettings();
+    // The country is looked up once a run: here, after the one manager of the run has started.
+    if (checkConsentAtStart && !m_consentChecked) {
+        m_consentChecked = true;
+        CheckConsent();
+    }
+}
+
+void AdsManager::subscribe() {
+    if (!m_mediation || m_subscribedTo == m_mediation.get()) {
+        return;
+    }
+    unsubscribe();
+    AdMediation& m = *m_mediation;
+    m_subscribedTo = &m;
+    std::shared_ptr<AdMediation> keep = m_mediation;
+    auto hold = [this, keep](auto& event, auto listener) {
+        const int id = event.add(std::move(listener));
+        m_unsubscribers.emplace_back([keep, &event, id] { event.remove(id); });
+    };
+    auto ignore = [] {};
+    auto ignoreText = [](const std::string&) {};
+    // Of all the network's events only three act; load and show failures are heard and ignored.
+    hold(m.interstitialReady, ignore);
+    hold(m.interstitialLoadFailed, ignoreText);
+    hold(m.interstitialShowSucceeded, ignore);
+    hold(m.interstitialShowFailed, ignoreText);
+    hold(m.interstitialClicked, ignore);
+    hold(m.interstitialOpened, ignore);
+    hold(m.interstitialClosed, [this] {
+        if (m_mediation) {
+            m_mediation->loadInterstitial();
+        }
+    });
+    hold(m.bannerLoaded, ignore);
+    hold(m.bannerLoadFailed, ignoreText);
+    hold(m.bannerClicked, ignore);
+    hold(m.bannerScreenPresented, [this] { isBannerShowing = true; });
+    hold(m.bannerScreenDismissed, [this] { isBannerShowing = false; });
+    hold(m.bannerLeftApplication, ignore);
+    hold(m.rewardedVideoOpened, ignore);
+    hold(m.rewardedVideoClosed, ignore);
+    hold(m.rewardedVideoAvailabilityChanged, [](bool) {});
+    hold(m.rewardedVideoStarted, ignore);
+    hold(m.rewardedVideoEnded, ignore);
+    hold(m.rewardedVideoRewarded, ignoreText);
+    hold(m.rewardedVideoShowFailed, ignoreText);
+    if (m_rewardArmed) {
+        armReward();
+    }
+}
+
+void AdsManager::unsubscribe() {
+    for (const std::function<void()>& undo : m_unsubscribers) {
+        undo();
+    }
+    m_unsubscribers.clear();
+    if (m_subscribedTo != nullptr && m_rewardedListener != 0) {
+        m_subscribedTo->rewardedVideoRewarded.remove(m_rewardedListener);
+    }
+    m_rewardedListener = 0;
+    m_subscribedTo = nullptr;
+}
+
+void AdsManager::Init() {
+    if (!m_mediation) {
+        return;
+    }
+    const std::string& key = TestMode ? testAppKey : mediationAppKey;
+    for (const kit::AdUnit unit :
+         {kit::AdUnit::Interstitial, kit::AdUnit::Banner, kit::AdUnit::RewardedVideo}) {
+        m_mediation->init(key, unit);
+    }
+    // Consent is passed to the network: without it an under-16 answer would still get personalised ads.
+    ProfileStore& profile = ProfileStore::instance();
+    if (profile.hasKey(ProfileKeys::kUserConsent)) {
+        m_mediation->setConsent(profile.readString(ProfileKeys::kUserConsent) == "True");
+    }
+}
+
+void AdsManager::LoadSettings() {
+    if (!m_mediation) {
+        return;
+    }
+    m_mediation->validateIntegration();
+    m_mediation->loadInterstitial();
+    m_mediation->loadBanner(BannerPosition::Top);
 }
 
 void AdsManager::record(std::string_view name) {
@@ -84,6 +216,10 @@ void AdsManager::ShowIntersitialAd() {
     }
 }
 
+void AdsManager::ShowMediationInterstetials() {
+    ShowIntersitialAd();
+}
+
 bool AdsManager::HasInterstitial() {
     return m_mediation && m_mediation->isInterstitialReady();
 }
@@ -114,6 +250,25 @@ void AdsManager::HideMediationBanner() {
     }
 }
 
+void AdsManager::ShowMediationBanner() {
+    record("ShowMediationBanner");
+    if (m_mediation) {
+        m_mediation->displayBanner();
+    }
+}
+
+void AdsManager::HideBanner() {
+    HideMediationBanner();
+    DestroyBanner();
+}
+
+void AdsManager::DestroyBanner() {
+    record("DestroyBanner");
+    if (m_mediation) {
+        m_mediation->destroyBanner();
+    }
+}
+
 bool AdsManager::HasRewardedVideo() {
     return m_mediation && m_mediation->isRewardedVideoAvailable();
 }
@@ -122,12 +277,29 @@ void AdsManager::ShowRewardedVideo(RewardType rewardType, int rewardAmount) {
     record("ShowRewardedVideo");
     _rewardValue = rewardAmount;
     _rewardType = rewardType;
-    m_rewardArmed = true;
+    armReward();
     const bool available = HasRewardedVideo();
     engine::Log::info("Rewarded video requested: " + std::string(toString(rewardType)) + " " +
                       std::to_string(rewardAmount) + (available ? "" : " (none available)"));
     if (available) {
-        m_mediation->showRewardedVideo();
+        m_mediation->showRewardedVideo("DefaultRewardedVideo");
+    }
+}
+
+void AdsManager::ShowRewardedVideosNew() {
+    record("ShowRewardedVideosNew");
+    if (HasRewardedVideo()) {
+        m_mediation->showRewardedVideo("DefaultRewardedVideo");
+    }
+}
+
+// One handler hangs on the network's rewarded event however many requests come before the video, so one
+// video reports once, with the last request's reward.
+void AdsManager::armReward() {
+    m_rewardArmed = true;
+    if (m_subscribedTo != nullptr && m_rewardedListener == 0) {
+        m_rewardedListener = m_subscribedTo->rewardedVideoRewarded.add(
+            [this](const std::string&) { rewardedVideoRewarded(); });
     }
 }
 
@@ -136,6 +308,10 @@ void AdsManager::rewardedVideoRewarded() {
         return;
     }
     m_rewardArmed = false;
+    if (m_subscribedTo != nullptr && m_rewardedListener != 0) {
+        m_subscribedTo->rewardedVideoRewarded.remove(m_rewardedListener);
+    }
+    m_rewardedListener = 0;
     _rewardVideoResults = RewardVideoResults::Completed;
     OnRewardedVideoCallBack.invoke(RewardVideoResults::Completed, _rewardType, _rewardValue);
 }
@@ -149,7 +325,11 @@ engine::GameObject* AdsManager::GetCanvas() const {
 }
 
 void AdsManager::setMediation(std::shared_ptr<AdMediation> mediation) {
+    unsubscribe();
     m_mediation = std::move(mediation);
+    if (isActiveAndEnabled() && Instance.get() == this) {
+        subscribe();
+    }
 }
 
 } // namespace kex

@@ -1,5 +1,7 @@
 #include "flight/flight_components.hpp"
 
+#include "flight/autopilot.hpp"
+#include "flight/auxiliaries/gs_camera_aux.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_landing_gear.hpp"
 #include "flight/g_surface.hpp"
@@ -37,6 +39,9 @@ void registerFlightComponents() {
     addOnce<GLandingGear>(registry);
     addOnce<GWindBasic>(registry);
     addOnce<GSurfaceWindZone>(registry);
+    addOnce<GAircraftController>(registry);
+    addOnce<GSCameraAux>(registry);
+    addOnce<GSCamera>(registry);
 }
 
 } // namespace kex

@@ -3,9 +3,11 @@
 #include "kits/character/character_components.hpp"
 #include "kits/minimap/minimap_marker.hpp"
 #include "kits/navigation/navigation_components.hpp"
+#include "kits/vehicles/vehicle_components.hpp"
 
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
+#include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
@@ -28,6 +30,10 @@
 #include "missions/ui_game_play_manager.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
+#include "vehicles/ai_contoller.hpp"
+#include "vehicles/bike_components.hpp"
+#include "vehicles/car_components.hpp"
+#include "vehicles/steer_reset.hpp"
 
 namespace kex {
 
@@ -35,6 +41,7 @@ void registerGameComponents() {
     engine::registerPlatformComponents();
     kit::registerCharacterComponents();
     kit::registerNavigationComponents();
+    kit::registerVehicleComponents();
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
@@ -57,9 +64,14 @@ void registerGameComponents() {
     registry.add<FadePim>();
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
+    registerFrontendComponents();
     registry.add<AdsManager>();
     registry.add<CityMarker>();
     registry.add<CityMap>();
+    registry.add<AIContoller>();
+    registry.add<CarComponents>();
+    registry.add<BikeComponents>();
+    registry.add<steerReset>();
     CityMap::nameLayers();
 }
 

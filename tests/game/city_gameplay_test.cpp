@@ -1,3 +1,5 @@
+#include "kits/character/character_mover.hpp"
+
 #include "ads/ads_manager.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/city_map.hpp"
@@ -11,6 +13,7 @@
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/physics/plane_collider.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
@@ -77,8 +80,21 @@ TEST_F(CityGameplayTest, TheMissionsStandAtTheCitysMarkers) {
                   city->marker("MissionStart", m)->transform().position())
             << m;
     }
-    EXPECT_EQ(game.Player->transform().position(), city->spawnPoint(5)->position());
-    EXPECT_TRUE(CityMap::standsOnGround(game.Player->transform().position())) << "on a pavement";
+    // The player is a body on its feet: placed on the marker, it stays there standing on the pavement.
+    const Vector3 spawn = city->spawnPoint(5)->position();
+    EXPECT_LT(Vector3::distance(game.Player->transform().position(), spawn), 0.001f)
+        << "placed on the marker";
+    runtime.runFrames(60, kFrame);
+    const Vector3 stood = game.Player->transform().position();
+    EXPECT_LT(Vector3::distance(stood, spawn), 0.02f) << "a second later it has not slid or sunk";
+    const auto* mover = game.Player->getComponent<kit::CharacterMover>();
+    ASSERT_NE(mover, nullptr) << "the player walks as a humanoid";
+    EXPECT_TRUE(mover->isGrounded());
+    const auto ground = engine::Physics::raycast(stood + Vector3{0, 0.1f, 0}, {0, -1, 0}, 0.2f,
+                                                 engine::LayerMask::bit(CityMap::kGroundLayer),
+                                                 engine::QueryTriggerInteraction::Ignore);
+    ASSERT_TRUE(ground) << "the city's pavement is right under its feet";
+    EXPECT_NEAR(ground->point.y, stood.y, 0.02f);
     EXPECT_EQ(TargetLocator::instance->target.get(), &game.MissionObjects[5]->transform())
         << "the arrow points at the mission's root";
 

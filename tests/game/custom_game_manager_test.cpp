@@ -109,7 +109,11 @@ TEST_F(GameplayTest, LevelTwelveRunsARandomMissionFromItsSpawnPointAndUnlocksThe
         ASSERT_LE(n, 8);
         missions.insert(n);
         const auto i = static_cast<std::size_t>(n);
-        EXPECT_EQ(game.Player->transform().position(), game.SpawnPoint[i]->position()) << "mission " << n;
+        // A body's pose comes back from the simulation a rounding away from where it was put.
+        EXPECT_LT(
+            engine::Vector3::distance(game.Player->transform().position(), game.SpawnPoint[i]->position()),
+            0.001f)
+            << "mission " << n;
         for (std::size_t m = 0; m < game.MissionObjects.size(); ++m) {
             EXPECT_EQ(shown(game.MissionObjects[m]), m == i) << "only the running mission's root is shown";
         }
@@ -497,6 +501,8 @@ TEST_F(GameplayTest, ASoundToggleThatOutlivesItsScreenReachesNothing) {
 TEST_F(GameplayTest, CurrentMissionNumberSurvivesSceneChangesUntilTheMenuButtonResetsIt) {
     play(0, 7);
     ASSERT_EQ(CustomGameManager::currentMissionNumber, 7);
+    // A menu seen before: only the first menu of a profile resets the mission number.
+    ProfileStore::instance().writeInt("MissionSet", 1);
     runtime.scenes().loadScene(SceneNames::kMainMenu);
     runtime.step(kFrame);
     EXPECT_EQ(CustomGameManager::Instance.get(), nullptr) << "the controller ends with its scene";

@@ -89,7 +89,8 @@ TEST_F(LoadingTest, BootScreenLoadsTheMenuWithItsProgressAndNeverFiresTheLoading
     EXPECT_EQ(texts.back(), "90 %") << "the ready load shows 90 % in its last frame";
     EXPECT_TRUE(fillRose);
     EXPECT_EQ(ads->requestCount("OnLoading"), 0);
-    EXPECT_EQ(ads->requestCount("ShowMediationBannerTop"), 0);
+    EXPECT_EQ(ads->requestCount("ShowMediationBannerTop"), 1)
+        << "the boot screen asks for no banner; the menu's controller asks once, at its start";
 }
 
 TEST_F(LoadingTest, GameplayLoadFiresTheLoadingPlacementOnceOnTheFirstFramePastOneHalf) {

@@ -27,6 +27,7 @@ constexpr std::array<GameplayPiece, 14> kGameplayPieces{
     addHudControls,
     addFade,
     addLootBoxScreen,
+    addInventoryStore,
 };
 
 } // namespace

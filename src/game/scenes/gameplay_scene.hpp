@@ -33,5 +33,6 @@ void addMissionFailedPanel(GameplayBuild& game);
 void addHudControls(GameplayBuild& game);
 void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
+void addInventoryStore(GameplayBuild& game);
 
 } // namespace kex::scenes

@@ -6,19 +6,31 @@
 #include "platform/game_object.hpp"
 #include "platform/ui/canvas.hpp"
 
-#include <array>
-
 namespace kex::scenes {
 
 namespace {
 
-/// The menu's pieces in the order they are built; a new screen adds its line here.
-constexpr std::array<MenuPiece, 4> kMenuPieces{
+/// The menu's pieces in the order they are built, each drawn over the ones before: the full-screen
+/// panels come after the title screen's overlays so they cover them. A new screen adds its line here.
+// clang-format off
+constexpr MenuPiece kMenuPieces[] = {
+    addMainMenuScreen,
     addStartButton,
-    addSettingsScreen,
     addMusicSwitch,
     addButtonClick,
+    addLoadingBar,
+    addLevelScreen,
+    addModeScreen,
+    addCharacterScreen,
+    addPlayerCarousel,
+    addPlayerStore,
+    addWeaponList,
+    addSettingsScreen,
+    addStatisticsScreen,
+    addExitScreen,
+    addMenuPopUps,
 };
+// clang-format on
 
 } // namespace
 

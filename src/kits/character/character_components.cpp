@@ -3,7 +3,9 @@
 #include "kits/character/action_trigger.hpp"
 #include "kits/character/character_mover.hpp"
 #include "kits/character/enemy_ai.hpp"
+#include "kits/character/gun.hpp"
 #include "kits/character/melee_manager.hpp"
+#include "kits/character/projectile.hpp"
 #include "kits/character/shooter_manager.hpp"
 #include "kits/character/third_person_camera.hpp"
 #include "kits/character/third_person_controller.hpp"
@@ -25,6 +27,8 @@ void registerCharacterComponents() {
     registry.add<CharacterMover>();
     registry.add<ThirdPersonInput>();
     registry.add<ThirdPersonCamera>();
+    registry.add<Projectile>();
+    registry.add<Gun>();
 }
 
 } // namespace kit

@@ -5,12 +5,14 @@
 #include <memory>
 
 namespace engine {
+class Collider;
 class Component;
-}
+} // namespace engine
 
 namespace kit {
 
 class EnemyAI;
+class Projectile;
 class ThirdPersonController;
 
 /// What the game does when the character kit's events happen. The game derives from it and sets its
@@ -24,6 +26,9 @@ class CharacterEvents {
     virtual void enemyDied(EnemyAI& /*enemy*/) {}
     /// The player entered (true) or left (false) a zone where the action button applies.
     virtual void actionButtonShown(bool /*show*/) {}
+    /// A projectile hit collider (after the damage to its receiver, before the projectile dies); the game
+    /// reacts by the collider's tag.
+    virtual void projectileHit(Projectile& /*projectile*/, engine::Collider& /*collider*/) {}
 };
 
 /// A scene's character events: one per scene, set by the game while it builds the scene.

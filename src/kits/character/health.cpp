@@ -15,10 +15,20 @@ void Health::update() {
 }
 
 void Health::takeDamage(float amount) {
+    DamageInfo info;
+    info.amount = amount;
+    receiveDamage(info);
+}
+
+void Health::receiveDamage(const DamageInfo& info) {
     if (isDead) {
         return;
     }
-    currentHealth -= amount;
+    currentHealth -= info.amount;
+    const auto listeners = m_damageListeners;
+    for (const auto& listener : listeners) {
+        listener(info);
+    }
     checkHealth();
 }
 

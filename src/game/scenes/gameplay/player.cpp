@@ -1,27 +1,71 @@
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/shooter_manager.hpp"
+#include "kits/character/third_person_camera.hpp"
 #include "kits/character/third_person_controller.hpp"
+#include "kits/character/third_person_input.hpp"
 #include "kits/character/weapon_collector.hpp"
 
+#include "game/character_templates.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/prefab.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/transform.hpp"
+
+#include <string>
 
 namespace kex::scenes {
 
-/// The player on foot with the weapons it can carry.
+namespace {
+
+/// The scene's "Main Camera" becomes the player's camera: its child camera is the one the window draws.
+void addPlayerCamera(engine::GameObject& player) {
+    engine::GameObject* rig = engine::GameObject::find("Main Camera");
+    if (rig == nullptr) {
+        rig = &engine::GameObject::create("Main Camera");
+        rig->setTag("MainCamera");
+    }
+    // The rig is built here rather than on wake so the camera is tagged before anything asks for it.
+    engine::GameObject& pivot = child(*rig, "Pivot");
+    engine::GameObject& lens = child(pivot, "Camera");
+    lens.setTag(std::string(engine::Camera::kMainCameraTag));
+    lens.addComponent<engine::Camera>();
+    auto& camera = rig->addComponent<kit::ThirdPersonCamera>();
+    camera.target.set(&player);
+    lens.transform().setLocalPosition({0, 0, -camera.distance});
+    // A slight look down over the shoulder, so the player stands in front of the city.
+    pivot.transform().setLocalRotation(engine::Quaternion::euler(15.0f, 0.0f, 0.0f));
+}
+
+} // namespace
+
+/// The player on foot, a "Humanoid" walked by its input through the controller, with the weapons it can
+/// carry and the camera behind it.
 void addPlayer(GameplayBuild& game) {
     CustomGameManager& manager = *game.manager;
-    engine::GameObject& player = engine::GameObject::create("Player");
+    addCharacterTemplates();
+    const auto humanoid = engine::Resources::load<engine::Prefab>(std::string(kHumanoidTemplate));
+    engine::GameObject* built = humanoid ? engine::instantiate(*humanoid) : nullptr;
+    if (built == nullptr) {
+        engine::Log::error("Gameplay: the \"Humanoid\" template is missing; the player has no body");
+        built = &engine::GameObject::create("Player");
+    }
+    engine::GameObject& player = *built;
+    player.setName("Player");
     player.setTag("Player");
-    player.addComponent<kit::ThirdPersonController>();
+    player.addComponent<kit::ThirdPersonInput>();
+    auto& controller = player.addComponent<kit::ThirdPersonController>();
     player.addComponent<kit::ShooterManager>();
     player.addComponent<kit::MeleeManager>();
     player.addComponent<kit::WeaponCollector>();
     for (const char* weapon : {"Pistol", "SMG", "Sniper"}) {
         manager.myWeapon.emplace_back(&child(player, weapon, false));
     }
+    addPlayerCamera(player);
+    controller.cameraRig.set(engine::GameObject::find("Main Camera"));
     manager.Player = &player;
 }
 

@@ -1,0 +1,182 @@
+#include "ads/ads_manager.hpp"
+#include "ads/dialog_box.hpp"
+#include "game/base/profile_keys.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/loading.hpp"
+#include "platform/game_object.hpp"
+#include "platform/json/json_value.hpp"
+#include "platform/log.hpp"
+#include "platform/net/web_request.hpp"
+#include "platform/prefab.hpp"
+#include "platform/transform.hpp"
+
+#include <algorithm>
+
+// The ads manager's dialogs, scene loads and consent questions.
+namespace kex {
+
+engine::GameObject* AdsManager::openDialog(const std::function<void(kex::DialogBox&)>& fill) {
+    if (!DialogBox) {
+        engine::Log::warning("Ads manager: no dialog template; the pop-up is not shown");
+        return nullptr;
+    }
+    engine::GameObject* go = engine::instantiate(*DialogBox);
+    if (go == nullptr) {
+        return nullptr;
+    }
+    if (auto* box = go->getComponent<kex::DialogBox>()) {
+        fill(*box);
+    }
+    if (engine::GameObject* canvas = CanvasObj.get()) {
+        go->transform().setParent(&canvas->transform(), false);
+    } else {
+        engine::Log::warning("Ads manager: the dialog's canvas is gone; \"" + go->name() +
+                             "\" stays at the root");
+    }
+    return go;
+}
+
+engine::GameObject* AdsManager::ShowPopUp(std::string_view popUpName, std::string_view heading,
+                                          std::string_view positiveButtonText,
+                                          std::string_view negativeButtonText, std::string_view instruction,
+                                          std::shared_ptr<engine::Sprite> image) {
+    return openDialog([&](kex::DialogBox& box) {
+        if (negativeButtonText.empty() && !instruction.empty()) {
+            box.SetPopUpDetails(popUpName, heading, positiveButtonText, instruction, image);
+        } else if (instruction.empty()) {
+            box.SetPopUpDetails(popUpName, heading, positiveButtonText, image);
+        } else {
+            box.hasBottomLine = false;
+            box.SetPopUpDetails(popUpName, heading, positiveButtonText, negativeButtonText, instruction,
+                                image, "");
+        }
+    });
+}
+
+void AdsManager::ShowRateUsPopUp() {
+    if (ProfileStore::instance().readString(ProfileKeys::kRateUsClicked) == "true") {
+        engine::Log::info("User has rated this app, No need to show this pop up any more");
+        return;
+    }
+    ShowPopUp("RateUsPopUp", "Will you Rate Us?", "Yes", "No",
+              "You might have liked our game, tap on YES and give us a review.", nullptr);
+}
+
+void AdsManager::ShowIPPermissionPopUp() {
+    if (ProfileStore::instance().readString(ProfileKeys::kIPPermission) == "true") {
+        engine::Log::info("IPPermission has been set, No need to show this pop up any more");
+        return;
+    }
+    ShowPopUp("IPPermission", "User Permissions..!", "Yes", "No",
+              "We are collecting your ip address for analytics purpose, Do you want us to allow this?",
+              nullptr);
+}
+
+void AdsManager::ShowAgePopUp() {
+    ShowPopUp("AgePopUp", "Age Verification", "Yes", "No", "Are you under 16?", nullptr);
+}
+
+void AdsManager::AskConsent() {
+    ShowAgePopUp();
+}
+
+void AdsManager::ShowConsentPopUp() {}
+
+void AdsManager::BeforeShowingAd() {
+    engine::Log::info("Permission Granted...");
+}
+
+void AdsManager::LoadScene(std::string_view sceneName) {
+    if (!Loading) {
+        engine::Log::warning("Ads manager: no loading template");
+        return;
+    }
+    engine::GameObject* go = engine::instantiate(*Loading);
+    if (go == nullptr) {
+        return;
+    }
+    if (auto* loading = go->getComponent<kex::Loading>()) {
+        loading->LoadScene(sceneName);
+    }
+    if (engine::GameObject* canvas = CanvasObj.get()) {
+        go->transform().setParent(&canvas->transform(), false);
+    }
+}
+
+void AdsManager::LoadScene(int sceneIndex) {
+    if (!Loading) {
+        engine::Log::warning("Ads manager: no loading template");
+        return;
+    }
+    engine::GameObject* go = engine::instantiate(*Loading);
+    if (go == nullptr) {
+        return;
+    }
+    if (auto* loading = go->getComponent<kex::Loading>()) {
+        loading->LoadScene(sceneIndex);
+    }
+    if (engine::GameObject* canvas = CanvasObj.get()) {
+        go->transform().setParent(&canvas->transform(), false);
+    }
+}
+
+void AdsManager::CheckConsent() {
+    engine::WebRequestOptions options;
+    options.maxBytes = kGeoIpMaxBytes;
+    options.timeoutSeconds = geoIpTimeoutSeconds;
+    const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(geoIpUrl, options);
+    request->onComplete(*this, [this](engine::WebRequest& r) { countryReply(r); });
+}
+
+// The reply is read as JSON and its string member "countryCode" taken whole. A lookup that did not get
+// through (no answer, an error status, too long) counts as an empty reply: the earlier code stands.
+void AdsManager::countryReply(engine::WebRequest& request) {
+    const bool reached = request.result() == engine::WebRequestResult::Success &&
+                         request.responseCode() >= 200 && request.responseCode() < 300;
+    if (!reached) {
+        engine::Log::info(std::string("Country lookup failed: ") + request.error());
+    }
+    if (!reached || request.text().empty()) {
+        StartConsent();
+        return;
+    }
+    const engine::Result<engine::JsonValue> reply = engine::JsonValue::parse(request.text());
+    if (!reply || !reply.value().isObject()) {
+        return;
+    }
+    const engine::JsonValue code = reply.value().member("countryCode");
+    if (!code.isString()) {
+        return;
+    }
+    countryCode = code.asString();
+    StartConsent();
+}
+
+void AdsManager::StartConsent() {
+    const bool listed = std::find(std::begin(kConsentCountries), std::end(kConsentCountries), countryCode) !=
+                        std::end(kConsentCountries);
+    if (!listed || ProfileStore::instance().readString(ProfileKeys::kConsentReceived, "false") != "false") {
+        return;
+    }
+    ShowAgePopUp();
+    engine::Log::info("asking consent");
+}
+
+void AdsManager::SetConsent(bool consent) {
+    ProfileStore& profile = ProfileStore::instance();
+    profile.writeString(ProfileKeys::kUserConsent, consent ? "True" : "False");
+    profile.writeString(ProfileKeys::kConsentReceived, "true");
+    engine::Log::info("Consent Received");
+    // Passed on, so an under-16 answer is honoured by the network.
+    if (AdMediation* network = mediation()) {
+        network->setConsent(consent);
+    }
+}
+
+void AdsManager::IPPermissionResult(bool permission) {
+    ProfileStore& profile = ProfileStore::instance();
+    profile.writeString(ProfileKeys::kIPPermission, permission ? "true" : "false");
+    profile.writeString(ProfileKeys::kPermissionGranted, "true");
+}
+
+} // namespace kex

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kex {
+
+/// Registers the menu, selection and store components by name.
+void registerFrontendComponents();
+
+} // namespace kex

@@ -1,0 +1,279 @@
+#include "frontend/ui_script_runner.hpp"
+
+#include "frontend/ui_script.hpp"
+#include "game/base/profile_store.hpp"
+#include "game/game_components.hpp"
+#include "game/game_scenes.hpp"
+#include "platform/game_object.hpp"
+#include "platform/input/input_system.hpp"
+#include "platform/log.hpp"
+#include "platform/quoted_text.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
+#include "platform/transform.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/toggle.hpp"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kex {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// The object at a path from its scene root ("MenuCanvas/LevelScreen/ContinueButton"), hidden ones
+/// included, in the active scene and then among the surviving objects.
+engine::GameObject* findPath(engine::Runtime& runtime, const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream in(path);
+    for (std::string part; std::getline(in, part, '/');) {
+        if (part.empty()) {
+            return nullptr;
+        }
+        parts.push_back(part);
+    }
+    if (parts.empty()) {
+        return nullptr;
+    }
+    for (engine::Scene* scene : runtime.scenes().loadedScenes()) {
+        for (engine::GameObject* root : scene->rootObjects()) {
+            if (root->name() != parts[0]) {
+                continue;
+            }
+            engine::GameObject* at = root;
+            for (std::size_t i = 1; i < parts.size() && at != nullptr; ++i) {
+                engine::GameObject* next = nullptr;
+                for (int c = 0; c < at->childCount(); ++c) {
+                    if (at->child(c)->name() == parts[i]) {
+                        next = at->child(c);
+                        break;
+                    }
+                }
+                at = next;
+            }
+            if (at != nullptr) {
+                return at;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool interactable(const engine::GameObject& go) {
+    const auto* s = go.getComponent<engine::Selectable>();
+    return s != nullptr && s->enabled() && s->isInteractable();
+}
+
+/// One line of state for the dump and for failed expectations.
+std::string describe(const engine::GameObject& go) {
+    std::string d = go.activeInHierarchy() ? "shown" : "hidden";
+    if (go.getComponent<engine::Selectable>() != nullptr) {
+        d += interactable(go) ? ", interactable" : ", not-interactable";
+    }
+    if (const auto* t = go.getComponent<engine::Text>()) {
+        d += ", text " + engine::quotedText(t->text());
+    }
+    if (const auto* toggle = go.getComponent<engine::Toggle>()) {
+        d += toggle->isOn() ? ", on" : ", off";
+    }
+    if (const auto* slider = go.getComponent<engine::Slider>()) {
+        d += ", value " + std::to_string(slider->value());
+    }
+    if (const auto* image = go.getComponent<engine::Image>()) {
+        if (image->type() == engine::ImageType::Filled) {
+            d += ", fill " + std::to_string(image->fillAmount());
+        }
+        if (image->overrideSprite() && !image->overrideSprite()->name().empty()) {
+            d += ", sprite " + image->overrideSprite()->name();
+        }
+    }
+    return d;
+}
+
+void dumpTree(const engine::GameObject& go, int depth, std::ostream& out) {
+    if (!go.activeInHierarchy()) {
+        return;
+    }
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << go.name() << " (" << describe(go)
+        << ")\n";
+    for (int c = 0; c < go.childCount(); ++c) {
+        dumpTree(*go.child(c), depth + 1, out);
+    }
+}
+
+void dump(engine::Runtime& runtime, std::ostream& out) {
+    out << "scene " << runtime.scenes().activeScene().name() << ":\n";
+    for (engine::GameObject* root : runtime.scenes().activeScene().rootObjects()) {
+        if (root->getComponent<engine::Canvas>() != nullptr) {
+            dumpTree(*root, 1, out);
+        }
+    }
+}
+
+/// A left click at the middle of the object's rectangle, through the input feed and the hit test.
+void pointerClick(engine::Runtime& runtime, engine::GameObject& go, std::ostream& out) {
+    const engine::Rect r = engine::RectTransform::of(go).screenRect();
+    const engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    if (engine::EventSystem* events = engine::EventSystem::current()) {
+        engine::GameObject* top = events->raycastTop(at);
+        bool onTarget = false;
+        for (const engine::GameObject* g = top; g != nullptr;
+             g = g->transform().parent() != nullptr ? &g->transform().parent()->gameObject() : nullptr) {
+            onTarget = onTarget || g == &go;
+        }
+        if (!onTarget) {
+            out << "  the pointer lands on " << (top != nullptr ? top->name() : std::string("nothing"))
+                << ", which covers it\n";
+        }
+    }
+    auto& input = runtime.system<engine::InputSystem>();
+    input.setMouse(at, 1u);
+    runtime.step(kFrame);
+    input.setMouse(at, 0u);
+    runtime.step(kFrame);
+}
+
+std::string expectationText(const script::Command& c) {
+    switch (c.expectation) {
+    case script::Expectation::Shown:
+        return "shown";
+    case script::Expectation::Hidden:
+        return "hidden";
+    case script::Expectation::Interactable:
+        return "interactable";
+    case script::Expectation::NotInteractable:
+        return "not-interactable";
+    case script::Expectation::Text:
+        return "text " + engine::quotedText(c.text);
+    }
+    return {};
+}
+
+bool holds(const script::Command& c, const engine::GameObject& go) {
+    switch (c.expectation) {
+    case script::Expectation::Shown:
+        return go.activeInHierarchy();
+    case script::Expectation::Hidden:
+        return !go.activeInHierarchy();
+    case script::Expectation::Interactable:
+        return interactable(go);
+    case script::Expectation::NotInteractable:
+        return go.getComponent<engine::Selectable>() != nullptr && !interactable(go);
+    case script::Expectation::Text: {
+        const auto* t = go.getComponent<engine::Text>();
+        return t != nullptr && t->text() == c.text;
+    }
+    }
+    return false;
+}
+
+int run(const std::vector<script::Command>& commands, std::ostream& out) {
+    registerGameComponents();
+    engine::LogCapture capture;
+    engine::Log::setConsoleEnabled(false);
+    int code = 0;
+    {
+        engine::Runtime runtime;
+        addGameScenes(runtime.scenes());
+        runtime.scenes().loadSceneImmediate(0);
+        for (const script::Command& c : commands) {
+            const std::string where = "line " + std::to_string(c.line) + ": ";
+            if (c.verb == script::Verb::Wait) {
+                runtime.runFor(static_cast<float>(c.seconds), kFrame);
+                continue;
+            }
+            if (c.verb == script::Verb::Dump) {
+                dump(runtime, out);
+                continue;
+            }
+            engine::GameObject* go = findPath(runtime, c.path);
+            if (go == nullptr) {
+                out << where << "no object at " << c.path << " in scene "
+                    << runtime.scenes().activeScene().name() << "\n";
+                code = 2;
+                break;
+            }
+            if (c.verb == script::Verb::Click) {
+                if (!go->activeInHierarchy() || !interactable(*go)) {
+                    out << where << "click " << c.path << " not performed: " << describe(*go) << "\n";
+                    continue;
+                }
+                out << "click " << c.path << "\n";
+                pointerClick(runtime, *go, out);
+                continue;
+            }
+            if (!holds(c, *go)) {
+                out << where << "expected " << c.path << " " << expectationText(c) << ", found "
+                    << describe(*go) << "\n";
+                code = 1;
+                break;
+            }
+            out << "ok " << c.path << " " << expectationText(c) << "\n";
+        }
+        runtime.applicationQuit();
+    }
+    engine::Log::setConsoleEnabled(true);
+    return code;
+}
+
+} // namespace
+
+int runUiTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    static constexpr const char* kUsage = "usage: kexcity ui SCRIPT [--profile PATH]\n";
+    std::string scriptPath;
+    std::string profile;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << kUsage;
+            return 0;
+        }
+        if (a == "--profile") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                err << "kexcity ui: --profile needs a path\n";
+                return 2;
+            }
+            profile = std::string(args[++i]);
+        } else if (scriptPath.empty() && !a.empty() && a.front() != '-') {
+            scriptPath = std::string(a);
+        } else {
+            err << "kexcity ui: unexpected argument " << engine::quotedText(a) << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (scriptPath.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    std::ifstream file(scriptPath, std::ios::binary);
+    if (!file) {
+        err << "kexcity ui: cannot read " << engine::quotedText(scriptPath) << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    const script::Parsed parsed = script::parse(text.str());
+    if (!parsed.error.empty()) {
+        err << "kexcity ui: " << scriptPath << ": " << parsed.error << "\n";
+        return 2;
+    }
+    if (!profile.empty()) {
+        ProfileStore::setInstancePath(profile);
+    }
+    return run(parsed.commands, out);
+}
+
+} // namespace kex

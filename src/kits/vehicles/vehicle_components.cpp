@@ -1,0 +1,22 @@
+#include "kits/vehicles/vehicle_components.hpp"
+
+#include "kits/vehicles/ai_vehicle.hpp"
+#include "kits/vehicles/car_controller.hpp"
+#include "kits/vehicles/spawned_traffic.hpp"
+#include "kits/vehicles/traffic_driver.hpp"
+#include "kits/vehicles/traffic_network.hpp"
+
+#include "platform/registry.hpp"
+
+namespace kit {
+
+void registerVehicleComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
+    registry.add<AIVehicle>();
+    registry.add<CarController>();
+    registry.add<SpawnedTraffic>();
+    registry.add<TrafficNetwork>();
+    registry.add<TrafficDriver>();
+}
+
+} // namespace kit

@@ -1,0 +1,263 @@
+#include "ads/promotion_list.hpp"
+#include "ads/promotion_panel.hpp"
+#include "platform/app/open_url.hpp"
+#include "platform/application.hpp"
+#include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/net/web_request_system.hpp"
+#include "platform/runtime.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "support/png_image.hpp"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kex {
+namespace {
+
+using engine::GameObject;
+
+const std::vector<std::uint8_t> kPixels{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 6};
+
+std::string entry(const std::string& name, const std::string& bundle, int index,
+                  const std::string& thumb = "pic", const std::string& link = "https://store.example/app") {
+    return R"({"name":")" + name + R"(","status":"live","bundle_id":")" + bundle + R"(","thumbnail_id":")" +
+           thumb + R"(","game_link":")" + link + R"(","index":)" + std::to_string(index) + "}";
+}
+
+/// A loopback host for the list and the pictures; it counts picture requests.
+class PromoServer {
+  public:
+    PromoServer() {
+        m_server.Get(R"(/list/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const auto it = lists.find(req.matches[1]);
+            if (it == lists.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(it->second, "application/json");
+        });
+        m_server.Get(R"(/s/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            ++pictureRequests;
+            if (req.matches[1] == "pic" && req.get_param_value("dl") == "1") {
+                res.set_content(kextest::encodePng(2, 2, kPixels), "image/png");
+            } else {
+                res.status = 404;
+            }
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~PromoServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    [[nodiscard]] std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+    std::map<std::string, std::string> lists;
+    std::atomic<int> pictureRequests{0};
+
+  private:
+    httplib::Server m_server;
+    int m_port{0};
+    std::thread m_thread;
+};
+
+class PromotionPanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Application::setIdentifier("city.kex.game");
+        engine::Application::clearOpenedURLs();
+        server.lists["two"] =
+            "[" + entry("Other", "other.app", 1) + "," + entry("Us", "city.kex.game", 0) + "]";
+        server.lists["self"] = "[" + entry("Us", "city.kex.game", 0) + "]";
+        server.lists["first"] = "[" + entry("Racer", "racer.app", 0) + "]";
+        server.lists["outofrange"] =
+            "[" + entry("A", "a", 5) + "," + entry("B", "b", 1) + "," + entry("C", "c", 2) + "]";
+        server.lists["missingpic"] = "[" + entry("Racer", "racer.app", 0, "nothere") + "]";
+        server.lists["badid"] = "[" + entry("Racer", "racer.app", 0, "../x") + "]";
+        server.lists["badlink"] = "[" + entry("Racer", "racer.app", 0, "pic", "javascript:alert(1)") + "]";
+        server.lists["object"] = R"({"name":"x"})";
+        server.lists["garbage"] = "[{";
+        server.lists["wrongtype"] = "[" + entry("Racer", "racer.app", 0) + R"(,{"name":7,"index":0}])";
+        std::string many = "[";
+        for (int i = 0; i < 257; ++i) {
+            many += (i ? "," : "") + entry("n", "b", i);
+        }
+        server.lists["many"] = many + "]";
+    }
+
+    DynamicMissionScreen& panel(const std::string& list) {
+        GameObject& go = GameObject::create("Promo");
+        go.setActive(false);
+        auto& group = go.addComponent<engine::CanvasGroup>();
+        group.setAlpha(0.0f);
+        auto& screen = go.addComponent<DynamicMissionScreen>();
+        screen.link = server.base() + "/list/" + list;
+        screen.fileHost = server.base();
+        auto child = [&](const char* name) -> GameObject& {
+            GameObject& c = GameObject::create(name);
+            c.transform().setParent(&go.transform(), false);
+            return c;
+        };
+        screen.txt_Name = &child("Name").addComponent<engine::Text>();
+        GameObject& image = child("Picture");
+        screen.img_Game = &image.addComponent<engine::Image>();
+        image.addComponent<engine::Button>();
+        screen.btn_GetIt = &child("GetIt").addComponent<engine::Button>();
+        screen.btn_GetIt->setInteractable(false);
+        screen.btn_Close = &child("Close").addComponent<engine::Button>();
+        go.setActive(true);
+        return screen;
+    }
+
+    void settle() {
+        auto& web = runtime.system<engine::WebRequestSystem>();
+        runtime.step(0.02f);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (web.inFlight() > 0 && std::chrono::steady_clock::now() < until) {
+            runtime.step(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        runtime.step(0.02f);
+    }
+
+    static bool open(DynamicMissionScreen& s) { return s.canvasGroup->alpha() == 1.0f; }
+
+    PromoServer server;
+    engine::Runtime runtime;
+    engine::LogCapture log;
+};
+
+TEST_F(PromotionPanelTest, ListsDecideWhatIsShown) {
+    struct Case {
+        const char* list;
+        bool opens;
+        const char* name;
+        int pictureRequests;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"two", true, "Other", 1, "Promotion list: 2 entries"}, // slot 0 is this app: slot 1 shows
+        {"self", false, "", 0, "Promotion list: 1 entries"},
+        {"first", true, "Racer", 1, nullptr},
+        {"outofrange", false, "", 0, "Promotion list: 3 entries"}, // index 5 dropped, slot 0 empty
+        {"missingpic", false, "Racer", 1, nullptr},
+        {"badid", false, "Racer", 0, nullptr},
+        {"object", false, "", 0, "Promotion list refused: the list is not a JSON array"},
+        {"garbage", false, "", 0, nullptr},
+        {"many", false, "", 0, "Promotion list refused: the list has 257 entries, over 256"},
+        {"wrongtype", true, "Racer", 1, "Promotion list: 1 entries"},
+        {"absent", false, "", 0, nullptr}, // 404: the panel stays as it was
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        log.clear();
+        server.pictureRequests = 0;
+        DynamicMissionScreen& screen = panel(c.list);
+        settle();
+        EXPECT_EQ(open(screen), c.opens);
+        EXPECT_EQ(screen.txt_Name->text(), c.name);
+        EXPECT_EQ(server.pictureRequests.load(), c.pictureRequests);
+        EXPECT_EQ(screen.btn_GetIt->interactable(), c.opens) << "usable only once the picture is in";
+        if (c.logLine != nullptr) {
+            EXPECT_EQ(log.count(c.logLine), 1);
+        }
+        engine::Object::destroy(screen.gameObject());
+        runtime.step(0.02f);
+    }
+}
+
+TEST_F(PromotionPanelTest, RefusalsAreLogged) {
+    panel("missingpic");
+    settle();
+    EXPECT_EQ(log.countContaining("WWW Error: "), 1);
+    log.clear();
+    panel("badid");
+    settle();
+    EXPECT_EQ(
+        log.count("Promotion picture refused: the picture id holds characters other than letters, digits, "
+                  "'-', '_', '.'"),
+        1);
+    log.clear();
+    panel("wrongtype");
+    settle();
+    EXPECT_EQ(log.countContaining("Promotion list: entry 1 dropped: "), 1);
+}
+
+TEST_F(PromotionPanelTest, GetItOpensOnlyWebLinksAndAlwaysCloses) {
+    DynamicMissionScreen& good = panel("first");
+    settle();
+    ASSERT_TRUE(open(good));
+    good.OnGetIt();
+    EXPECT_FALSE(open(good));
+    EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"https://store.example/app"});
+
+    DynamicMissionScreen& bad = panel("badlink");
+    settle();
+    ASSERT_TRUE(open(bad));
+    log.clear();
+    bad.OnGetIt();
+    EXPECT_FALSE(open(bad)) << "the panel still closes";
+    EXPECT_EQ(engine::Application::openedURLs().size(), 1u);
+    EXPECT_EQ(log.countContaining("Promotion link refused: "), 1);
+}
+
+TEST_F(PromotionPanelTest, APanelGoneBeforeItsReplyDropsIt) {
+    DynamicMissionScreen& screen = panel("first");
+    runtime.step(0.02f);
+    engine::Object::destroy(screen.gameObject());
+    settle();
+    EXPECT_EQ(server.pictureRequests.load(), 0);
+    EXPECT_EQ(log.countContaining("Promotion list: "), 0);
+}
+
+TEST(PromotionList, PictureIdsAreCheckedBeforeAnyRequest) {
+    struct Case {
+        std::string id;
+        bool fine;
+    };
+    const Case cases[] = {
+        {"abc-DEF_09.png", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"a?b", false},
+        {"a%2e", false},
+        {std::string(256, 'a'), true},
+        {std::string(257, 'a'), false},
+        {"a b", false},
+        {"é", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(thumbnailIdProblem(c.id).empty(), c.fine) << c.id;
+    }
+    EXPECT_EQ(pictureAddress("https://h", "x1"), "https://h/s/x1?dl=1");
+}
+
+TEST(PromotionList, RepeatedIndicesKeepTheLaterEntry) {
+    std::vector<std::string> refusals;
+    const auto slots = arrangeSlots(
+        {{"A", "", "a", "", "", 0}, {"B", "", "b", "", "", 0}, {"C", "", "c", "", "", -1}}, &refusals);
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[0]->name, "B");
+    EXPECT_FALSE(slots[1]);
+    EXPECT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(chooseSlot(slots, "b"), std::nullopt) << "slot 0 is this app and slot 1 is empty";
+}
+
+} // namespace
+} // namespace kex
