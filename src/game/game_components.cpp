@@ -23,7 +23,10 @@
 #include "game/settings.hpp"
 #include "game/sound_controller.hpp"
 #include "missions/check_points_pim.hpp"
+#include "missions/check_points_vehicle.hpp"
 #include "missions/fade_pim.hpp"
+#include "missions/hazards.hpp"
+#include "missions/instantiate_test.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
@@ -57,6 +60,11 @@ void registerGameComponents() {
     registry.add<MenuScript>();
     registry.add<MissionPoint>();
     registry.add<CheckPointsPim>();
+    registry.add<CheckPointsVehicle>();
+    registry.add<FallGameOver>();
+    registry.add<waterDamage>();
+    registry.add<ApplyDamage>();
+    registry.add<InstantiateTest>();
     registry.add<TestDestroy>();
     registry.add<GetMissionPim>();
     registry.add<kit::MinimapMarker>();

@@ -1,11 +1,14 @@
 #include "kits/minimap/minimap_marker.hpp"
+#include "kits/vehicles/ai_vehicle.hpp"
 
 #include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_configuration.hpp"
 #include "missions/check_points_pim.hpp"
+#include "missions/check_points_vehicle.hpp"
 #include "missions/level.hpp"
 #include "missions/mission_point.hpp"
+#include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -295,6 +298,118 @@ TEST(LevelTest, DefaultsAccessorsAndEnablingTheMission) {
     EXPECT_TRUE(a.activeSelf());
     EXPECT_FALSE(gone.activeSelf());
     EXPECT_FALSE(both.activeSelf()) << "shown first, then hidden";
+}
+
+/// Mission 2's run at the wheel: a registered point of variant 2 with three checkpoints and a final
+/// point, the arrow, and a car the test hands to the player or to traffic.
+class VehicleRunTest : public MissionRunTest {
+  protected:
+    void SetUp() override {
+        MissionRunTest::SetUp();
+        CustomGameManager::currentMissionNumber = 2;
+        GameObject& arrowObject = GameObject::create("TargetLocator");
+        arrow = &arrowObject.addComponent<TargetLocator>();
+        GameObject& pointer = GameObject::create("Pointer");
+        pointer.transform().setParent(&arrowObject.transform(), false);
+        arrow->Pointer = &pointer.transform();
+        point = &pointWithCheckPoints("Mission2", 3);
+        for (const auto& cp : point->levelCheckPoints) {
+            cp->setTag("CheckPointVehicle");
+        }
+        GameObject& fin = hidden("FinalPoint");
+        fin.setTag("finalPoint");
+        fin.addComponent<engine::SphereCollider>().setIsTrigger(true);
+        point->VehicleFinalPoint = &fin;
+        car = &GameObject::create("Car");
+        car->setTag("Vehicle");
+        driver = &car->addComponent<kit::AIVehicle>();
+    }
+
+    CheckPointsVehicle& startRun(int levelNo) {
+        point->levelNo = levelNo;
+        auto& run = car->addComponent<CheckPointsVehicle>();
+        runtime.step(kFrame);
+        return run;
+    }
+
+    TargetLocator* arrow{nullptr};
+    MissionPoint* point{nullptr};
+    GameObject* car{nullptr};
+    kit::AIVehicle* driver{nullptr};
+};
+
+TEST_F(VehicleRunTest, OnlyThePlayersDrivingCollectsAndTheArrowMovesOn) {
+    CheckPointsVehicle& run = startRun(2);
+    const std::vector<engine::Ref<GameObject>> cps = point->levelCheckPoints;
+    driver->status = kit::VehicleStatus::AI;
+    manager->checkPointText->setText("");
+    runtime.step(kFrame);
+    run.onTriggerEnter(colliderOf(cps[0]));
+    EXPECT_EQ(run.collected(), 0) << "nothing collected while traffic drives";
+    EXPECT_EQ(counter(), "");
+    EXPECT_FALSE(shown(cps[0]));
+
+    driver->status = kit::VehicleStatus::Player;
+    runtime.step(kFrame);
+    EXPECT_EQ(counter(), "0/3");
+    EXPECT_TRUE(shown(cps[0]));
+    const int before = cash();
+    run.onTriggerEnter(colliderOf(cps[0]));
+    run.onTriggerEnter(colliderOf(cps[0]));
+    EXPECT_EQ(cash() - before, 10) << "two of the car's colliders take it once";
+    EXPECT_EQ(arrow->target.get(), &cps[1]->transform());
+    EXPECT_TRUE(arrow->canShowTarget);
+    runtime.step(kFrame);
+    EXPECT_EQ(counter(), "1/3");
+    run.onTriggerEnter(colliderOf(cps[1]));
+    runtime.step(kFrame);
+    EXPECT_EQ(arrow->target.get(), &cps[2]->transform()) << "on the last one until completion";
+    engine::LogCapture log;
+    run.onTriggerEnter(colliderOf(cps[2]));
+    EXPECT_EQ(log.count("Vehicle Check Points Done"), 1);
+    EXPECT_TRUE(shown(manager->CongratulationScreen));
+    EXPECT_EQ(cash() - before, 30 + kReward);
+}
+
+TEST_F(VehicleRunTest, FinalPointCompletesWhoeverDrives) {
+    CheckPointsVehicle& run = startRun(2);
+    driver->status = kit::VehicleStatus::AI;
+    run.onTriggerEnter(colliderOf(point->VehicleFinalPoint));
+    EXPECT_TRUE(shown(manager->CongratulationScreen));
+}
+
+TEST_F(VehicleRunTest, OnlyTheCheckPointVariantsCopyTheList) {
+    struct Case {
+        int levelNo;
+        bool copies;
+    };
+    for (const Case c : {Case{2, true}, Case{3, true}, Case{4, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.levelNo);
+        CheckPointsVehicle& run = startRun(c.levelNo);
+        EXPECT_EQ(run.checkPointList().empty(), !c.copies);
+        engine::Object::destroy(run);
+    }
+    MissionPoint::instance = nullptr; // free mode: no point
+    CheckPointsVehicle& freeRun = startRun(2);
+    driver->status = kit::VehicleStatus::Player;
+    runtime.step(kFrame);
+    EXPECT_TRUE(freeRun.checkPointList().empty());
+    freeRun.onTriggerEnter(colliderOf(point->levelCheckPoints[0]));
+    EXPECT_EQ(freeRun.collected(), 0) << "an empty run can never complete";
+    EXPECT_FALSE(shown(manager->CongratulationScreen));
+}
+
+TEST_F(VehicleRunTest, WhileThePlayerDrivesTheCountShownIsTheVehicles) {
+    CheckPointsVehicle& run = startRun(2);
+    driver->status = kit::VehicleStatus::Player;
+    // The run on foot, made after the car's, reads the first shown point and writes its own count.
+    point->gameObject().setActive(false);
+    pointWithCheckPoints("OnFoot", 5);
+    player->addComponent<CheckPointsPim>();
+    runtime.runFor(1.1f, kFrame);
+    run.onTriggerEnter(colliderOf(point->levelCheckPoints[0]));
+    runtime.step(kFrame);
+    EXPECT_EQ(counter(), "1/3");
 }
 
 } // namespace
