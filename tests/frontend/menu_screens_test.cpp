@@ -2,6 +2,7 @@
 #include "frontend/alert_box.hpp"
 #include "frontend/main_menu.hpp"
 #include "frontend/statististics.hpp"
+#include "frontend/ui_controller.hpp"
 #include "frontend/ui_manager.hpp"
 #include "frontend/ui_setting_screen.hpp"
 #include "game/base/event_handlers.hpp"
@@ -13,10 +14,14 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/prefab.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/sprite.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
+#include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "support/scripted_mediation.hpp"
 
@@ -290,6 +295,49 @@ TEST_F(MenuScreensTest, AlertBoxClosesOnlyOnOkAndDropsItsListenerWhenHidden) {
     EXPECT_EQ(box.actionBtn->onClick().listenerCount(), 0) << "removed when hidden";
     box.Setup("Title", "Text", "Fine", "ok");
     EXPECT_EQ(box.actionBtn->onClick().listenerCount(), 1) << "rebound once when shown again";
+}
+
+TEST_F(MenuScreensTest, ExitYesQuitsTheGame) {
+    UIManager& m = makeManager();
+    m.currentState = MainState::exit;
+    m.exitYesBtnClick();
+    EXPECT_TRUE(runtime.quitRequested());
+}
+
+TEST_F(MenuScreensTest, OpenSceneBuildsTheOverlayUnderTheCanvasWithItsOwnLayout) {
+    GameObject& canvas = GameObject::create("MainCanvas");
+    canvas.transform().setPosition({100, 50, 0});
+    auto& controller = GameObject::create("Controller").addComponent<UIController>();
+    controller.MainCanvas = &canvas;
+    controller._LoadingPrefab = engine::Prefab{"Loading", [](GameObject& root) {
+                                                   root.setName("LoadingOverlay");
+                                                   root.transform().setLocalPosition({1, 2, 0});
+                                               }};
+    controller.OpenScene("ignored");
+    GameObject* overlay = GameObject::find("MainCanvas/LoadingOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FLOAT_EQ(overlay->transform().localPosition().x, 1.0f) << "its own local layout is kept";
+    EXPECT_FLOAT_EQ(overlay->transform().localPosition().y, 2.0f);
+}
+
+TEST_F(MenuScreensTest, SlideshowWithOnePictureReshowsItEachCycle) {
+    GameObject& go = GameObject::create("Title");
+    auto& menu = go.addComponent<MainMenu>();
+    menu.MainScreen = &GameObject::create("Picture").addComponent<engine::Image>();
+    menu.MainScreens = {std::make_shared<engine::Sprite>()};
+    menu.timeToStay = 1.0f;
+    menu.timeOfFade = 0.5f;
+    menu._playScreens = true;
+    runtime.runFor(1.4f, kFrame);
+    EXPECT_EQ(menu.MainScreen->overrideSprite(), nullptr) << "the first picture goes in after one cycle";
+    runtime.runFor(0.2f, kFrame);
+    EXPECT_EQ(menu.MainScreen->overrideSprite(), menu.MainScreens[0]);
+    EXPECT_EQ(menu.indexOfScreen, 0) << "wraps at the array's length";
+    menu.MainScreens.clear();
+    engine::LogCapture log;
+    runtime.runFor(1.6f, kFrame);
+    EXPECT_FALSE(menu._playScreens) << "an empty slideshow stops with one error line";
+    EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
 }
 
 /// Writes down the level lines of scene loads; counts the cash events every such screen heard.

@@ -267,13 +267,15 @@ TEST_F(SelectionTest, LoadingBarStartsOneLoadAndOnePlacementHoweverOftenPressed)
     runtime.step(kFrame);
     bar.ContinueBtnPressed();
     EXPECT_EQ(ads.requestCount("OnLoading"), 1);
+    // The bar goes with the menu scene: read it through a reference that knows.
+    const engine::Ref<engine::Image> fill = bar.loadingSlider;
     float lastFill = 0.0f;
     bool rose = false;
     for (int i = 0; i < 120 && runtime.scenes().activeScene().name() != "Gameplay"; ++i) {
         runtime.step(kFrame);
-        if (bar.loadingSlider) {
-            rose = rose || bar.loadingSlider->fillAmount() > lastFill;
-            lastFill = bar.loadingSlider->fillAmount();
+        if (fill) {
+            rose = rose || fill->fillAmount() > lastFill;
+            lastFill = fill->fillAmount();
         }
     }
     EXPECT_EQ(runtime.scenes().activeScene().name(), "Gameplay");
