@@ -15,6 +15,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,28 @@ TEST_F(MissionGameplayTest, MissionOneIsWalkedThroughItsCheckPoints) {
     EXPECT_TRUE(shown(game.CongratulationScreen));
     EXPECT_EQ(cash() - before,
               static_cast<int>(checkPoints.size()) * CheckPointsPim::kCheckPointCash + game.MissionCash[1]);
+}
+
+TEST_F(MissionGameplayTest, FallingUnderTheCityDrownsAtOnce) {
+    CustomGameManager& game = play(1);
+    game.AcceptButton();
+    engine::LogCapture log;
+    EXPECT_FALSE(shown(game.MissionFailedPanel));
+    GameObject* fall = GameObject::find("FallZone");
+    ASSERT_NE(fall, nullptr);
+    putPlayerAt(game, fall->transform().position());
+    EXPECT_EQ(log.count("dead"), 1);
+    EXPECT_TRUE(shown(game.MissionFailedPanel));
+}
+
+TEST_F(MissionGameplayTest, PoliceButtonBringsATaggedCar) {
+    CustomGameManager& game = play(1);
+    GameObject* button = GameObject::find("PoliceButton");
+    ASSERT_NE(button, nullptr);
+    button->getComponent<engine::Button>()->onClick().invoke();
+    GameObject* car = GameObject::findWithTag("PoliceCarPim");
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(car->transform().position(), game.Player->transform().position());
 }
 
 } // namespace

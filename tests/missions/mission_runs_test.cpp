@@ -492,6 +492,7 @@ TEST_F(MissionRunTest, PoliceCallBringsTheCarToTheLastPointBetweenFiftyAndAHundr
     auto& button = buttonObject.addComponent<engine::Button>();
     call.setScene(&button, points);
 
+    engine::Resources::remove("PoliceCarPim");
     engine::LogCapture log;
     EXPECT_EQ(call.policeCall(), nullptr) << "no car in the resource store";
     EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);

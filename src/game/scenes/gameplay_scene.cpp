@@ -23,6 +23,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addCongratulationScreen,
     addMissionFailedPanel,
     addHudControls,
+    addHazards,
     addFade,
     addLootBoxScreen,
     addInventoryStore,

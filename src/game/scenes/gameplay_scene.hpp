@@ -31,6 +31,7 @@ void addPausePanel(GameplayBuild& game);
 void addCongratulationScreen(GameplayBuild& game);
 void addMissionFailedPanel(GameplayBuild& game);
 void addHudControls(GameplayBuild& game);
+void addHazards(GameplayBuild& game);
 void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
