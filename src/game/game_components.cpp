@@ -28,6 +28,7 @@
 #include "missions/hazards.hpp"
 #include "missions/instantiate_test.hpp"
 #include "missions/mission_point.hpp"
+#include "missions/police_fine.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
 #include "missions/ui_game_play_manager.hpp"
@@ -65,6 +66,7 @@ void registerGameComponents() {
     registry.add<waterDamage>();
     registry.add<ApplyDamage>();
     registry.add<InstantiateTest>();
+    registry.add<PoliceFine>();
     registry.add<TestDestroy>();
     registry.add<GetMissionPim>();
     registry.add<kit::MinimapMarker>();
