@@ -1,6 +1,7 @@
 #include "game/game_components.hpp"
 
 #include "kits/character/character_components.hpp"
+#include "kits/minimap/minimap.hpp"
 #include "kits/minimap/minimap_marker.hpp"
 #include "kits/navigation/navigation_components.hpp"
 #include "kits/vehicles/vehicle_components.hpp"
@@ -70,6 +71,7 @@ void registerGameComponents() {
     registry.add<TestDestroy>();
     registry.add<GetMissionPim>();
     registry.add<kit::MinimapMarker>();
+    registry.add<kit::Minimap>();
     registry.add<TargetLocator>();
     registry.add<FadePim>();
     registry.add<UIGamePlayManager>();
