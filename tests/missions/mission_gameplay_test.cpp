@@ -1,3 +1,4 @@
+#include "kits/minimap/minimap.hpp"
 #include "kits/minimap/minimap_marker.hpp"
 
 #include "game/base/profile_store.hpp"
@@ -79,14 +80,26 @@ TEST_F(MissionGameplayTest, LevelOneOffersOnlyMissionOneAndItsMarkerGoesDark) {
     auto* marker = game.MissionObjects[1]->getComponent<kit::MinimapMarker>();
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(marker->isActive);
+    auto* map = engine::findObjectOfType<kit::Minimap>();
+    ASSERT_NE(map, nullptr);
+    const auto onMap = [&] {
+        for (const auto& e : map->visibleMarkers()) {
+            if (e.marker.get() == marker) {
+                return true;
+            }
+        }
+        return false;
+    };
 
     const engine::Vector3 point = game.MissionObjects[1]->transform().position();
     const engine::Vector3 away = point + engine::Vector3{0.0f, 0.0f, 30.0f};
     putPlayerAt(game, away);
     EXPECT_FALSE(shown(game.MissionHandlerPanel));
+    EXPECT_TRUE(onMap());
     putPlayerAt(game, point);
     EXPECT_TRUE(shown(game.MissionHandlerPanel)) << "entering shows the offer";
-    EXPECT_FALSE(marker->isActive) << "and drops the marker from the minimap";
+    EXPECT_FALSE(marker->isActive);
+    EXPECT_FALSE(onMap()) << "and drops the marker from the minimap";
     putPlayerAt(game, away);
     EXPECT_FALSE(shown(game.MissionHandlerPanel)) << "leaving hides it";
     putPlayerAt(game, point);

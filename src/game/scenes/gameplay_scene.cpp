@@ -24,6 +24,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addMissionFailedPanel,
     addHudControls,
     addHazards,
+    addMinimap,
     addFade,
     addLootBoxScreen,
     addInventoryStore,

@@ -32,6 +32,7 @@ void addCongratulationScreen(GameplayBuild& game);
 void addMissionFailedPanel(GameplayBuild& game);
 void addHudControls(GameplayBuild& game);
 void addHazards(GameplayBuild& game);
+void addMinimap(GameplayBuild& game);
 void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
