@@ -33,5 +33,6 @@ void addHudControls(GameplayBuild& game);
 void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
+void addTraffic(GameplayBuild& game);
 
 } // namespace kex::scenes
