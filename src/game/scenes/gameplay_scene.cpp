@@ -28,6 +28,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addFade,
     addLootBoxScreen,
     addInventoryStore,
+    addTraffic,
 };
 
 } // namespace
