@@ -3,6 +3,7 @@
 #include "flight/autopilot.hpp"
 #include "flight/auxiliaries/gs_camera_aux.hpp"
 #include "flight/auxiliaries/gs_cursor_aux.hpp"
+#include "flight/auxiliaries/gs_gun_aux.hpp"
 #include "flight/auxiliaries/gs_shadow_aux.hpp"
 #include "flight/auxiliaries/gs_small_aux.hpp"
 #include "flight/auxiliaries/gs_wind_meter_aux.hpp"
@@ -55,6 +56,9 @@ void registerFlightComponents() {
     addOnce<GSWheelAux>(registry);
     addOnce<GSCursorAux>(registry);
     addOnce<RotatableGUITexture>(registry);
+    addOnce<GSGunAux>(registry);
+    addOnce<GSProjectileAux>(registry);
+    addOnce<GSExplosionAux>(registry);
 }
 
 } // namespace kex
