@@ -6,6 +6,7 @@
 #include "kits/vehicles/vehicle_components.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "ai/spawner.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
@@ -45,6 +46,7 @@ void registerGameComponents() {
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
+    registry.add<Spawner>();
     registry.add<GameConfigurationLoot>();
     registry.add<SoundController>();
     registry.add<Settings>();
