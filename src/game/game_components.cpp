@@ -8,6 +8,7 @@
 
 #include "ads/ads_components.hpp"
 #include "ads/ads_manager.hpp"
+#include "ai/fightwith_player.hpp"
 #include "ai/spawner.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
@@ -53,6 +54,7 @@ void registerGameComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
     registry.add<Spawner>();
+    registry.add<FightwithPlayer>();
     registry.add<GameConfigurationLoot>();
     registry.add<SoundController>();
     registry.add<Settings>();
