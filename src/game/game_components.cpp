@@ -8,6 +8,8 @@
 
 #include "ads/ads_components.hpp"
 #include "ads/ads_manager.hpp"
+#include "ai/fightwith_player.hpp"
+#include "ai/spawner.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
@@ -51,6 +53,8 @@ void registerGameComponents() {
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
+    registry.add<Spawner>();
+    registry.add<FightwithPlayer>();
     registry.add<GameConfigurationLoot>();
     registry.add<SoundController>();
     registry.add<Settings>();
