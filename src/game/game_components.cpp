@@ -32,6 +32,7 @@
 #include "missions/hazards.hpp"
 #include "missions/instantiate_test.hpp"
 #include "missions/mission_point.hpp"
+#include "missions/passenger_scripts.hpp"
 #include "missions/police_fine.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
@@ -73,6 +74,8 @@ void registerGameComponents() {
     registry.add<ApplyDamage>();
     registry.add<InstantiateTest>();
     registry.add<PoliceFine>();
+    registry.add<MissionStartScript>();
+    registry.add<MissionEndScript>();
     registry.add<TestDestroy>();
     registry.add<GetMissionPim>();
     registry.add<kit::MinimapMarker>();
