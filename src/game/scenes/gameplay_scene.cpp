@@ -11,7 +11,7 @@ namespace kex::scenes {
 namespace {
 
 /// The gameplay scene's pieces in the order they are built; a new piece adds its line here.
-constexpr std::array<GameplayPiece, 14> kGameplayPieces{
+constexpr std::array<GameplayPiece, 15> kGameplayPieces{
     // The arrow starts before the controller, which aims it when it starts.
     addTargetLocator,
     addGameManager,
@@ -23,6 +23,7 @@ constexpr std::array<GameplayPiece, 14> kGameplayPieces{
     addPausePanel,
     addCongratulationScreen,
     addMissionFailedPanel,
+    addPlayerDieScreen,
     addHudControls,
     addFade,
     addLootBoxScreen,

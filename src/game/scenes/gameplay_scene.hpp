@@ -29,6 +29,7 @@ void addMissionOfferPanel(GameplayBuild& game);
 void addPausePanel(GameplayBuild& game);
 void addCongratulationScreen(GameplayBuild& game);
 void addMissionFailedPanel(GameplayBuild& game);
+void addPlayerDieScreen(GameplayBuild& game);
 void addHudControls(GameplayBuild& game);
 void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
