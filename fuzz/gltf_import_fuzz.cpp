@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.ok() && result.error().empty()) {
         __builtin_trap(); // a failure always says why
     }
-    for (const char c : result.error) {
+    for (const char c : result.error()) {
         if (static_cast<unsigned char>(c) < 0x20) {
             __builtin_trap(); // an error is one line of plain text
         }

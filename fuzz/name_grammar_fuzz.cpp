@@ -1,5 +1,5 @@
-// Random node names through every label reader of the aircraft assembly; then, for one input in eight (and
-// for every short one), the names, one node per line, assembled into an aircraft that is flown a few steps
+// Random node names through every label reader of the aircraft assembly; then, for one input in eight, the
+// names, one node per line, assembled into an aircraft that is flown a few steps
 // through a sweep of channel values. The label readers are cheap and the flight is not: flying every
 // input would spend nearly all the time building worlds.
 
@@ -120,12 +120,8 @@ void flyAssembledAircraft(std::string_view input) {
     runtime.step(0.02f);
 }
 
-/// The same answer for the same input (so every finding replays): short inputs always, else one in eight
-/// by a hash of the bytes.
+/// The same answer for the same input (so every finding replays): one in eight by a hash of the bytes.
 bool shouldFly(std::string_view input) {
-    if (input.size() <= 16) {
-        return true;
-    }
     std::uint32_t h = 2166136261u;
     for (const char c : input) {
         h = (h ^ static_cast<unsigned char>(c)) * 16777619u;

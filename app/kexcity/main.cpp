@@ -1,6 +1,7 @@
 #include "window_flight.hpp"
 #include "window_game.hpp"
 
+#include "ads/promo_tool.hpp"
 #include "flight/tools/flight_tool.hpp"
 #include "frontend/ui_script_runner.hpp"
 #include "game/base/profile_store.hpp"
@@ -9,6 +10,7 @@
 #include "game/headless_game.hpp"
 #include "game/nav_tool.hpp"
 #include "game/profile_tool.hpp"
+#include "vehicles/vehicle_tool.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -31,8 +33,10 @@ constexpr std::string_view kUsage =
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
     "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
+    "       kexcity vehicle drive NAME [--seconds S] [--csv OUT]   drive a vehicle on a flat road\n"
     "       kexcity ui SCRIPT [--profile PATH]   click through the menus by script (content/README.md)\n"
     "       kexcity nav SCENE|FILE [--path A B] [--sample P R] [--bake OUT]   check a navigation mesh\n"
+    "       kexcity promo check FILE|URL [--app-id ID]   check a promotion list\n"
     "\n"
     "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
     "without a window instead: it presses the menu's gameplay button and prints the scenes it went\n"
@@ -161,6 +165,12 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "city") {
         return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "vehicle") {
+        return kex::runVehicleTool(all.subspan(1), std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "promo") {
+        return kex::runPromoTool(all.subspan(1), std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "ui") {
         return kex::runUiTool(all.subspan(1), std::cout, std::cerr);

@@ -195,6 +195,27 @@ def trainer():
                 children=parts)
 
 
+def autopilot_trainer():
+    """The trainer with its control surfaces and engine driven by the autopilot's named values
+    ("cailerons", "celevator", "crudder", "cthrottle") and an autopilot controller on its root. In the
+    controller's default mode (bypass) those values mirror the channels, so it flies like the trainer."""
+    swaps = (("_axis1:ailerons_", "_axis1:cailerons_"), ("_axis1:elevator_", "_axis1:celevator_"),
+             ("_axis1:rudder_", "_axis1:crudder_"),
+             ("propeller_drive_type:", "propeller_drive_powerControlByPivot:cthrottle_type:"))
+
+    def rewire(node):
+        for old, new in swaps:
+            node["name"] = node["name"].replace(old, new)
+        for child in node["children"]:
+            rewire(child)
+        return node
+
+    root = rewire(trainer())
+    root["name"] = "autopilot_trainer"
+    root["extras"]["components"]["GAircraftController"] = {"targetNodeName": "autopilot target"}
+    return root
+
+
 # Jet tuning: label parameters and aircraft settings for a single-seat fighter that leaves the ground at
 # about 75 m/s (145 kt) with full afterburner.
 JET = {
@@ -349,8 +370,8 @@ def to_gltf(root):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(
-        description="Writes the sample aircraft models content/aircraft/trainer.gltf, jet.gltf and "
-                    "helicopter.gltf from the settings in this script (glTF 2.0, one embedded buffer). "
+        description="Writes the sample aircraft models content/aircraft/trainer.gltf, jet.gltf, "
+                    "helicopter.gltf and autopilot-trainer.gltf from the settings in this script (glTF 2.0, one embedded buffer). "
                     "Edit the script, run it, and commit the rewritten files with it: the build reads "
                     "the committed files and never runs the script.",
         epilog="Exit status: 0 written or up to date, 1 a committed model differs from the script "
@@ -361,7 +382,8 @@ def main(argv=None):
     args = parser.parse_args(argv)
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "aircraft")
     stale = []
-    for name, build in (("trainer", trainer), ("jet", jet), ("helicopter", helicopter)):
+    for name, build in (("trainer", trainer), ("jet", jet), ("helicopter", helicopter),
+                        ("autopilot-trainer", autopilot_trainer)):
         path = os.path.normpath(os.path.join(here, name + ".gltf"))
         text = json.dumps(to_gltf(build()), indent=1) + "\n"
         if args.check:

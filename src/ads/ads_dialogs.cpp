@@ -11,6 +11,8 @@
 #include "platform/transform.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 // The ads manager's dialogs, scene loads and consent questions.
 namespace kex {
@@ -140,16 +142,24 @@ void AdsManager::countryReply(engine::WebRequest& request) {
         StartConsent();
         return;
     }
-    const engine::Result<engine::JsonValue> reply = engine::JsonValue::parse(request.text());
-    if (!reply || !reply.value().isObject()) {
+    std::optional<std::string> code = countryCodeOf(request.text());
+    if (!code) {
         return;
     }
-    const engine::JsonValue code = reply.value().member("countryCode");
-    if (!code.isString()) {
-        return;
-    }
-    countryCode = code.asString();
+    countryCode = std::move(*code);
     StartConsent();
+}
+
+std::optional<std::string> countryCodeOf(std::string_view reply) {
+    const engine::Result<engine::JsonValue> parsed = engine::JsonValue::parse(reply);
+    if (!parsed || !parsed.value().isObject()) {
+        return std::nullopt;
+    }
+    const engine::JsonValue code = parsed.value().member("countryCode");
+    if (!code.isString()) {
+        return std::nullopt;
+    }
+    return code.asString();
 }
 
 void AdsManager::StartConsent() {

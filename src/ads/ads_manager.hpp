@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,5 +191,9 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     AdMediation* m_subscribedTo{nullptr};
     bool m_consentChecked{false};
 };
+
+/// The string member "countryCode" of a geo-IP reply; nothing when the reply is not a JSON object or has
+/// no such string.
+[[nodiscard]] std::optional<std::string> countryCodeOf(std::string_view reply);
 
 } // namespace kex

@@ -22,18 +22,29 @@ namespace {
 
 using Type = GAircraftController::TAircraftControllerType;
 
-float wrap(float a) { return a > 180.0f ? a - 360.0f : a; }
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float limit(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-float filter(float coef, float command, float filtered) { return coef * command + (1.0f - coef) * filtered; }
+float wrap(float a) {
+    return a > 180.0f ? a - 360.0f : a;
+}
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float limit(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+float filter(float coef, float command, float filtered) {
+    return coef * command + (1.0f - coef) * filtered;
+}
 
-// std::to_chars never consults the locale, so a ","-decimal locale cannot change the status line.
+// std::to_chars never consults the locale, so a ","-decimal locale cannot change the status line. Adding 0
+// turns a negated zero (a zero angle negated by its sign rule) into 0, so no "-0" shows.
 void appendShortest(std::string& out, float v) {
+    v += 0.0f;
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, r.ptr);
 }
 void appendOneDecimal(std::string& out, float v) {
+    v += 0.0f;
     char buf[48];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
     out.append(buf, r.ptr);
@@ -41,7 +52,9 @@ void appendOneDecimal(std::string& out, float v) {
 
 // The angle between a vector and its level part; 0 for a zero or vertical vector (Vector3::angle of a
 // zero vector is 0), so a vertical climb or a target straight above keeps every command finite.
-float levelAngle(const engine::Vector3& v) { return engine::Vector3::angle({v.x, 0, v.z}, v); }
+float levelAngle(const engine::Vector3& v) {
+    return engine::Vector3::angle({v.x, 0, v.z}, v);
+}
 
 } // namespace
 
@@ -136,7 +149,9 @@ void GAircraftController::headingHold(float yaw, float keep) {
     auto_rudder_target = keep * auto_rudder_target + (1.0f - keep) * yaw;
 }
 
-void GAircraftController::heightHold(float y) { auto_throttle_target = 0.99f * auto_throttle_target + 0.01f * y; }
+void GAircraftController::heightHold(float y) {
+    auto_throttle_target = 0.99f * auto_throttle_target + 0.01f * y;
+}
 
 void GAircraftController::throttleCommand(float y) {
     auto_throttle = limit(0.4f * (auto_throttle_target - y), 0.2f, 0.8f);
@@ -202,7 +217,8 @@ void GAircraftController::step(const Pointer& pointer) {
         a->inputRudder_internal = rud;
         // The sum of output, control position and afterburner share, as the mix has always been.
         a->inputThrottle_output =
-            0.6f * (a->inputThrottle_output + a->inputThrottle_internal + a->kThrottle_aft) + 0.4f * auto_throttle;
+            0.6f * (a->inputThrottle_output + a->inputThrottle_internal + a->kThrottle_aft) +
+            0.4f * auto_throttle;
         break;
     }
     case Type::airplane_autolevel: {
@@ -326,8 +342,9 @@ void GAircraftController::pointerSteer(float x, float y, bool fast) {
     a->inputRudder_internal = 0.5f * a->inputRudder_internal + 0.5f * (fast ? 0.5f : 0.5f + 1.2f * x);
 }
 
-std::string GAircraftController::composeStatus(float bearing, float elevation, const engine::Vector3& attitude,
-                                               float ailerons, float elevator, float rudderTarget) {
+std::string GAircraftController::composeStatus(float bearing, float elevation,
+                                               const engine::Vector3& attitude, float ailerons,
+                                               float elevator, float rudderTarget) {
     std::string s = "AUTOPILOT / AUTOLEVEL / this module is still in alpha state, use with caution!: (";
     appendShortest(s, bearing);
     s += ", ";

@@ -41,9 +41,10 @@ class GAircraftController : public engine::Behaviour {
         airplanep_goto = 9,
     };
     static constexpr std::array<std::string_view, 10> kTypeNames{
-        "bypass",         "helicopter_autolevel", "airplane_autolevel",      "airplane_goto",
-        "airplaned_goto", "airplane2_goto",       "airplaned",               "airplane_fast_autolevel",
-        "basic_touch_control", "airplanep_goto"};
+        "bypass",        "helicopter_autolevel",    "airplane_autolevel",
+        "airplane_goto", "airplaned_goto",          "airplane2_goto",
+        "airplaned",     "airplane_fast_autolevel", "basic_touch_control",
+        "airplanep_goto"};
     /// The type named by a mode name or its number ("3", "airplane_goto"); false for anything else.
     static bool parseType(std::string_view text, TAircraftControllerType& type);
 
@@ -94,8 +95,9 @@ class GAircraftController : public engine::Behaviour {
     [[nodiscard]] const std::string& statusText() const { return m_status; }
 
     /// The status line for given values, numbers written the same way under every locale.
-    [[nodiscard]] static std::string composeStatus(float bearing, float elevation, const engine::Vector3& attitude,
-                                                   float ailerons, float elevator, float rudderTarget);
+    [[nodiscard]] static std::string composeStatus(float bearing, float elevation,
+                                                   const engine::Vector3& attitude, float ailerons,
+                                                   float elevator, float rudderTarget);
 
   private:
     void targetGeometry(const engine::Vector3& d);

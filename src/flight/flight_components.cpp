@@ -2,6 +2,9 @@
 
 #include "flight/autopilot.hpp"
 #include "flight/auxiliaries/gs_camera_aux.hpp"
+#include "flight/auxiliaries/gs_shadow_aux.hpp"
+#include "flight/auxiliaries/gs_small_aux.hpp"
+#include "flight/auxiliaries/gs_wind_meter_aux.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_landing_gear.hpp"
 #include "flight/g_surface.hpp"
@@ -42,6 +45,12 @@ void registerFlightComponents() {
     addOnce<GAircraftController>(registry);
     addOnce<GSCameraAux>(registry);
     addOnce<GSCamera>(registry);
+    addOnce<GSShadowAux>(registry);
+    addOnce<GSWindMeterAux>(registry);
+    addOnce<GSAreaHeight>(registry);
+    addOnce<GSParticleAux>(registry);
+    addOnce<GSRotorBreakAux>(registry);
+    addOnce<GSWheelAux>(registry);
 }
 
 } // namespace kex

@@ -2,10 +2,14 @@
 
 #include "kits/character/character_events.hpp"
 #include "kits/character/enemy_ai.hpp"
+#include "kits/character/projectile.hpp"
 #include "kits/character/third_person_controller.hpp"
 
 #include "game/custom_game_manager.hpp"
+#include "missions/test_destroy.hpp"
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/prefab.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
@@ -35,6 +39,17 @@ class GameCharacterEvents final : public kit::CharacterEvents {
         if (manager->fallMoney) {
             engine::instantiate(*manager->fallMoney, enemy.transform().position(),
                                 engine::Quaternion::identity());
+        }
+    }
+
+    /// A round on a destroyable enemy base brings it down.
+    void projectileHit(kit::Projectile& /*projectile*/, engine::Collider& collider) override {
+        if (!collider.compareTag("EnemyBase")) {
+            return;
+        }
+        if (auto* base = collider.gameObject().getComponent<TestDestroy>()) {
+            engine::Log::info("Hello");
+            base->destroyEnemyBase();
         }
     }
 

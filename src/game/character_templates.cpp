@@ -6,6 +6,8 @@
 #include "platform/game_object.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/capsule_collider.hpp"
+#include "platform/physics/cone_twist_joint.hpp"
+#include "platform/physics/hinge_joint.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefab.hpp"
 #include "platform/render/mesh.hpp"
@@ -121,6 +123,79 @@ void buildHumanoid(GameObject& root) {
     }
 }
 
+/// How a ragdoll bone hangs on its parent: a ball joint with a cone and a twist, or a hinge about x.
+struct RagdollLink {
+    const char* bone;
+    const char* parent;
+    Vector3 anchor; ///< m, from the bone's centre: the end it hangs by
+    bool hinge;
+    float swing1; ///< degrees about the frame's z (cone); hinge: least angle
+    float swing2; ///< degrees about the frame's y (cone); hinge: largest angle
+    float twist;  ///< degrees (cone)
+};
+
+// Elbows bend forward and knees backward only; the ball joints along the bone, leaning within a cone.
+constexpr RagdollLink kLinks[] = {
+    {"Spine", "Pelvis", {0, -0.225f, 0}, false, 30, 30, 20},
+    {"Head", "Spine", {0, -0.12f, 0}, false, 35, 35, 45},
+    {"UpperArm.L", "Spine", {0, 0.15f, 0}, false, 80, 80, 45},
+    {"LowerArm.L", "UpperArm.L", {0, 0.15f, 0}, true, -130, 0, 0},
+    {"UpperArm.R", "Spine", {0, 0.15f, 0}, false, 80, 80, 45},
+    {"LowerArm.R", "UpperArm.R", {0, 0.15f, 0}, true, -130, 0, 0},
+    {"UpperLeg.L", "Pelvis", {0, 0.21f, 0}, false, 60, 40, 20},
+    {"LowerLeg.L", "UpperLeg.L", {0, 0.21f, 0}, true, 0, 130, 0},
+    {"UpperLeg.R", "Pelvis", {0, 0.21f, 0}, false, 60, 40, 20},
+    {"LowerLeg.R", "UpperLeg.R", {0, 0.21f, 0}, true, 0, 130, 0},
+};
+
+constexpr float kBoneDensity = 1000.0f; ///< kg/m³, about a body's
+
+void buildRagdoll(GameObject& root) {
+    const auto mesh = engine::Resources::load<engine::Mesh>(kBoneMesh);
+    for (const Bone& b : kBones) {
+        // The bone itself stays unscaled so its joints' anchors are metres; its look is a scaled child.
+        GameObject& bone = GameObject::create(b.name);
+        bone.transform().setParent(&root.transform(), false);
+        bone.transform().setLocalPosition(b.position);
+        bone.addComponent<engine::BoxCollider>().setSize(b.size);
+        auto& body = bone.addComponent<engine::Rigidbody>();
+        body.setMass(kBoneDensity * b.size.x * b.size.y * b.size.z);
+        // Limbs lose their swing the way a limp body does, so it comes to rest within a few seconds.
+        body.setDrag(0.1f);
+        body.setAngularDrag(2.0f);
+        GameObject& look = GameObject::create("Mesh");
+        look.transform().setParent(&bone.transform(), false);
+        look.transform().setLocalScale(b.size);
+        look.addComponent<engine::MeshFilter>().setSharedMesh(mesh);
+        look.addComponent<engine::MeshRenderer>();
+    }
+    for (const RagdollLink& l : kLinks) {
+        engine::Transform* bone = root.transform().find(l.bone);
+        engine::Transform* parent = root.transform().find(l.parent);
+        if (bone == nullptr || parent == nullptr) {
+            continue;
+        }
+        engine::Joint* joint = nullptr;
+        if (l.hinge) {
+            auto& hinge = bone->gameObject().addComponent<engine::HingeJoint>();
+            hinge.axis = {1, 0, 0};
+            hinge.useLimits = true;
+            hinge.minAngle = l.swing1;
+            hinge.maxAngle = l.swing2;
+            joint = &hinge;
+        } else {
+            auto& cone = bone->gameObject().addComponent<engine::ConeTwistJoint>();
+            cone.axis = {0, 1, 0};
+            cone.swingSpan1 = l.swing1;
+            cone.swingSpan2 = l.swing2;
+            cone.twistSpan = l.twist;
+            joint = &cone;
+        }
+        joint->anchor = l.anchor;
+        joint->connectedBody.set(&parent->gameObject());
+    }
+}
+
 } // namespace
 
 void addCharacterTemplates() {
@@ -134,6 +209,11 @@ void addCharacterTemplates() {
         engine::Resources::add<engine::Prefab>(
             std::string(kHumanoidTemplate),
             std::make_shared<engine::Prefab>(engine::Prefab{std::string(kHumanoidTemplate), buildHumanoid}));
+    }
+    if (!engine::Resources::load<engine::Prefab>(std::string(kRagdollTemplate))) {
+        engine::Resources::add<engine::Prefab>(
+            std::string(kRagdollTemplate),
+            std::make_shared<engine::Prefab>(engine::Prefab{std::string(kRagdollTemplate), buildRagdoll}));
     }
 }
 

@@ -6,10 +6,13 @@ namespace kex {
 
 /// The template of every walking person: the player, civilians, enemies and pedestrians.
 inline constexpr std::string_view kHumanoidTemplate = "Humanoid";
+/// A limp body: the humanoid's eleven bones as dynamic boxes, each hanging on its parent by a joint.
+inline constexpr std::string_view kRagdollTemplate = "Ragdoll";
 
 /// Puts the character templates into the resource store (idempotent): "Humanoid", a capsule on a body
 /// with a CharacterMover and an animator fed the mover's parameters, over a skeleton of box bones with
-/// mesh renderers (kinematic bodies and switched-off colliders while the character lives).
+/// mesh renderers (kinematic bodies and switched-off colliders while the character lives); and "Ragdoll",
+/// the same bones under one root as dynamic bodies joined by cone-twist joints and hinges (elbows, knees).
 void addCharacterTemplates();
 
 } // namespace kex

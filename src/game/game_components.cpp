@@ -1,10 +1,12 @@
 #include "game/game_components.hpp"
 
 #include "kits/character/character_components.hpp"
+#include "kits/minimap/minimap.hpp"
 #include "kits/minimap/minimap_marker.hpp"
 #include "kits/navigation/navigation_components.hpp"
 #include "kits/vehicles/vehicle_components.hpp"
 
+#include "ads/ads_components.hpp"
 #include "ads/ads_manager.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
@@ -23,8 +25,12 @@
 #include "game/settings.hpp"
 #include "game/sound_controller.hpp"
 #include "missions/check_points_pim.hpp"
+#include "missions/check_points_vehicle.hpp"
 #include "missions/fade_pim.hpp"
+#include "missions/hazards.hpp"
+#include "missions/instantiate_test.hpp"
 #include "missions/mission_point.hpp"
+#include "missions/police_fine.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
 #include "missions/ui_game_play_manager.hpp"
@@ -57,15 +63,22 @@ void registerGameComponents() {
     registry.add<MenuScript>();
     registry.add<MissionPoint>();
     registry.add<CheckPointsPim>();
+    registry.add<CheckPointsVehicle>();
+    registry.add<FallGameOver>();
+    registry.add<waterDamage>();
+    registry.add<ApplyDamage>();
+    registry.add<InstantiateTest>();
+    registry.add<PoliceFine>();
     registry.add<TestDestroy>();
     registry.add<GetMissionPim>();
     registry.add<kit::MinimapMarker>();
+    registry.add<kit::Minimap>();
     registry.add<TargetLocator>();
     registry.add<FadePim>();
     registry.add<UIGamePlayManager>();
     registry.add<LootBox::LootBoxScreen>();
     registerFrontendComponents();
-    registry.add<AdsManager>();
+    registerAdsComponents();
     registry.add<CityMarker>();
     registry.add<CityMap>();
     registry.add<AIContoller>();

@@ -35,6 +35,10 @@ class UiRenderer {
     void draw(int width, int height, const std::vector<engine::Canvas*>& candidates, GpuCache& cache,
               DrawStats& stats);
 
+    /// Draws this frame's screen overlay (engine::ScreenOverlay) over everything, back to front
+    /// (ui_overlay.cpp).
+    void drawOverlay(int width, int height, GpuCache& cache, DrawStats& stats);
+
     [[nodiscard]] FontLibrary& fonts() { return m_fonts; }
 
   private:

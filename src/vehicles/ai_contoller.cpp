@@ -1,6 +1,7 @@
 #include "vehicles/ai_contoller.hpp"
 
 #include "kits/vehicles/spawned_traffic.hpp"
+#include "kits/vehicles/traffic_spawner.hpp"
 
 #include "platform/game_object.hpp"
 #include "platform/registry.hpp"
@@ -86,6 +87,19 @@ bool AIContoller::countOut(engine::GameObject& object) {
     int& count = countOf(mark->kind);
     count = std::max(0, count - 1);
     return true;
+}
+
+kit::TrafficRecord AIContoller::trafficRecord() {
+    kit::TrafficRecord record;
+    record.kinds[static_cast<std::size_t>(kit::TrafficKind::Vehicle)] = {maxVehicles, &currentVehicles,
+                                                                         &vehiclesPrefabs};
+    record.kinds[static_cast<std::size_t>(kit::TrafficKind::PoliceVehicle)] = {
+        maxPoliceVehicle, &currentPoliceVehicle, &policeVehiclePrefabs};
+    record.kinds[static_cast<std::size_t>(kit::TrafficKind::Human)] = {maxHumans, &currentHumans,
+                                                                       &humansPrefabs};
+    record.kinds[static_cast<std::size_t>(kit::TrafficKind::PoliceMan)] = {maxPoliceMan, &currentPoliceMan,
+                                                                           &policeManPrefabs};
+    return record;
 }
 
 std::string AIContoller::statusText() const {

@@ -15,7 +15,8 @@ class Transform;
 
 namespace kit {
 enum class TrafficKind : std::int32_t;
-}
+struct TrafficRecord;
+} // namespace kit
 
 namespace kex {
 
@@ -62,6 +63,8 @@ class AIContoller : public engine::Behaviour {
     bool countOut(engine::GameObject& object);
     /// The live count of a kind.
     [[nodiscard]] int& countOf(kit::TrafficKind kind);
+    /// The limits, counts and templates as the traffic spawner reads them; valid while this lives.
+    [[nodiscard]] kit::TrafficRecord trafficRecord();
     /// "fps" and the counts against their limits, as the debug text shows them.
     [[nodiscard]] std::string statusText() const;
 };

@@ -117,6 +117,27 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
         {"start altitude without a value",
          {trainer(), "--start-altitude"},
          "kexcity flight fly: --start-altitude needs a value"},
+        {"unknown autopilot mode",
+         {trainer(), "--autopilot", "loop"},
+         "kexcity flight fly: --autopilot takes a mode name or number from 0 to 9 (--help lists them)"},
+        {"autopilot mode out of range",
+         {trainer(), "--autopilot", "10"},
+         "kexcity flight fly: --autopilot takes a mode name or number from 0 to 9 (--help lists them)"},
+        {"target of two numbers",
+         {trainer(), "--autopilot", "3", "--target", "1,2"},
+         "kexcity flight fly: --target takes a point X,Y,Z in metres (three numbers)"},
+        {"target of four numbers",
+         {trainer(), "--autopilot", "3", "--target", "1,2,3,4"},
+         "kexcity flight fly: --target takes a point X,Y,Z in metres (three numbers)"},
+        {"target not finite",
+         {trainer(), "--autopilot", "3", "--target", "1,inf,3"},
+         "kexcity flight fly: --target takes a point X,Y,Z in metres (three numbers)"},
+        {"target with an empty part",
+         {trainer(), "--autopilot", "3", "--target", "1,,3"},
+         "kexcity flight fly: --target takes a point X,Y,Z in metres (three numbers)"},
+        {"target without an autopilot",
+         {trainer(), "--target", "1,2,3"},
+         "kexcity flight fly: --target needs --autopilot"},
         {"missing model file", {"/nonexistent/plane.gltf"}, std::nullopt},
         {"missing timed file",
          {trainer(), "--input", "/nonexistent/timed.csv"},
@@ -140,6 +161,26 @@ TEST(FlightFlyTool, BadArgumentsAndFilesGiveOneLineAndExit2) {
     EXPECT_NE(
         fly({trainer(), "--input", (dir / "bad.csv").string()}).err.find("bad.csv: line 2: throttle \"3\""),
         std::string::npos);
+}
+
+TEST(FlightFlyTool, AutopilotFlightsStayFiniteAndReportTheirStatus) {
+    const std::string autopilotTrainer = std::string(KEX_CONTENT_DIR) + "/aircraft/autopilot-trainer.gltf";
+    kex::test::TempDir dir("fly_autopilot");
+    const ToolRun r = fly({autopilotTrainer, "--seconds", "20", "--start-altitude", "300", "--start-speed",
+                           "100", "--throttle", "1", "--autopilot", "airplane_goto", "--target", "3000,300,0",
+                           "--csv", (dir / "goto.csv").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("autopilot: airplane_goto\n"), std::string::npos);
+    EXPECT_NE(r.out.find("autopilot status: AUTOPILOT / AUTOLEVEL / this module is still in alpha state"),
+              std::string::npos);
+    // The goto mode holds the throttle at 1 however the constant control is set.
+    const auto rows = lines(read(dir / "goto.csv"));
+    ASSERT_GT(rows.size(), 100u);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].find("nan"), std::string::npos) << rows[i];
+        EXPECT_EQ(rows[i].find("inf"), std::string::npos) << rows[i];
+    }
+    EXPECT_NE(rows.back().find(",1,0,0"), std::string::npos) << rows.back();
 }
 
 TEST(FlightFlyTool, HelpListsTheOptions) {

@@ -5,6 +5,8 @@
 #include "platform/game_object.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/capsule_collider.hpp"
+#include "platform/physics/cone_twist_joint.hpp"
+#include "platform/physics/hinge_joint.hpp"
 #include "platform/physics/plane_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefab.hpp"
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +65,58 @@ TEST(CharacterTemplates, AHumanoidStandsOnItsCapsuleWithItsBonesRidingAlong) {
     EXPECT_FALSE(animator->getBool("Crouch"));
     EXPECT_TRUE(animator->getBool("OnGround"));
     EXPECT_GT(animator->getFloat("Forward"), 0.1f);
+}
+
+TEST(CharacterTemplates, ARagdollDroppedStandingSettlesInOnePieceWithinItsJointLimits) {
+    engine::Runtime runtime;
+    kex::addCharacterTemplates();
+    GameObject::create("Ground").addComponent<engine::PlaneCollider>();
+    const auto ragdoll = engine::Resources::load<engine::Prefab>(std::string(kex::kRagdollTemplate));
+    ASSERT_NE(ragdoll, nullptr);
+    GameObject* limp = engine::instantiate(*ragdoll, {0, 0.02f, 0});
+    ASSERT_NE(limp, nullptr);
+    const auto bodies = limp->getComponentsInChildren<engine::Rigidbody>();
+    const auto cones = limp->getComponentsInChildren<engine::ConeTwistJoint>();
+    const auto hinges = limp->getComponentsInChildren<engine::HingeJoint>();
+    ASSERT_EQ(bodies.size(), 11u);
+    ASSERT_EQ(cones.size() + hinges.size(), 10u) << "every bone but the pelvis hangs on another";
+    ASSERT_EQ(hinges.size(), 4u) << "elbows and knees";
+    engine::Transform* pelvis = limp->transform().find("Pelvis");
+    ASSERT_NE(pelvis, nullptr);
+
+    const float dt = 1.0f / 60.0f;
+    float worstSpeed = 0.0f;
+    for (int frame = 0; frame < 300; ++frame) {
+        runtime.step(dt);
+        if (frame == 10) {
+            for (const engine::Joint* j : cones) {
+                EXPECT_TRUE(j->isBuilt()) << j->gameObject().name();
+            }
+            for (const engine::Joint* j : hinges) {
+                EXPECT_TRUE(j->isBuilt()) << j->gameObject().name();
+            }
+        }
+        if (frame >= 270) {
+            // The last half second: settled means nothing moves any more.
+            for (const engine::Rigidbody* b : bodies) {
+                worstSpeed = std::max(worstSpeed, b->velocity().magnitude());
+            }
+        }
+    }
+    EXPECT_LT(worstSpeed, 0.1f) << "m/s: settled within 5 s";
+    for (const engine::Rigidbody* b : bodies) {
+        const engine::Vector3 p = b->transform().position();
+        EXPECT_LT(engine::Vector3::distance(p, pelvis->position()), 2.0f) << b->gameObject().name();
+        EXPECT_GT(p.y, -0.05f) << b->gameObject().name() << " stays above the ground";
+    }
+    // A few degrees beyond a limit is the solver's softness; a broken limit is tens of degrees out.
+    for (const engine::ConeTwistJoint* j : cones) {
+        EXPECT_TRUE(j->withinLimits(3.0f)) << j->gameObject().name() << ": swing " << j->swingAngle()
+                                           << " of " << j->swingLimit() << ", twist " << j->twistAngle();
+    }
+    for (const engine::HingeJoint* j : hinges) {
+        EXPECT_TRUE(j->withinLimits(3.0f)) << j->gameObject().name() << ": " << j->angle();
+    }
 }
 
 } // namespace

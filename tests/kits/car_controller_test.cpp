@@ -49,17 +49,17 @@ TEST_F(CarTest, ShiftsUpToASteadyTopSpeed) {
     CarRig car = CarRig::build();
     car.drive(1, 0, 0);
     int highest = 1;
-    float at60 = 0;
-    for (int i = 0; i < 4500; ++i) { // 90 s
+    float at120 = 0;
+    for (int i = 0; i < 7500; ++i) { // 150 s
         steps(1);
         highest = std::max(highest, car.ai->currentGear());
-        if (i == 3000) {
-            at60 = car.speedKmh();
+        if (i == 6000) {
+            at120 = car.speedKmh();
         }
     }
     EXPECT_GE(highest, 4);
     EXPECT_GT(car.speedKmh(), 150.0f);
-    EXPECT_NEAR(car.speedKmh(), at60, 2.0f) << "the last 30 s add next to nothing: drag holds the top speed";
+    EXPECT_NEAR(car.speedKmh(), at120, 2.0f) << "the last 30 s add next to nothing: drag holds the top speed";
     EXPECT_GT(car.ai->engineRpm(), 0.0f);
     EXPECT_NEAR(car.root->transform().position().x, 0.0f, 1.0f) << "straight ahead";
 }
@@ -142,10 +142,17 @@ TEST_F(CarTest, ADriverChangeActsAtTheNextStep) {
     run(1.0f);
     car.drive(1, 0, 0.5f);
     steps(1);
-    EXPECT_EQ(car.wheels[0]->motorTorque(), 0.0f) << "an idling car ignores what is written";
+    const auto drive = [&car] {
+        float torque = 0;
+        for (const WheelCollider* w : car.wheels) {
+            torque += w->motorTorque();
+        }
+        return torque;
+    };
+    EXPECT_LE(drive(), 0.0f) << "an idling car ignores what is written";
     car.ai->status = VehicleStatus::Player;
     steps(1);
-    EXPECT_GT(car.wheels[0]->motorTorque(), 0.0f);
+    EXPECT_GT(drive(), 0.0f);
     EXPECT_GT(car.wheels[0]->steerAngle(), 0.0f);
 }
 

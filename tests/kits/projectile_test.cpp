@@ -75,6 +75,14 @@ TEST_F(ProjectileTest, FastRoundStopsAtAThinWallAndDealsItsDamageOnce) {
     EXPECT_FALSE(round) << "a round that hit is removed";
 }
 
+TEST_F(ProjectileTest, StepEndingExactlyOnTheWallFaceStillHits) {
+    // 10 m per step and the face at z = 10: the first cast ends on it, the next would start on it.
+    Target& wall = addTarget("wall", {0, 0, 10.15f});
+    fire();
+    steps(3);
+    EXPECT_EQ(wall.hits.size(), 1u);
+}
+
 TEST_F(ProjectileTest, WhatTheRoundPassesThrough) {
     struct Case {
         const char* why;

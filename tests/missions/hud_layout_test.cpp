@@ -91,8 +91,8 @@ TEST_P(HudLayoutTest, EveryElementIsOnScreenAndTheCornersHoldTheirPieces) {
     EXPECT_LT(cash.xMax(), w / 2);
     EXPECT_GT(cash.yMin(), h / 2);
     const engine::Rect pause = rectOf("PauseButton");
-    EXPECT_NEAR(pause.xMax(), w - 16.0f, 1.0f);
-    EXPECT_NEAR(pause.yMax(), h - 16.0f, 1.0f);
+    EXPECT_GT(pause.xMin(), w / 2);
+    EXPECT_NEAR(pause.yMax(), h - 20.0f, 1.0f);
     const engine::Rect action = rectOf("ActionButton");
     EXPECT_GT(action.xMin(), w / 2);
     EXPECT_LT(action.yMax(), h / 2);

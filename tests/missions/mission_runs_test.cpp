@@ -1,19 +1,29 @@
+#include "kits/character/third_person_controller.hpp"
 #include "kits/minimap/minimap_marker.hpp"
+#include "kits/vehicles/ai_vehicle.hpp"
 
 #include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_configuration.hpp"
 #include "missions/check_points_pim.hpp"
+#include "missions/check_points_vehicle.hpp"
+#include "missions/hazards.hpp"
+#include "missions/instantiate_test.hpp"
 #include "missions/level.hpp"
 #include "missions/mission_point.hpp"
+#include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
+#include "missions/ui_game_play_manager.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/physics/sphere_collider.hpp"
+#include "platform/prefab.hpp"
 #include "platform/runtime.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 
 #include <gtest/gtest.h>
@@ -295,6 +305,213 @@ TEST(LevelTest, DefaultsAccessorsAndEnablingTheMission) {
     EXPECT_TRUE(a.activeSelf());
     EXPECT_FALSE(gone.activeSelf());
     EXPECT_FALSE(both.activeSelf()) << "shown first, then hidden";
+}
+
+/// Mission 2's run at the wheel: a registered point of variant 2 with three checkpoints and a final
+/// point, the arrow, and a car the test hands to the player or to traffic.
+class VehicleRunTest : public MissionRunTest {
+  protected:
+    void SetUp() override {
+        MissionRunTest::SetUp();
+        CustomGameManager::currentMissionNumber = 2;
+        GameObject& arrowObject = GameObject::create("TargetLocator");
+        arrow = &arrowObject.addComponent<TargetLocator>();
+        GameObject& pointer = GameObject::create("Pointer");
+        pointer.transform().setParent(&arrowObject.transform(), false);
+        arrow->Pointer = &pointer.transform();
+        point = &pointWithCheckPoints("Mission2", 3);
+        for (const auto& cp : point->levelCheckPoints) {
+            cp->setTag("CheckPointVehicle");
+        }
+        GameObject& fin = hidden("FinalPoint");
+        fin.setTag("finalPoint");
+        fin.addComponent<engine::SphereCollider>().setIsTrigger(true);
+        point->VehicleFinalPoint = &fin;
+        car = &GameObject::create("Car");
+        car->setTag("Vehicle");
+        driver = &car->addComponent<kit::AIVehicle>();
+    }
+
+    CheckPointsVehicle& startRun(int levelNo) {
+        point->levelNo = levelNo;
+        auto& run = car->addComponent<CheckPointsVehicle>();
+        runtime.step(kFrame);
+        return run;
+    }
+
+    TargetLocator* arrow{nullptr};
+    MissionPoint* point{nullptr};
+    GameObject* car{nullptr};
+    kit::AIVehicle* driver{nullptr};
+};
+
+TEST_F(VehicleRunTest, OnlyThePlayersDrivingCollectsAndTheArrowMovesOn) {
+    CheckPointsVehicle& run = startRun(2);
+    const std::vector<engine::Ref<GameObject>> cps = point->levelCheckPoints;
+    driver->status = kit::VehicleStatus::AI;
+    manager->checkPointText->setText("");
+    runtime.step(kFrame);
+    run.onTriggerEnter(colliderOf(cps[0]));
+    EXPECT_EQ(run.collected(), 0) << "nothing collected while traffic drives";
+    EXPECT_EQ(counter(), "");
+    EXPECT_FALSE(shown(cps[0]));
+
+    driver->status = kit::VehicleStatus::Player;
+    runtime.step(kFrame);
+    EXPECT_EQ(counter(), "0/3");
+    EXPECT_TRUE(shown(cps[0]));
+    const int before = cash();
+    run.onTriggerEnter(colliderOf(cps[0]));
+    run.onTriggerEnter(colliderOf(cps[0]));
+    EXPECT_EQ(cash() - before, 10) << "two of the car's colliders take it once";
+    EXPECT_EQ(arrow->target.get(), &cps[1]->transform());
+    EXPECT_TRUE(arrow->canShowTarget);
+    runtime.step(kFrame);
+    EXPECT_EQ(counter(), "1/3");
+    run.onTriggerEnter(colliderOf(cps[1]));
+    runtime.step(kFrame);
+    EXPECT_EQ(arrow->target.get(), &cps[2]->transform()) << "on the last one until completion";
+    engine::LogCapture log;
+    run.onTriggerEnter(colliderOf(cps[2]));
+    EXPECT_EQ(log.count("Vehicle Check Points Done"), 1);
+    EXPECT_TRUE(shown(manager->CongratulationScreen));
+    EXPECT_EQ(cash() - before, 30 + kReward);
+}
+
+TEST_F(VehicleRunTest, FinalPointCompletesWhoeverDrives) {
+    CheckPointsVehicle& run = startRun(2);
+    driver->status = kit::VehicleStatus::AI;
+    run.onTriggerEnter(colliderOf(point->VehicleFinalPoint));
+    EXPECT_TRUE(shown(manager->CongratulationScreen));
+}
+
+TEST_F(VehicleRunTest, OnlyTheCheckPointVariantsCopyTheList) {
+    struct Case {
+        int levelNo;
+        bool copies;
+    };
+    for (const Case c : {Case{2, true}, Case{3, true}, Case{4, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.levelNo);
+        CheckPointsVehicle& run = startRun(c.levelNo);
+        EXPECT_EQ(run.checkPointList().empty(), !c.copies);
+        engine::Object::destroy(run);
+    }
+    MissionPoint::instance = nullptr; // free mode: no point
+    CheckPointsVehicle& freeRun = startRun(2);
+    driver->status = kit::VehicleStatus::Player;
+    runtime.step(kFrame);
+    EXPECT_TRUE(freeRun.checkPointList().empty());
+    freeRun.onTriggerEnter(colliderOf(point->levelCheckPoints[0]));
+    EXPECT_EQ(freeRun.collected(), 0) << "an empty run can never complete";
+    EXPECT_FALSE(shown(manager->CongratulationScreen));
+}
+
+TEST_F(VehicleRunTest, WhileThePlayerDrivesTheCountShownIsTheVehicles) {
+    CheckPointsVehicle& run = startRun(2);
+    driver->status = kit::VehicleStatus::Player;
+    // The run on foot, made after the car's, reads the first shown point and writes its own count.
+    point->gameObject().setActive(false);
+    pointWithCheckPoints("OnFoot", 5);
+    player->addComponent<CheckPointsPim>();
+    runtime.runFor(1.1f, kFrame);
+    run.onTriggerEnter(colliderOf(point->levelCheckPoints[0]));
+    runtime.step(kFrame);
+    EXPECT_EQ(counter(), "1/3");
+}
+
+TEST_F(MissionRunTest, FallingOffTheEdgeDrownsAtOnce) {
+    GameObject& hudObject = GameObject::create("HUD");
+    auto& hud = hudObject.addComponent<UIGamePlayManager>();
+    hud.failDetails = &GameObject::create("FailDetails").addComponent<engine::Text>();
+    runtime.step(kFrame);
+    GameObject& edge = GameObject::create("FallTrigger");
+    auto& fall = edge.addComponent<FallGameOver>();
+    GameObject& box = GameObject::create("Crate");
+    engine::LogCapture log;
+    fall.onTriggerEnter(box.addComponent<engine::SphereCollider>());
+    EXPECT_FALSE(shown(manager->MissionFailedPanel)) << "only the player drowns";
+    fall.onTriggerEnter(*body);
+    EXPECT_EQ(log.count("dead"), 1);
+    EXPECT_TRUE(shown(manager->MissionFailedPanel)) << "at once";
+    EXPECT_EQ(hud.failDetails->text(), "Swim with the fishes...");
+}
+
+TEST_F(MissionRunTest, LeavingTheWaterZoneFailsThreeSecondsLaterButSwitchingOffInsideDoesNot) {
+    // Through the physics contacts: the zone is a trigger over the land, the player a kinematic body.
+    player->addComponent<engine::Rigidbody>().setIsKinematic(true);
+    player->addComponent<waterDamage>();
+    GameObject& land = GameObject::create("Water");
+    land.setTag("water");
+    auto& zone = land.addComponent<engine::SphereCollider>();
+    zone.setIsTrigger(true);
+    zone.setRadius(20.0f);
+    runtime.runFor(0.1f, kFrame);
+
+    body->setEnabled(false); // say, the player gets into a car
+    runtime.runFor(3.5f, kFrame);
+    EXPECT_FALSE(shown(manager->MissionFailedPanel)) << "a collider switched off has not left";
+    body->setEnabled(true);
+    runtime.runFor(0.1f, kFrame);
+
+    player->transform().setPosition({60.0f, 0.0f, 0.0f});
+    runtime.runFor(2.9f, kFrame);
+    EXPECT_FALSE(shown(manager->MissionFailedPanel));
+    runtime.runFor(0.2f, kFrame);
+    EXPECT_TRUE(shown(manager->MissionFailedPanel)) << "3 seconds after leaving";
+}
+
+TEST_F(MissionRunTest, DamageZoneHurtsThePlayerOnEveryEntry) {
+    auto& health = player->addComponent<kit::ThirdPersonController>();
+    GameObject& zoneObject = GameObject::create("Spikes");
+    auto& zone = zoneObject.addComponent<ApplyDamage>();
+    int bloods = 0;
+    zone.bloodeffect =
+        std::make_shared<engine::Prefab>(engine::Prefab{"Blood", [&](GameObject&) { ++bloods; }});
+    player->transform().setPosition({1.0f, 2.0f, 3.0f});
+    GameObject& crate = GameObject::create("Crate");
+    engine::LogCapture log;
+    zone.onTriggerEnter(crate.addComponent<engine::SphereCollider>());
+    EXPECT_EQ(health.currentHealth, 100.0f);
+    zone.onTriggerEnter(*body);
+    zone.onTriggerExit(*body);
+    zone.onTriggerEnter(*body);
+    EXPECT_EQ(health.currentHealth, 100.0f - 2.0f * zone.damageAmount);
+    EXPECT_EQ(log.count("Player Detected"), 2);
+    EXPECT_EQ(bloods, 2);
+}
+
+TEST_F(MissionRunTest, PoliceCallBringsTheCarToTheLastPointBetweenFiftyAndAHundredMetres) {
+    auto& call = player->addComponent<InstantiateTest>();
+    std::vector<engine::Ref<engine::Transform>> points;
+    for (float d : {40.0f, 60.0f, 80.0f, 120.0f}) {
+        GameObject& p = GameObject::create("PoliceSpawn");
+        p.transform().setPosition({0.0f, 0.0f, d});
+        points.emplace_back(&p.transform());
+    }
+    GameObject& buttonObject = GameObject::create("PoliceButton");
+    auto& button = buttonObject.addComponent<engine::Button>();
+    call.setScene(&button, points);
+
+    engine::Resources::remove("PoliceCarPim");
+    engine::LogCapture log;
+    EXPECT_EQ(call.policeCall(), nullptr) << "no car in the resource store";
+    EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log.count("Distance : 80"), 1);
+
+    engine::Resources::add("PoliceCarPim",
+                           std::make_shared<engine::Prefab>(engine::Prefab{
+                               "PoliceCarPim", [](GameObject& car) { car.setTag("PoliceCarPim"); }}));
+    button.onClick().invoke();
+    GameObject* car = GameObject::findWithTag("PoliceCarPim");
+    ASSERT_NE(car, nullptr) << "the button calls the police";
+    EXPECT_EQ(car->transform().position(), engine::Vector3(0.0f, 0.0f, 80.0f));
+
+    call.setScene(nullptr, {});
+    GameObject* second = call.policeCall();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->transform().position(), engine::Vector3(0.0f, 0.0f, 80.0f))
+        << "no point: where the last came";
+    engine::Resources::remove("PoliceCarPim");
 }
 
 } // namespace

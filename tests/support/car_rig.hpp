@@ -28,10 +28,16 @@ struct CarRig {
     /// A saloon at a position, facing a yaw (degrees), its driver status given.
     static CarRig build(const std::string& name = "saloon", const engine::Vector3& at = {0, 0.9f, 0},
                         float yawDeg = 0.0f, kit::VehicleStatus status = kit::VehicleStatus::Player) {
-        CarRig car;
         engine::GameObject& go = engine::GameObject::create(name);
         go.transform().setPosition(at);
         go.transform().setRotation(engine::Quaternion::euler(0, yawDeg, 0));
+        return assemble(go, status);
+    }
+
+    /// Makes an existing object (a template's root) the saloon.
+    static CarRig assemble(engine::GameObject& go, kit::VehicleStatus status = kit::VehicleStatus::AI) {
+        CarRig car;
+        const std::string name = go.name();
         go.addComponent<engine::BoxCollider>().setSize({1.8f, 0.6f, 4.6f});
         car.body = &go.addComponent<engine::Rigidbody>();
         car.body->setMass(1400.0f);

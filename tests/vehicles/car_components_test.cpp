@@ -1,5 +1,6 @@
 #include "kits/character/projectile.hpp"
 #include "kits/vehicles/spawned_traffic.hpp"
+#include "kits/vehicles/traffic_spawner.hpp"
 
 #include "platform/animation/animator.hpp"
 #include "platform/animation/animator_controller.hpp"
@@ -97,6 +98,11 @@ TEST_F(VehicleDataTest, ManagerRegistersOnceAndKeepsItsDefaults) {
     runtime.runFor(1.0f, kFrame);
     EXPECT_NEAR(traffic->fps, 1.0f / kFrame, 2.0f);
     EXPECT_NE(traffic->statusText().find("vehicles 0/8"), std::string::npos);
+    // The spawner counts through the manager's own fields.
+    kit::TrafficRecord record = traffic->trafficRecord();
+    ++*record.kinds[static_cast<std::size_t>(kit::TrafficKind::PoliceVehicle)].count;
+    EXPECT_EQ(traffic->currentPoliceVehicle, 1);
+    EXPECT_EQ(record.kinds[static_cast<std::size_t>(kit::TrafficKind::Human)].limit, 8);
 }
 
 TEST_F(VehicleDataTest, UsedCarIsRemovedAfterFiveSecondsAndCountedOutOnce) {

@@ -21,9 +21,9 @@ class GSCameraAux : public engine::Behaviour {
     engine::NodeReference cameraNode;
     /// A node carrying a text element for the autopilot's status line; no status line when empty.
     engine::NodeReference autopilotmeter;
-    float distance{12};  ///< metres behind the aircraft
-    float height{3};     ///< metres above the aircraft
-    float smoothing{5};  ///< how fast the camera catches up, per second (0 snaps)
+    float distance{12};   ///< metres behind the aircraft
+    float height{3};      ///< metres above the aircraft
+    float smoothing{5};   ///< how fast the camera catches up, per second (0 snaps)
     bool yPressed{false}; ///< the on-screen camera button, written by the touch controls
 
     /// The status line's text element, or nullptr when none is set.

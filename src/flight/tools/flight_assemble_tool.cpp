@@ -30,7 +30,6 @@ namespace kex {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: kexcity flight assemble FILE [--mass KG] [--log] [--quiet]\n";
 constexpr std::string_view kHelp =
     "usage: kexcity flight assemble FILE [--mass KG] [--log] [--quiet]\n"
     "Builds the single root node of the glTF model FILE (such as content/aircraft/trainer.gltf) as an\n"

@@ -1,10 +1,14 @@
 #include "flight/tools/flight_fly_tool.hpp"
 
+#include "flight/autopilot.hpp"
+#include "flight/g_aircraft.hpp"
 #include "flight/tools/headless_flight.hpp"
 #include "flight/tools/svg_plot.hpp"
 #include "flight/tools/timed_controls.hpp"
+#include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/quoted_text.hpp"
+#include "platform/transform.hpp"
 
 #include <charconv>
 #include <chrono>
@@ -31,6 +35,7 @@ constexpr std::string_view kHelp =
     "usage: kexcity flight fly FILE [--seconds S] [--hz H] [--throttle T] [--elevator E] [--ailerons A]\n"
     "                          [--rudder R] [--flaps F] [--gear G] [--brakes B] [--input TIMED.csv]\n"
     "                          [--start-altitude M [--start-speed KT]] [--csv OUT.csv] [--plot OUT.svg]\n"
+    "                          [--autopilot MODE [--target X,Y,Z]]\n"
     "Flies the glTF model FILE (one root node with a rigid body, such as content/aircraft/trainer.gltf)\n"
     "from standing still on its wheels or skids over an endless flat ground at sea level, with nobody\n"
     "else in the world, and prints what happened. Two flights with the same arguments give the same bits.\n"
@@ -60,6 +65,15 @@ constexpr std::string_view kHelp =
     "  --csv FILE     telemetry, 10 rows per second (columns below)\n"
     "  --plot FILE    an SVG plot of altitude, airspeed, climb rate, pitch and bank and throttle\n"
     "                 against time, with lift-off, 15 m and the touchdowns marked\n"
+    "  --autopilot MODE  fly under the aircraft's autopilot controller (one is added when the model has\n"
+    "                 none) in MODE, a name or its number: 0 bypass, 1 helicopter_autolevel,\n"
+    "                 2 airplane_autolevel, 3 airplane_goto, 4 airplaned_goto, 5 airplane2_goto,\n"
+    "                 6 airplaned, 7 airplane_fast_autolevel, 8 basic_touch_control, 9 airplanep_goto.\n"
+    "                 Its writes stand over the constant and timed controls of the same step. Modes\n"
+    "                 that write named values only steer models whose parts read them, such as\n"
+    "                 content/aircraft/autopilot-trainer.gltf\n"
+    "  --target X,Y,Z the point, in metres, the target modes fly toward (a scene object named\n"
+    "                 \"autopilot target\" there)\n"
     "The --csv and --plot files are written only when the flight succeeds (until then an existing file\n"
     "keeps its contents); neither may be the model or the input file.\n"
     "\n"
@@ -90,7 +104,9 @@ constexpr std::string_view kHelp =
     "the end, the highest altitude and airspeed, the largest pitch and bank and whether it went\n"
     "inverted, each touchdown after at least 1 s in the air (sink rate, ground speed, attitude; a sink\n"
     "above 3 m/s is a hard landing, above 6 m/s a crash), crashes,\n"
-    "and where it ended. Units: m, m/s, s, degrees (ft, kt and ft/min in brackets).\n"
+    "and where it ended; under --autopilot the mode and its last status line (bearing and elevation to\n"
+    "the target, the attitude it worked with, its aileron and elevator commands, the held heading and\n"
+    "the yaw). Units: m, m/s, s, degrees (ft, kt and ft/min in brackets).\n"
     "Telemetry columns (--csv): time_s, x_m, y_m, z_m (the root node's position), altitude_m (lowest\n"
     "wheel above the ground), airspeed_mps, ground_speed_mps, climb_mps, pitch_deg, roll_deg (right wing\n"
     "down), heading_deg (0 along +z, 90 along +x), then the first drive's revolutions per minute named by\n"
@@ -114,6 +130,24 @@ bool parseFloat(std::string_view text, float& out) {
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, out);
     return !text.empty() && r.ec == std::errc{} && r.ptr == end && std::isfinite(out);
+}
+
+/// Three numbers joined by commas, "X,Y,Z".
+bool parsePoint(std::string_view text, engine::Vector3& out) {
+    float v[3];
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t comma = text.find(',');
+        const bool last = k == 2;
+        if (last != (comma == std::string_view::npos)) {
+            return false;
+        }
+        if (!parseFloat(last ? text : text.substr(0, comma), v[k])) {
+            return false;
+        }
+        text.remove_prefix(last ? text.size() : comma + 1);
+    }
+    out = {v[0], v[1], v[2]};
+    return true;
 }
 
 /// Fixed notation with `decimals` places; a value that rounds to zero prints without a sign.
@@ -211,6 +245,18 @@ std::vector<SummaryLine> flightSummaryLines(const FlightSummary& s, const Flight
     add("at the end", metres(end.altitude) + " up, " + speed(end.groundSpeed) + " over the ground, " +
                           (end.onGround ? "on the ground" : "in the air"));
     return lines;
+}
+
+std::vector<SummaryLine> autopilotSummaryLines(const GAircraftController& c) {
+    const auto raw = static_cast<std::int32_t>(c.type);
+    const std::string mode =
+        raw >= 0 && raw < static_cast<std::int32_t>(GAircraftController::kTypeNames.size())
+            ? std::string(GAircraftController::kTypeNames[static_cast<std::size_t>(raw)])
+            : "bypass (" + std::to_string(raw) + ")";
+    return {{"autopilot", mode},
+            {"autopilot status",
+             GAircraftController::composeStatus(c.lastBearing, c.lastElevation, c.lastAttitude,
+                                                c.auto_ailerons, c.auto_elevator, c.auto_rudder_target)}};
 }
 
 namespace {
@@ -379,6 +425,8 @@ struct FlyArgs {
     float startAltitude{0.0f}; ///< m; 0 starts on the ground
     float startSpeedKt{0.0f};
     FlightControls controls;
+    std::optional<GAircraftController::TAircraftControllerType> autopilot;
+    std::optional<engine::Vector3> target;
     std::vector<std::string> given; ///< the constant controls given, "throttle 1", for the plot's title
 };
 
@@ -396,7 +444,7 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
         const bool isControl = a.size() > 2 && a.starts_with("--") && flightChannelFromName(a.substr(2));
         const bool takesValue = isControl || a == "--seconds" || a == "--hz" || a == "--input" ||
                                 a == "--csv" || a == "--plot" || a == "--start-altitude" ||
-                                a == "--start-speed";
+                                a == "--start-speed" || a == "--autopilot" || a == "--target";
         if (takesValue && !hasValue) {
             err << kName << a << " needs a value\n";
             return 2;
@@ -438,6 +486,22 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
                 return 2;
             }
             ++i;
+        } else if (a == "--autopilot") {
+            GAircraftController::TAircraftControllerType type{};
+            if (!GAircraftController::parseType(value, type)) {
+                err << kName << "--autopilot takes a mode name or number from 0 to 9 (--help lists them)\n";
+                return 2;
+            }
+            args.autopilot = type;
+            ++i;
+        } else if (a == "--target") {
+            engine::Vector3 p;
+            if (!parsePoint(value, p)) {
+                err << kName << "--target takes a point X,Y,Z in metres (three numbers)\n";
+                return 2;
+            }
+            args.target = p;
+            ++i;
         } else if (a == "--input" || a == "--csv" || a == "--plot") {
             if (value.empty()) {
                 err << kName << a << " takes a file name\n";
@@ -459,6 +523,10 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
     }
     if (args.file.empty()) {
         err << kName << "no model file given (--help shows how to call it)\n";
+        return 2;
+    }
+    if (args.target && !args.autopilot) {
+        err << kName << "--target needs --autopilot\n";
         return 2;
     }
     if (args.startSpeedKt > 0.0f && args.startAltitude == 0.0f) {
@@ -551,6 +619,20 @@ int fly(const FlyArgs& args, std::ostream& out, std::ostream& err) {
     if (args.startAltitude > 0.0f) {
         flight->startInTheAir(args.startAltitude, static_cast<float>(args.startSpeedKt / kKnotsPerMps));
     }
+    GAircraftController* autopilot = nullptr;
+    if (args.autopilot) {
+        autopilot = flight->root().getComponent<GAircraftController>();
+        if (autopilot == nullptr) {
+            autopilot = &flight->root().addComponent<GAircraftController>();
+        }
+        autopilot->type = *args.autopilot;
+        if (args.target) {
+            engine::GameObject& target = engine::GameObject::create("autopilot target");
+            target.transform().setPosition(*args.target);
+            autopilot->target.set(&target);
+            autopilot->targetNodeName = "autopilot target";
+        }
+    }
     PendingOutput csv;
     PendingOutput svg;
     if ((!args.csvFile.empty() && !csv.open(args.csvFile, error)) ||
@@ -621,6 +703,11 @@ int fly(const FlyArgs& args, std::ostream& out, std::ostream& err) {
         << " steps per second\n";
     for (const SummaryLine& line : flightSummaryLines(flight->summary(), flight->sample())) {
         out << line.label << ": " << line.text << "\n";
+    }
+    if (autopilot != nullptr) {
+        for (const SummaryLine& line : autopilotSummaryLines(*autopilot)) {
+            out << line.label << ": " << line.text << "\n";
+        }
     }
     return 0;
 }

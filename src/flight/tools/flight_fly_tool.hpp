@@ -8,6 +8,7 @@
 
 namespace kex {
 
+class GAircraftController;
 struct FlightSample;
 struct FlightSummary;
 
@@ -22,6 +23,9 @@ struct SummaryLine {
 /// measurements add lines here.
 [[nodiscard]] std::vector<SummaryLine> flightSummaryLines(const FlightSummary& summary,
                                                           const FlightSample& end);
+
+/// The autopilot's lines of the summary: its mode and its last status line.
+[[nodiscard]] std::vector<SummaryLine> autopilotSummaryLines(const GAircraftController& controller);
 
 /// `kexcity flight fly FILE [options]`: flies the glTF model FILE headless over a flat ground at sea level
 /// (see HeadlessFlight) with constant controls and an optional timed-input file, prints the summary, and

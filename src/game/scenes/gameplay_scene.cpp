@@ -4,20 +4,19 @@
 #include "game/scenes/scene_builders.hpp"
 #include "game/scenes/scene_parts.hpp"
 
-#include <array>
-
 namespace kex::scenes {
 
 namespace {
 
 /// The gameplay scene's pieces in the order they are built; a new piece adds its line here.
-constexpr std::array<GameplayPiece, 15> kGameplayPieces{
+constexpr GameplayPiece kGameplayPieces[] = {
     // The arrow starts before the controller, which aims it when it starts.
     addTargetLocator,
     addGameManager,
     addPlayer,
     addCity,
     addMissions,
+    addMissionRuns,
     addHudCanvas,
     addMissionOfferPanel,
     addPausePanel,
@@ -25,6 +24,8 @@ constexpr std::array<GameplayPiece, 15> kGameplayPieces{
     addMissionFailedPanel,
     addPlayerDieScreen,
     addHudControls,
+    addHazards,
+    addMinimap,
     addFade,
     addLootBoxScreen,
     addInventoryStore,

@@ -1,6 +1,9 @@
 #include "game/scenes/scene_parts.hpp"
 
+#include "kits/ads/simulated_ad_mediation.hpp"
+
 #include "ads/ads_manager.hpp"
+#include "ads/ads_templates.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_configuration_loot.hpp"
 #include "platform/game_object.hpp"
@@ -49,7 +52,11 @@ void addPersistentObjects() {
     GameObject& config = GameObject::create("GameConfiguration");
     config.addComponent<GameConfiguration>();
     config.addComponent<GameConfigurationLoot>();
-    GameObject::create("AdsManager").addComponent<AdsManager>();
+    GameObject& ads = GameObject::create("AdsManager");
+    ads.addComponent<kit::SimulatedAdNetwork>();
+    auto& manager = ads.addComponent<AdsManager>();
+    manager.TestMode = true;
+    manager.DialogBox = makeDialogBoxTemplate();
 }
 
 } // namespace kex::scenes

@@ -4,6 +4,7 @@
 #include "kits/character/character_mover.hpp"
 #include "kits/character/enemy_ai.hpp"
 #include "kits/character/gun.hpp"
+#include "kits/character/hit_box.hpp"
 #include "kits/character/melee_manager.hpp"
 #include "kits/character/projectile.hpp"
 #include "kits/character/shooter_manager.hpp"
@@ -11,6 +12,7 @@
 #include "kits/character/third_person_controller.hpp"
 #include "kits/character/third_person_input.hpp"
 #include "kits/character/weapon_collector.hpp"
+#include "kits/character/weapon_pickup.hpp"
 
 #include "platform/registry.hpp"
 
@@ -29,6 +31,8 @@ void registerCharacterComponents() {
     registry.add<ThirdPersonCamera>();
     registry.add<Projectile>();
     registry.add<Gun>();
+    registry.add<HitBox>();
+    registry.add<WeaponPickup>();
 }
 
 } // namespace kit

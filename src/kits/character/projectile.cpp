@@ -85,7 +85,10 @@ bool Projectile::sweep(const engine::Vector3& to) {
         return false;
     }
     const engine::Vector3 direction = delta / length;
-    const auto hits = engine::Physics::raycastAll(m_previousPosition, direction, length,
+    // A step that ends exactly on a surface would start the next cast on it, and a cast from inside a
+    // collider never hits it: reach a little past the step's end so the surface counts in this one.
+    constexpr float kSkin = 1e-3f;
+    const auto hits = engine::Physics::raycastAll(m_previousPosition, direction, length + kSkin,
                                                   static_cast<std::uint32_t>(hitLayers),
                                                   engine::QueryTriggerInteraction::Ignore);
     for (const engine::RaycastHit& h : hits) {

@@ -2,6 +2,7 @@
 
 #include "kits/character/gun.hpp"
 #include "kits/character/projectile.hpp"
+#include "kits/character/third_person_input.hpp"
 
 #include "platform/game_object.hpp"
 #include "platform/registry.hpp"
@@ -14,6 +15,13 @@ namespace kit {
 void ShooterManager::fields(engine::FieldVisitor& visitor) {
     visitor.field("ignoreTags", ignoreTags);
     visitor.field("hitLayers", hitLayers);
+}
+
+void ShooterManager::update() {
+    const auto* input = getComponent<ThirdPersonInput>();
+    if (input != nullptr && input->live() && input->attack() && gun() != nullptr) {
+        fireFromCamera();
+    }
 }
 
 Gun* ShooterManager::gun() const {

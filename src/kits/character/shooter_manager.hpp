@@ -17,7 +17,8 @@ class Gun;
 class Projectile;
 
 /// The character's gun handling: which weapon model the right hand holds (none when empty), and firing
-/// its Gun along an aiming ray (the main camera's, through the centre of the view).
+/// its Gun along an aiming ray (the main camera's, through the centre of the view). With a
+/// ThirdPersonInput on the character, the held attack button fires the held gun each frame it is ready.
 class ShooterManager : public engine::Behaviour {
     ENGINE_COMPONENT(ShooterManager)
   public:
@@ -26,6 +27,7 @@ class ShooterManager : public engine::Behaviour {
     int hitLayers{1}; ///< layer mask the rounds and the aim may hit
 
     void fields(engine::FieldVisitor& visitor) override;
+    void update() override;
 
     [[nodiscard]] engine::GameObject* rightWeapon() const { return m_rightWeapon.get(); }
     [[nodiscard]] bool hasRightWeapon() const { return m_rightWeapon.alive(); }

@@ -5,6 +5,7 @@
 #include "kits/character/third_person_camera.hpp"
 #include "kits/character/third_person_input.hpp"
 
+#include "platform/animation/animator.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -30,6 +31,14 @@ void ThirdPersonController::died() {
         events->playerDied(*this);
     }
     tellDeathListeners();
+    // The kit's own death events: the dead player takes no more input and falls.
+    if (auto* input = getComponent<ThirdPersonInput>()) {
+        input->inputLocked = true;
+    }
+    if (auto* animator = getComponent<engine::Animator>();
+        animator != nullptr && animator->hasParameter("Dead")) {
+        animator->setTrigger("Dead");
+    }
 }
 
 Vector3 ThirdPersonController::heading() const {

@@ -10,7 +10,8 @@ namespace kit {
 /// through its CharacterMover from its ThirdPersonInput, relative to the heading of its camera (cameraRig,
 /// else the scene's ThirdPersonCamera, else the player's own facing). When health reaches 0 or less the
 /// character is marked dead once, "PlayerDead" is logged, the scene's character events hear of it, then
-/// the death listeners. Disabled, it stops the player and leaves the body alone (damage still kills).
+/// the death listeners, then its own death events: the input is locked and the animator trigger "Dead"
+/// is set. Disabled, it stops the player and leaves the body alone (damage still kills).
 class ThirdPersonController : public Health {
     ENGINE_COMPONENT(ThirdPersonController)
   public:

@@ -37,16 +37,16 @@ class CarController : public engine::Behaviour {
     std::vector<engine::NodeReference> wheelMeshes;
     EngineSettings engine;
     GearboxSettings gearbox;
-    DriveAxle driveAxle{DriveAxle::Front};
-    float maxBrakeTorque{2600.0f};   ///< N·m per wheel at full brake
-    float frontBrakeShare{0.62f};    ///< of the braking, on the front axle
-    float handbrakeTorque{4000.0f};  ///< N·m on each rear wheel
-    float maxSteerAngle{36.0f};      ///< degrees of lock at a standstill
-    float highSpeedSteerAngle{9.0f}; ///< degrees of lock from highSpeedKmh on
+    DriveAxle driveAxle{DriveAxle::Rear}; ///< the load moves back under power: rear wheels launch best
+    float maxBrakeTorque{1250.0f};        ///< N·m per wheel at full brake: short of locking a loaded tyre
+    float frontBrakeShare{0.62f};         ///< of the braking, on the front axle
+    float handbrakeTorque{4000.0f};       ///< N·m on each rear wheel
+    float maxSteerAngle{36.0f};           ///< degrees of lock at a standstill
+    float highSpeedSteerAngle{9.0f};      ///< degrees of lock from highSpeedKmh on
     float highSpeedKmh{130.0f};
     float antiRollStiffness{9000.0f}; ///< N per metre of difference in compression across an axle
     engine::Vector3 centerOfMass{0.0f, -0.35f, 0.05f}; ///< local, m: low, keeps the car on its wheels
-    float dragCoefficient{0.5f};                       ///< N per (m/s)²: ½·ρ·Cd·A
+    float dragCoefficient{0.44f};                      ///< N per (m/s)²: ½·ρ·Cd·A
     float rollingResistance{0.015f};                   ///< of the weight, against the motion
     float reverseBelowKmh{2.0f};                       ///< holding the brake below this engages reverse
     /// Engine sound (an AudioSource, optional): pitch from minPitch at idle to maxPitch at the limiter.

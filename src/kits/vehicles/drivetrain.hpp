@@ -12,7 +12,7 @@ struct EngineSettings {
     float idleRpm{850.0f};
     float peakRpm{4200.0f};
     float limiterRpm{6500.0f};
-    float peakTorque{230.0f};          ///< N·m at peakRpm
+    float peakTorque{250.0f};          ///< N·m at peakRpm
     float idleTorqueFraction{0.6f};    ///< of peakTorque at idleRpm
     float limiterTorqueFraction{0.7f}; ///< of peakTorque at limiterRpm
     float engineBrakeTorque{45.0f};    ///< N·m at limiterRpm with the throttle closed

@@ -2,6 +2,8 @@
 
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/capsule_collider.hpp"
+#include "platform/physics/cone_twist_joint.hpp"
+#include "platform/physics/hinge_joint.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/plane_collider.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -14,6 +16,8 @@ namespace engine {
 void registerPhysicsComponents() {
     ComponentRegistry& registry = ComponentRegistry::instance();
     registry.add<Rigidbody>();
+    registry.add<ConeTwistJoint>();
+    registry.add<HingeJoint>();
     registry.add<BoxCollider>();
     registry.add<SphereCollider>();
     registry.add<CapsuleCollider>();

@@ -8,6 +8,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/contact_tracker.hpp"
+#include "platform/physics/joint.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/plane_contacts.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -112,6 +113,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_uniq
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (Joint* j : std::vector<Joint*>(m_joints)) {
+        removeJoint(*j);
+    }
     // A scene's objects go before its extensions, so whatever is still here lives in another scene now
     // (moved there while no step ran to notice, as during a pause): it leaves, then joins that scene's world.
     std::vector<Collider*> colliders;
@@ -142,6 +146,10 @@ PhysicsWorld::~PhysicsWorld() {
             c->updateRegistration();
         }
     }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() {
+    return m_impl->world;
 }
 
 int PhysicsWorld::bodyCount() const {
@@ -209,6 +217,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
+    dropJoints(b);
     if (b.m_body) {
         b.m_velocity = fromBt(b.m_body->getLinearVelocity());
         b.m_angularVelocity = fromBt(b.m_body->getAngularVelocity());
@@ -383,6 +392,7 @@ void PhysicsWorld::syncStructure() {
     if (m_writeOrderDirty) {
         refreshWriteOrder();
     }
+    buildJoints();
 }
 
 void PhysicsWorld::refreshWriteOrder() {
@@ -414,6 +424,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     btTransform oldActor = btTransform::getIdentity();
     btVector3 oldCenter(0, 0, 0);
     if (had) {
+        dropJoints(b);
         oldActor = b.m_body->getWorldTransform() * oldFrame.inverse();
         oldCenter = b.m_body->getCenterOfMassPosition();
         w.removeRigidBody(b.m_body.get());

@@ -12,6 +12,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btDiscreteDynamicsWorld;
 
 namespace engine {
 
@@ -21,6 +22,8 @@ namespace engine {
 /// poses back to their transforms and dispatches trigger and collision callbacks, in a stable order.
 /// Queries see the world as the last step left it, plus colliders added since (syncTransforms pushes
 /// transform changes in early).
+class Joint;
+
 class PhysicsWorld final : public SceneExtension, private ContactSource {
   public:
     explicit PhysicsWorld(Scene& scene);
@@ -54,6 +57,7 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
 
   private:
     friend class Collider;
+    friend class Joint;
     friend class Rigidbody;
     friend class WheelCollider;
     struct Impl;
@@ -66,6 +70,14 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     void bodyChanged(Rigidbody& body);
+    void addJoint(Joint& joint);
+    void removeJoint(Joint& joint);
+
+    // Joints (physics_joints.cpp): dropped before either body is rebuilt or leaves, built after bodies.
+    [[nodiscard]] btDiscreteDynamicsWorld& dynamicsWorld();
+    void dropJoints(const Rigidbody& body);
+    void dropJoint(Joint& joint);
+    void buildJoints();
 
     // Bringing the world up to date.
     void syncStructure();
@@ -113,6 +125,7 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
     std::vector<Rigidbody*> m_bodies;
     std::vector<Rigidbody*> m_writeOrder; ///< bodies, parents before children
     std::vector<Collider*> m_planes;
+    std::vector<Joint*> m_joints; ///< in the order they joined
     std::size_t m_holes{0};
     std::uint64_t m_generation{0};
     std::uint64_t m_stepCount{0};

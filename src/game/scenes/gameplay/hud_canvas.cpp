@@ -61,13 +61,13 @@ void addHudCanvas(GameplayBuild& game) {
     missionPanel(canvas, hud.OnBoxDelivery, "BoxDeliveryPanel", "Delivery", "Deliver the box");
 
     engine::GameObject& threat = child(canvas, "PoliceThreat", false);
-    hud::anchor(threat, hud::kTopRight, {-120.0f, -16.0f}, {180.0f, 44.0f});
+    hud::anchor(threat, hud::kTopRight, {-340.0f, -20.0f}, {180.0f, 44.0f});
     hud::tint(threat, hud::kAlertColour);
     hud::text(threat, "Text", "Wanted", hud::kCentre, {0.0f, 0.0f}, {170.0f, 40.0f}, 22);
     hud.PoliceThreat = &threat;
 
     engine::GameObject& caller = child(canvas, "CallerPanel", false);
-    hud::anchor(caller, hud::kTopRight, {-16.0f, -80.0f}, {320.0f, 120.0f});
+    hud::anchor(caller, hud::kTopRight, {-236.0f, -80.0f}, {320.0f, 120.0f});
     hud::tint(caller, hud::kPanelColour);
     hud.CallerPanel = &caller;
 

@@ -1,7 +1,10 @@
+#include "kits/minimap/minimap_marker.hpp"
+
 #include "game/custom_game_manager.hpp"
 #include "game/scenes/gameplay/city_places.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
+#include "missions/level.hpp"
 #include "missions/mission_point.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/sphere_collider.hpp"
@@ -15,25 +18,31 @@ namespace kex::scenes {
 
 namespace {
 
+using GameDreln::LevelType;
+
 /// What each of the nine missions puts in the city.
 struct MissionContent {
     int reward;
+    LevelType type;
+    int levelNo;
     int enemies;
     bool checkCount;
     bool vehicle;
     int checkPoints;
+    bool onFoot; ///< the checkpoints are walked to, not driven to
 };
 
 constexpr std::array<MissionContent, CustomGameManager::kMissionCount> kMissions{{
-    {500, 0, true, true, 0},    // 0: checkpoint run at the wheel
-    {600, 0, true, false, 0},   // 1: checkpoint run on foot
-    {700, 0, true, true, 3},    // 2: vehicle run through three checkpoints
-    {800, 0, false, false, 0},  // 3: passengers
-    {900, 0, false, false, 0},  // 4: box delivery
-    {1000, 0, false, false, 0}, // 5: agent pick-up and drop
-    {1100, 5, false, false, 0}, // 6: gang kill
-    {1200, 0, false, false, 0}, // 7: enemy bases
-    {1500, 8, false, false, 0}, // 8: kill them all
+    {500, LevelType::Vehicle_Steeling_Roaming, 0, 0, true, true, 0, false}, // 0: the injured man to hospital
+    {600, LevelType::Superman_kill, 1, 0, true, false, 5, true},            // 1: five checkpoints on foot
+    {700, LevelType::Vehicle_Steeling_Roaming, 2, 0, true, true, 5,
+     false}, // 2: five checkpoints at the wheel
+    {800, LevelType::Vehicle_Steeling_Roaming, 3, 0, false, false, 0, false}, // 3: passengers to the club
+    {900, LevelType::Bike_Steeling_Roaming, 4, 0, false, false, 0, false},    // 4: a bike to pick, then drop
+    {1000, LevelType::Box_Delivery, 5, 0, false, false, 0, false},            // 5: a box by bike
+    {1100, LevelType::Agent_PickDrop, 6, 0, false, false, 0, false},          // 6: an agent by car
+    {1200, LevelType::Kill_Gangsters, 7, 5, false, false, 0, false},          // 7: five gangsters
+    {1500, LevelType::Ultimate_Killing, 8, 0, false, false, 0, false},        // 8: three bases in turn
 }};
 
 } // namespace
@@ -63,13 +72,22 @@ void addMissions(GameplayBuild& game) {
         auto& point = root.addComponent<MissionPoint>();
         point.enemyCount = m.enemies;
         point.isCheckCount = m.checkCount;
+        point.typeOfLevel = m.type;
+        point.levelNo = m.levelNo;
+        root.addComponent<kit::MinimapMarker>();
         auto& trigger = root.addComponent<engine::SphereCollider>();
         trigger.setIsTrigger(true);
         trigger.setRadius(4.0f);
         child(root, "Marker");
         for (std::size_t c = 0; c < place.checkpoints.size(); ++c) {
-            engine::GameObject& cp = child(root, "CheckPoint" + std::to_string(c), c == 0);
-            cp.setTag("CheckPointVehicle");
+            // On foot the run itself shows the next checkpoint; at the wheel the first one is shown at once.
+            engine::GameObject& cp = child(root, "CheckPoint" + std::to_string(c), !m.onFoot && c == 0);
+            cp.setTag(m.onFoot ? "CheckPoint" : "CheckPointVehicle");
+            if (m.onFoot) {
+                auto& touch = cp.addComponent<engine::SphereCollider>();
+                touch.setIsTrigger(true);
+                touch.setRadius(2.0f);
+            }
             cp.transform().setPosition(place.checkpoints[c]);
             point.levelCheckPoints.emplace_back(&cp);
         }

@@ -53,7 +53,8 @@ void addPausePanel(GameplayBuild& game) {
 
     engine::Button& open = button(
         *game.canvas, "PauseButton", manager, [&manager] { manager.Pause(); }, "CustomGameManager.Pause");
-    hud::caption(open, hud::kTopRight, {-16.0f, -16.0f}, {88.0f, 48.0f}, "II");
+    // Left of the minimap in the top-right corner.
+    hud::caption(open, hud::kTopRight, {-236.0f, -20.0f}, {88.0f, 48.0f}, "II");
 }
 
 } // namespace kex::scenes

@@ -1,0 +1,75 @@
+// Cost of a 50 Hz tick of AI traffic: saloons on their wheels with the car controller and the AI driver
+// following a ring of waypoints, and the same cars with controller and driver switched off (the wheels
+// and bodies alone), so the share of the controller and the AI can be read off.
+
+#include "kits/vehicles/ai_vehicle.hpp"
+#include "kits/vehicles/car_controller.hpp"
+#include "kits/vehicles/traffic_driver.hpp"
+#include "kits/vehicles/traffic_network.hpp"
+
+#include "platform/game_object.hpp"
+#include "platform/physics/plane_collider.hpp"
+#include "platform/runtime.hpp"
+#include "platform/transform.hpp"
+#include "support/car_rig.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using namespace engine;
+
+constexpr float kStep = 0.02f;
+
+/// n saloons spread round a one-way ring big enough for them all, 12 m apart at least.
+void buildTown(int n, bool driven) {
+    GameObject::create("ground").addComponent<PlaneCollider>();
+    auto& net = GameObject::create("network").addComponent<kit::TrafficNetwork>();
+    const float radius = std::max(80.0f, 14.0f * static_cast<float>(n) / (2.0f * 3.14159265f));
+    const int points = static_cast<int>(2.0f * 3.14159265f * radius / 5.0f);
+    for (int i = 0; i < points; ++i) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(points);
+        kit::TrafficWaypoint w;
+        w.position = {radius * std::cos(a), 0, radius * std::sin(a)};
+        w.links = {(i + 1) % points};
+        net.graph.points.push_back(w);
+    }
+    for (int c = 0; c < n; ++c) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(c) / static_cast<float>(n);
+        // Facing along the ring (anticlockwise seen from above: +a direction).
+        const float yaw = -a * 57.29578f;
+        kex::test::CarRig car = kex::test::CarRig::build("car" + std::to_string(c),
+                                                         {radius * std::cos(a), 0.9f, radius * std::sin(a)},
+                                                         yaw, kit::VehicleStatus::AI);
+        auto& driver = car.root->addComponent<kit::TrafficDriver>();
+        if (!driven) {
+            driver.setEnabled(false);
+            car.controller->setEnabled(false);
+        }
+    }
+}
+
+void runTraffic(benchmark::State& state, bool driven) {
+    Runtime runtime;
+    buildTown(static_cast<int>(state.range(0)), driven);
+    runtime.runFrames(100, kStep); // settled and rolling
+    for (auto _ : state) {
+        runtime.step(kStep);
+    }
+    state.counters["cars"] = static_cast<double>(state.range(0));
+}
+
+void BM_AITrafficTick(benchmark::State& state) {
+    runTraffic(state, true);
+}
+void BM_WheelsOnlyTick(benchmark::State& state) {
+    runTraffic(state, false);
+}
+
+BENCHMARK(BM_AITrafficTick)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WheelsOnlyTick)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+} // namespace
