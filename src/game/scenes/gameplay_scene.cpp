@@ -22,6 +22,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addPausePanel,
     addCongratulationScreen,
     addMissionFailedPanel,
+    addPlayerDieScreen,
     addHudControls,
     addHazards,
     addMinimap,

@@ -30,6 +30,7 @@ void addMissionOfferPanel(GameplayBuild& game);
 void addPausePanel(GameplayBuild& game);
 void addCongratulationScreen(GameplayBuild& game);
 void addMissionFailedPanel(GameplayBuild& game);
+void addPlayerDieScreen(GameplayBuild& game);
 void addHudControls(GameplayBuild& game);
 void addHazards(GameplayBuild& game);
 void addMinimap(GameplayBuild& game);
