@@ -5,6 +5,7 @@
 
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/body_record.hpp"
 #include "platform/physics/bullet_convert.hpp"
 #include "platform/physics/joint.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -58,7 +59,7 @@ void PhysicsWorld::buildJoints() {
             continue;
         }
         Rigidbody* a = j->gameObject().getComponent<Rigidbody>();
-        if (a == nullptr || a->m_world != this || !a->m_body) {
+        if (a == nullptr || a->m_world != this || !a->m_record->body) {
             continue; // built once its body is
         }
         if (!j->connectedBody.path().empty() && !j->connectedBody.searched()) {
@@ -66,7 +67,7 @@ void PhysicsWorld::buildJoints() {
         }
         GameObject* other = j->connectedBody.get();
         Rigidbody* b = other != nullptr ? other->getComponent<Rigidbody>() : nullptr;
-        if (other != nullptr && (b == nullptr || b->m_world != this || !b->m_body)) {
+        if (other != nullptr && (b == nullptr || b->m_world != this || !b->m_record->body)) {
             continue;
         }
         if (b == a || (other == nullptr && j->m_connectedFrameSet && j->m_connectedToBody)) {
@@ -95,9 +96,9 @@ void PhysicsWorld::buildJoints() {
         const btTransform inObjectB = toBt(j->m_connectedPosition, j->m_connectedRotation);
         // Bullet's frames are in each body's simulated (centre-of-mass) frame.
         const btTransform frameA = a->centerOfMassFrame().inverse() * inObjectA;
-        btRigidBody& rbB = b != nullptr ? *b->m_body : btTypedConstraint::getFixedBody();
+        btRigidBody& rbB = b != nullptr ? *b->m_record->body : btTypedConstraint::getFixedBody();
         const btTransform frameB = b != nullptr ? b->centerOfMassFrame().inverse() * inObjectB : inObjectB;
-        j->m_constraint = j->makeConstraint(*a->m_body, rbB, frameA, frameB);
+        j->m_constraint = j->makeConstraint(*a->m_record->body, rbB, frameA, frameB);
         if (!j->m_constraint) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/body_builder.hpp"
+#include "platform/physics/body_record.hpp"
 #include "platform/physics/bullet_convert.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/collision.hpp"
@@ -85,7 +86,12 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     ContactTracker contacts;
     PlaneContacts planeContacts;
+    /// One per body in the world, in the bodies' order (empty where one left until compacted).
+    std::vector<std::unique_ptr<BodyRecord>> records;
 };
+
+BodyRecord::BodyRecord() = default;
+BodyRecord::~BodyRecord() = default;
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) {
     // A whole contact patch at the first touch: with one point per step a box landing flat starts to spin.
@@ -193,7 +199,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
 void PhysicsWorld::colliderChanged(Collider& c) {
     c.m_shapeDirty = true;
     if (c.m_body != nullptr) {
-        c.m_body->m_dirty = true;
+        c.m_body->m_record->dirty = true;
     } else if (c.m_attach != Collider::Attach::Pending) {
         detachCollider(c); // placed again, with its new shape, before the world is next used
     }
@@ -202,10 +208,12 @@ void PhysicsWorld::colliderChanged(Collider& c) {
 
 void PhysicsWorld::addBody(Rigidbody& b) {
     b.m_world = this;
-    b.m_worldSlot = m_bodies.size();
+    auto record = std::make_unique<BodyRecord>();
+    record->owner = &b;
+    record->slot = m_bodies.size();
+    b.m_record = record.get();
+    m_impl->records.push_back(std::move(record));
     m_bodies.push_back(&b);
-    b.m_dirty = true;
-    b.m_syncedVersion = ~0ull;
     m_structureDirty = true;
     m_writeOrderDirty = true;
     // Colliders below it that are static or belong to a body further up now belong to it.
@@ -218,32 +226,35 @@ void PhysicsWorld::addBody(Rigidbody& b) {
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
     dropJoints(b);
-    if (b.m_body) {
-        b.m_velocity = fromBt(b.m_body->getLinearVelocity());
-        b.m_angularVelocity = fromBt(b.m_body->getAngularVelocity());
+    if (b.m_record->body) {
+        b.m_velocity = fromBt(b.m_record->body->getLinearVelocity());
+        b.m_angularVelocity = fromBt(b.m_record->body->getAngularVelocity());
     }
-    const std::vector<Collider*> attached = b.m_attached;
+    const std::vector<Collider*> attached = b.m_record->attached;
     for (Collider* c : attached) {
         detachCollider(*c);
     }
-    if (b.m_body) {
-        m_impl->world.removeRigidBody(b.m_body.get());
+    if (b.m_record->body) {
+        m_impl->world.removeRigidBody(b.m_record->body.get());
     }
-    b.m_body.reset();
-    b.m_shape.reset();
-    if (b.m_worldSlot < m_bodies.size() && m_bodies[b.m_worldSlot] == &b) {
-        m_bodies[b.m_worldSlot] = nullptr;
+    const std::size_t slot = b.m_record->slot;
+    if (slot < m_bodies.size() && m_bodies[slot] == &b) {
+        m_bodies[slot] = nullptr;
         ++m_holes;
     }
     eraseValue(m_writeOrder, &b);
+    // The record goes with the body's Bullet objects; what a user reads stays on the body.
+    if (slot < m_impl->records.size() && m_impl->records[slot].get() == b.m_record) {
+        m_impl->records[slot].reset();
+    }
+    b.m_record = nullptr;
     b.m_world = nullptr;
-    b.m_dirty = true;
     m_structureDirty = true;
     m_writeOrderDirty = true;
 }
 
 void PhysicsWorld::bodyChanged(Rigidbody& b) {
-    b.m_dirty = true;
+    b.m_record->dirty = true;
     m_structureDirty = true;
 }
 
@@ -259,21 +270,22 @@ void PhysicsWorld::detachCollider(Collider& c) {
         }
         eraseValue(m_planes, &c);
         if (body != nullptr) {
-            eraseValue(body->m_triggers, &c);
+            eraseValue(body->m_record->triggers, &c);
         }
         break;
     case Collider::Attach::Part:
         if (body != nullptr) {
-            if (body->m_shape && body->m_shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && c.m_shape) {
+            if (body->m_record->shape && body->m_record->shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+                c.m_shape) {
                 // Out of the compound at once: the shape may be freed before the body is rebuilt.
-                static_cast<btCompoundShape*>(body->m_shape.get())->removeChildShape(c.m_shape.get());
+                static_cast<btCompoundShape*>(body->m_record->shape.get())->removeChildShape(c.m_shape.get());
             }
-            eraseValue(body->m_parts, &c);
+            eraseValue(body->m_record->parts, &c);
         }
         break;
     case Collider::Attach::Wheel:
         if (body != nullptr) {
-            eraseValue(body->m_wheels, &c);
+            eraseValue(body->m_record->wheels, &c);
         }
         break;
     case Collider::Attach::Pending:
@@ -281,8 +293,8 @@ void PhysicsWorld::detachCollider(Collider& c) {
         break;
     }
     if (body != nullptr) {
-        eraseValue(body->m_attached, &c);
-        body->m_dirty = true;
+        eraseValue(body->m_record->attached, &c);
+        body->m_record->dirty = true;
     }
     c.m_body = nullptr;
     c.m_attach = Collider::Attach::Pending;
@@ -319,8 +331,8 @@ void PhysicsWorld::placeCollider(Collider& c) {
         // The body decides its role (part, trigger, wheel) when it is rebuilt, just after.
         c.m_body = body;
         c.m_attach = Collider::Attach::Idle;
-        body->m_attached.push_back(&c);
-        body->m_dirty = true;
+        body->m_record->attached.push_back(&c);
+        body->m_record->dirty = true;
         return;
     }
     const Collider::Kind kind = c.kind();
@@ -368,8 +380,10 @@ void PhysicsWorld::compact() {
         m_colliders[i]->m_worldSlot = i;
     }
     m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), nullptr), m_bodies.end());
-    for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        m_bodies[i]->m_worldSlot = i;
+    auto& records = m_impl->records;
+    records.erase(std::remove(records.begin(), records.end(), nullptr), records.end());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        records[i]->slot = i;
     }
     m_holes = 0;
 }
@@ -385,7 +399,7 @@ void PhysicsWorld::syncStructure() {
         }
     }
     for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->m_dirty) {
+        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->m_record->dirty) {
             rebuildBody(*b);
         }
     }
@@ -406,28 +420,29 @@ void PhysicsWorld::refreshWriteOrder() {
         for (const Transform* t = b->transform().parent(); t != nullptr; t = t->parent()) {
             ++depth;
         }
-        b->m_depth = depth;
+        b->m_record->depth = depth;
         m_writeOrder.push_back(b);
     }
     // Parents first: writing a parent's pose moves its children's transforms.
-    std::stable_sort(m_writeOrder.begin(), m_writeOrder.end(),
-                     [](const Rigidbody* x, const Rigidbody* y) { return x->m_depth < y->m_depth; });
+    std::stable_sort(m_writeOrder.begin(), m_writeOrder.end(), [](const Rigidbody* x, const Rigidbody* y) {
+        return x->m_record->depth < y->m_record->depth;
+    });
 }
 
 void PhysicsWorld::rebuildBody(Rigidbody& b) {
     btDiscreteDynamicsWorld& w = m_impl->world;
     Transform& tf = b.transform();
-    const bool had = static_cast<bool>(b.m_body);
+    const bool had = static_cast<bool>(b.m_record->body);
     // The object's pose: the simulation's while it runs, unless game code moved the object since.
-    const bool moved = !had || b.m_syncedVersion != tf.worldVersion();
-    const btTransform oldFrame = toBt(b.m_builtCenter, b.m_builtRotation);
+    const bool moved = !had || b.m_record->syncedVersion != tf.worldVersion();
+    const btTransform oldFrame = toBt(b.m_record->builtCenter, b.m_record->builtRotation);
     btTransform oldActor = btTransform::getIdentity();
     btVector3 oldCenter(0, 0, 0);
     if (had) {
         dropJoints(b);
-        oldActor = b.m_body->getWorldTransform() * oldFrame.inverse();
-        oldCenter = b.m_body->getCenterOfMassPosition();
-        w.removeRigidBody(b.m_body.get());
+        oldActor = b.m_record->body->getWorldTransform() * oldFrame.inverse();
+        oldCenter = b.m_record->body->getCenterOfMassPosition();
+        w.removeRigidBody(b.m_record->body.get());
     }
     btTransform actor = oldActor;
     if (moved) {
@@ -440,26 +455,26 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
                        "its transform was given a non-finite pose; the body stays where it was");
         }
     }
-    for (Collider* t : b.m_triggers) {
+    for (Collider* t : b.m_record->triggers) {
         if (t->m_object) {
             w.removeCollisionObject(t->m_object.get());
             t->m_object.reset();
         }
     }
     // The old compound points at the parts' shapes: it goes before any shape is rebuilt.
-    b.m_shape.reset();
-    b.m_parts.clear();
-    b.m_triggers.clear();
-    b.m_wheels.clear();
+    b.m_record->shape.reset();
+    b.m_record->parts.clear();
+    b.m_record->triggers.clear();
+    b.m_record->wheels.clear();
 
     const Vector3 bodyPosition = tf.position();
     const Quaternion bodyInverse = tf.rotation().inverse();
-    for (Collider* c : b.m_attached) {
+    for (Collider* c : b.m_record->attached) {
         c->m_partIndex = -1;
         const Collider::Kind kind = c->kind();
         if (kind == Collider::Kind::Wheel) {
             c->m_attach = Collider::Attach::Wheel;
-            b.m_wheels.push_back(static_cast<WheelCollider*>(c));
+            b.m_record->wheels.push_back(static_cast<WheelCollider*>(c));
             continue;
         }
         if (kind == Collider::Kind::Plane) {
@@ -492,36 +507,36 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         c->m_syncedVersion = c->transform().worldVersion();
         if (c->m_isTrigger) {
             c->m_attach = Collider::Attach::Trigger;
-            b.m_triggers.push_back(c);
+            b.m_record->triggers.push_back(c);
         } else {
             c->m_attach = Collider::Attach::Part;
-            b.m_parts.push_back(c);
+            b.m_record->parts.push_back(c);
         }
     }
 
     computeBodyMassProperties(b);
-    b.m_massStale = false;
+    b.m_record->massStale = false;
     const btTransform frame = b.centerOfMassFrame();
     const btTransform toFrame = frame.inverse();
     std::vector<CompoundChild> children;
-    children.reserve(b.m_parts.size());
-    for (std::size_t i = 0; i < b.m_parts.size(); ++i) {
-        Collider* part = b.m_parts[i];
+    children.reserve(b.m_record->parts.size());
+    for (std::size_t i = 0; i < b.m_record->parts.size(); ++i) {
+        Collider* part = b.m_record->parts[i];
         children.push_back({part->m_shape.get(), part->m_bodyLocalPosition, part->m_bodyLocalRotation});
         part->m_partIndex = static_cast<int>(i);
     }
-    b.m_shape = buildBodyShape(children, toFrame);
+    b.m_record->shape = buildBodyShape(children, toFrame);
 
     const bool kinematic = b.m_isKinematic;
     const float mass = kinematic ? 0.0f : b.m_mass;
     const Vector3 inertia = kinematic ? Vector3{} : b.m_inertia;
     if (!had) {
-        b.m_body = makeBulletBody(*b.m_shape, mass, inertia);
-        b.m_body->setUserPointer(&b);
-        b.m_body->setUserIndex(bt::kTagBody);
+        b.m_record->body = makeBulletBody(*b.m_record->shape, mass, inertia);
+        b.m_record->body->setUserPointer(&b);
+        b.m_record->body->setUserIndex(bt::kTagBody);
     }
-    btRigidBody& rb = *b.m_body;
-    configureBulletBody(rb, *b.m_shape, mass, inertia, kinematic);
+    btRigidBody& rb = *b.m_record->body;
+    configureBulletBody(rb, *b.m_record->shape, mass, inertia, kinematic);
 
     const btTransform simulated = actor * frame;
     if (kinematic) {
@@ -541,15 +556,15 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     rb.updateInertiaTensor();
     w.addRigidBody(&rb);
     rb.forceActivationState(DISABLE_DEACTIVATION);
-    b.m_builtCenter = b.m_centerOfMass;
-    b.m_builtRotation = b.m_inertiaRotation;
+    b.m_record->builtCenter = b.m_centerOfMass;
+    b.m_record->builtRotation = b.m_inertiaRotation;
     b.applyFactors();
-    b.m_smallestExtent = b.m_parts.empty() ? 0.0f : smallestExtent(*b.m_shape);
+    b.m_smallestExtent = b.m_record->parts.empty() ? 0.0f : smallestExtent(*b.m_record->shape);
     if (moved) {
-        b.m_syncedVersion = tf.worldVersion();
+        b.m_record->syncedVersion = tf.worldVersion();
     }
 
-    for (Collider* t : b.m_triggers) {
+    for (Collider* t : b.m_record->triggers) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(t->m_shape.get());
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -561,14 +576,14 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         object->forceActivationState(DISABLE_DEACTIVATION);
         t->m_object = std::move(object);
     }
-    b.m_dirty = false;
+    b.m_record->dirty = false;
     m_writeOrderDirty = true;
 }
 
 void PhysicsWorld::computeBodyMassProperties(Rigidbody& b) {
     std::vector<MassPart> parts;
-    parts.reserve(b.m_parts.size());
-    for (const Collider* c : b.m_parts) {
+    parts.reserve(b.m_record->parts.size());
+    for (const Collider* c : b.m_record->parts) {
         parts.push_back(
             {c->shapeVolume(), c->shapeUnitInertia(), c->m_bodyLocalPosition, c->m_bodyLocalRotation});
     }
@@ -581,28 +596,28 @@ void PhysicsWorld::computeBodyMassProperties(Rigidbody& b) {
 }
 
 void PhysicsWorld::refreshMassProperties(Rigidbody& b) {
-    b.m_massStale = false;
-    if (b.m_dirty || !b.m_body || (!b.m_autoCenterOfMass && !b.m_autoInertia)) {
+    b.m_record->massStale = false;
+    if (b.m_record->dirty || !b.m_record->body || (!b.m_autoCenterOfMass && !b.m_autoInertia)) {
         return;
     }
     const Vector3 inertia = b.m_inertia;
     computeBodyMassProperties(b);
-    if (b.m_centerOfMass != b.m_builtCenter || !(b.m_inertiaRotation == b.m_builtRotation)) {
+    if (b.m_centerOfMass != b.m_record->builtCenter || !(b.m_inertiaRotation == b.m_record->builtRotation)) {
         // The simulated frame itself moves: rebuild.
         bodyChanged(b);
     } else if (b.m_inertia != inertia && !b.m_isKinematic) {
-        b.m_body->setMassProps(b.m_mass, toBt(b.m_inertia));
-        b.m_body->updateInertiaTensor();
+        b.m_record->body->setMassProps(b.m_mass, toBt(b.m_inertia));
+        b.m_record->body->updateInertiaTensor();
     }
 }
 
 void PhysicsWorld::placeBodyTriggers(Rigidbody& b) {
-    if (!b.m_body || b.m_triggers.empty()) {
+    if (!b.m_record->body || b.m_record->triggers.empty()) {
         return;
     }
-    const btTransform actor =
-        b.m_body->getWorldTransform() * toBt(b.m_builtCenter, b.m_builtRotation).inverse();
-    for (Collider* t : b.m_triggers) {
+    const btTransform actor = b.m_record->body->getWorldTransform() *
+                              toBt(b.m_record->builtCenter, b.m_record->builtRotation).inverse();
+    for (Collider* t : b.m_record->triggers) {
         if (t->m_object) {
             t->m_object->setWorldTransform(actor * toBt(t->m_bodyLocalPosition, t->m_bodyLocalRotation));
             m_impl->world.updateSingleAabb(t->m_object.get());
@@ -611,14 +626,14 @@ void PhysicsWorld::placeBodyTriggers(Rigidbody& b) {
 }
 
 void PhysicsWorld::teleportBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation) {
-    if (!b.m_body) {
+    if (!b.m_record->body) {
         return;
     }
-    const btTransform t = toBt(position, rotation) * toBt(b.m_builtCenter, b.m_builtRotation);
-    b.m_body->setWorldTransform(t);
+    const btTransform t = toBt(position, rotation) * toBt(b.m_record->builtCenter, b.m_record->builtRotation);
+    b.m_record->body->setWorldTransform(t);
     // A teleport is no motion: a kinematic body gets no velocity from it.
-    b.m_body->setInterpolationWorldTransform(t);
-    m_impl->world.updateSingleAabb(b.m_body.get());
+    b.m_record->body->setInterpolationWorldTransform(t);
+    m_impl->world.updateSingleAabb(b.m_record->body.get());
     placeBodyTriggers(b);
 }
 
@@ -683,12 +698,13 @@ void PhysicsWorld::syncPoses() {
             }
             c->m_bodyLocalPosition = localPosition;
             c->m_bodyLocalRotation = localRotation;
-            if (c->m_attach == Collider::Attach::Part && !b.m_dirty && c->m_partIndex >= 0) {
-                auto* compound = static_cast<btCompoundShape*>(b.m_shape.get());
-                const btTransform toFrame = toBt(b.m_builtCenter, b.m_builtRotation).inverse();
+            if (c->m_attach == Collider::Attach::Part && !b.m_record->dirty && c->m_partIndex >= 0) {
+                auto* compound = static_cast<btCompoundShape*>(b.m_record->shape.get());
+                const btTransform toFrame =
+                    toBt(b.m_record->builtCenter, b.m_record->builtRotation).inverse();
                 compound->updateChildTransform(c->m_partIndex, toFrame * toBt(localPosition, localRotation),
                                                true);
-                b.m_massStale = true;
+                b.m_record->massStale = true;
             }
             break;
         }
@@ -707,20 +723,20 @@ void PhysicsWorld::syncPoses() {
             migratingBodies.push_back(b);
             continue;
         }
-        if (b->m_massStale) {
+        if (b->m_record->massStale) {
             refreshMassProperties(*b);
         }
         const Transform& tf = b->transform();
         const std::uint64_t version = tf.worldVersion();
-        if (version == b->m_syncedVersion || b->m_dirty || !b->m_body) {
+        if (version == b->m_record->syncedVersion || b->m_record->dirty || !b->m_record->body) {
             continue; // a pending rebuild takes the transform's pose itself
         }
-        b->m_syncedVersion = version;
+        b->m_record->syncedVersion = version;
         m_writeOrderDirty = true;
         const Vector3 p = tf.position();
         const Quaternion q = tf.rotation();
-        const btTransform wanted = toBt(p, q) * toBt(b->m_builtCenter, b->m_builtRotation);
-        if (!samePose(wanted, b->m_body->getWorldTransform())) {
+        const btTransform wanted = toBt(p, q) * toBt(b->m_record->builtCenter, b->m_record->builtRotation);
+        if (!samePose(wanted, b->m_record->body->getWorldTransform())) {
             if (p.isFinite() && q.isFinite()) {
                 teleportBody(*b, p, q);
             } else {
@@ -757,7 +773,7 @@ void PhysicsWorld::fixedStep(float dt) {
     syncStructure();
     ++m_stepCount;
     for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->m_body && !b->m_wheels.empty()) {
+        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->m_record->body && !b->m_record->wheels.empty()) {
             WheelCollider::stepWheels(*this, *b, dt);
         }
     }
@@ -770,21 +786,21 @@ void PhysicsWorld::fixedStep(float dt) {
 void PhysicsWorld::preStep(float dt) {
     const Vector3 gravity = Physics::gravity();
     for (Rigidbody* b : m_bodies) {
-        if (b == nullptr || !b->m_body) {
+        if (b == nullptr || !b->m_record->body) {
             continue;
         }
-        btRigidBody& rb = *b->m_body;
-        b->m_kinematicMoved = false;
+        btRigidBody& rb = *b->m_record->body;
+        b->m_record->kinematicMoved = false;
         if (b->m_isKinematic) {
             if (b->m_hasMovePosition || b->m_hasMoveRotation) {
                 const Vector3 p = b->m_hasMovePosition ? b->m_movePosition : b->position();
                 const Quaternion q = b->m_hasMoveRotation ? b->m_moveRotation : b->rotation();
                 // Only the target: Bullet derives the body's velocity from the way there.
-                rb.setWorldTransform(toBt(p, q) * toBt(b->m_builtCenter, b->m_builtRotation));
+                rb.setWorldTransform(toBt(p, q) * toBt(b->m_record->builtCenter, b->m_record->builtRotation));
                 b->m_hasMovePosition = b->m_hasMoveRotation = false;
-                b->m_kinematicMoved = true;
+                b->m_record->kinematicMoved = true;
             }
-            b->m_stepStartVelocity = fromBt(rb.getLinearVelocity());
+            b->m_record->stepStartVelocity = fromBt(rb.getLinearVelocity());
             b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
             continue;
         }
@@ -813,8 +829,8 @@ void PhysicsWorld::preStep(float dt) {
             rotationFreezes != RigidbodyConstraints::FreezeRotation) {
             b->applyFactors(); // freezes about single axes follow the body's turn
         }
-        b->m_stepStartVelocity = fromBt(rb.getLinearVelocity());
-        b->m_stepStartCenter = fromBt(rb.getWorldTransform().getOrigin());
+        b->m_record->stepStartVelocity = fromBt(rb.getLinearVelocity());
+        b->m_record->stepStartCenter = fromBt(rb.getWorldTransform().getOrigin());
         b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
     }
 }
@@ -869,9 +885,9 @@ class SweepResult final : public btCollisionWorld::ClosestConvexResultCallback {
 } // namespace
 
 void PhysicsWorld::sweepFastBody(Rigidbody& b) {
-    btRigidBody& rb = *b.m_body;
+    btRigidBody& rb = *b.m_record->body;
     const float threshold = b.continuousMotionThreshold();
-    const btVector3 start = toBt(b.m_stepStartCenter);
+    const btVector3 start = toBt(b.m_record->stepStartCenter);
     btTransform end = rb.getWorldTransform();
     const btVector3 motion = end.getOrigin() - start;
     const btScalar travel = motion.length();
@@ -882,7 +898,7 @@ void PhysicsWorld::sweepFastBody(Rigidbody& b) {
     // How far the body reaches ahead of its centre along the motion, from its shape's box.
     btVector3 min;
     btVector3 max;
-    b.m_shape->getAabb(btTransform::getIdentity(), min, max);
+    b.m_record->shape->getAabb(btTransform::getIdentity(), min, max);
     const btVector3 local = end.getBasis().transpose() * dir;
     const btVector3 centre = (min + max) * btScalar(0.5);
     const btVector3 half = (max - min) * btScalar(0.5);
@@ -909,14 +925,14 @@ void PhysicsWorld::sweepFastBody(Rigidbody& b) {
 
 void PhysicsWorld::postStep() {
     for (Rigidbody* b : m_writeOrder) {
-        if (!b->m_body) {
+        if (!b->m_record->body) {
             continue;
         }
-        btRigidBody& rb = *b->m_body;
-        if (!b->m_isKinematic && !b->m_parts.empty()) {
+        btRigidBody& rb = *b->m_record->body;
+        if (!b->m_isKinematic && !b->m_record->parts.empty()) {
             sweepFastBody(*b);
         }
-        const btTransform frame = toBt(b->m_builtCenter, b->m_builtRotation);
+        const btTransform frame = toBt(b->m_record->builtCenter, b->m_record->builtRotation);
         btTransform t = rb.getWorldTransform();
         btVector3 v = rb.getLinearVelocity();
         btVector3 spin = rb.getAngularVelocity();
@@ -955,7 +971,7 @@ void PhysicsWorld::postStep() {
             }
             rb.setAngularVelocity(spin);
         }
-        if (!b->m_isKinematic || b->m_kinematicMoved) {
+        if (!b->m_isKinematic || b->m_record->kinematicMoved) {
             const btTransform actor = t * frame.inverse();
             const Vector3 p = fromBt(actor.getOrigin());
             const Quaternion q = fromBt(actor.getRotation()).normalized();
@@ -966,16 +982,16 @@ void PhysicsWorld::postStep() {
     }
     // Record the poses just written, so the next step tells them from moves made by game code.
     for (Rigidbody* b : m_writeOrder) {
-        if (!b->m_body) {
+        if (!b->m_record->body) {
             continue;
         }
-        b->m_syncedVersion = b->transform().worldVersion();
-        for (Collider* c : b->m_attached) {
+        b->m_record->syncedVersion = b->transform().worldVersion();
+        for (Collider* c : b->m_record->attached) {
             c->m_syncedVersion = c->transform().worldVersion();
         }
         // Queries between steps test against where the bodies are now (Bullet's own boxes date from
         // before the step's motion). Static objects never need it.
-        m_impl->world.updateSingleAabb(b->m_body.get());
+        m_impl->world.updateSingleAabb(b->m_record->body.get());
         placeBodyTriggers(*b);
     }
 }
@@ -995,7 +1011,7 @@ bool PhysicsWorld::pairAllowed(const btCollisionObject* a, const btCollisionObje
             const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
             s.body = body;
             s.dynamic = !body->m_isKinematic;
-            s.solid = !body->m_parts.empty();
+            s.solid = !body->m_record->parts.empty();
         } else if (o->getUserIndex() == bt::kTagCollider) {
             const auto* c = static_cast<const Collider*>(o->getUserPointer());
             s.body = c->m_attach == Collider::Attach::Trigger ? c->m_body : nullptr;
@@ -1022,11 +1038,11 @@ Collider* PhysicsWorld::partOf(const btCollisionObject* object, int childIndex) 
     }
     if (object->getUserIndex() == bt::kTagBody) {
         const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
-        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body->m_parts.size()) {
-            return body->m_parts[static_cast<std::size_t>(childIndex)];
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body->m_record->parts.size()) {
+            return body->m_record->parts[static_cast<std::size_t>(childIndex)];
         }
-        if (body->m_parts.size() == 1) {
-            return body->m_parts.front();
+        if (body->m_record->parts.size() == 1) {
+            return body->m_record->parts.front();
         }
     }
     return nullptr;
@@ -1045,7 +1061,7 @@ Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) const {
 }
 
 Vector3 PhysicsWorld::stepStartVelocity(const Rigidbody& body) const {
-    return body.m_stepStartVelocity;
+    return body.m_record->stepStartVelocity;
 }
 
 // ---- ray casts --------------------------------------------------------------------------------
@@ -1134,7 +1150,8 @@ void PhysicsWorld::castRay(const RayQuery& q, std::vector<RaycastHit>& hits) {
                 test(c);
             }
         } else if (object->getUserIndex() == bt::kTagBody) {
-            for (const Collider* part : static_cast<const Rigidbody*>(object->getUserPointer())->m_parts) {
+            for (const Collider* part :
+                 static_cast<const Rigidbody*>(object->getUserPointer())->m_record->parts) {
                 test(part);
             }
         }

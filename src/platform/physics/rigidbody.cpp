@@ -2,6 +2,7 @@
 
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/body_record.hpp"
 #include "platform/physics/bullet_convert.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -53,8 +54,16 @@ void Rigidbody::updateRegistration() {
     }
 }
 
+btRigidBody* Rigidbody::bulletBody() const {
+    return m_record != nullptr ? m_record->body.get() : nullptr;
+}
+
+bool Rigidbody::needsBuild() const {
+    return m_record == nullptr || m_record->dirty;
+}
+
 void Rigidbody::ensureBuilt() const {
-    if (m_world != nullptr && m_dirty) {
+    if (m_world != nullptr && needsBuild()) {
         m_world->syncStructure();
     }
 }
@@ -109,9 +118,9 @@ void Rigidbody::setIsKinematic(bool isKinematic) {
     // A body let go starts at rest; what was pushed on it while kinematic is dropped.
     m_force = m_torque = m_impulse = m_angularImpulse = {};
     m_hasMovePosition = m_hasMoveRotation = false;
-    if (m_body) {
-        m_body->setLinearVelocity(btVector3(0, 0, 0));
-        m_body->setAngularVelocity(btVector3(0, 0, 0));
+    if (bulletBody()) {
+        bulletBody()->setLinearVelocity(btVector3(0, 0, 0));
+        bulletBody()->setAngularVelocity(btVector3(0, 0, 0));
     }
     m_velocity = m_angularVelocity = {};
     if (m_world != nullptr) {
@@ -120,7 +129,7 @@ void Rigidbody::setIsKinematic(bool isKinematic) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    return m_body ? fromBt(m_body->getLinearVelocity()) : m_velocity;
+    return bulletBody() ? fromBt(bulletBody()->getLinearVelocity()) : m_velocity;
 }
 
 void Rigidbody::setVelocity(const Vector3& velocity) {
@@ -131,13 +140,13 @@ void Rigidbody::setVelocity(const Vector3& velocity) {
         return; // a kinematic body's velocity comes from its motion
     }
     m_velocity = velocity;
-    if (m_body) {
-        m_body->setLinearVelocity(toBt(velocity));
+    if (bulletBody()) {
+        bulletBody()->setLinearVelocity(toBt(velocity));
     }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    return m_body ? fromBt(m_body->getAngularVelocity()) : m_angularVelocity;
+    return bulletBody() ? fromBt(bulletBody()->getAngularVelocity()) : m_angularVelocity;
 }
 
 void Rigidbody::setAngularVelocity(const Vector3& angularVelocity) {
@@ -153,8 +162,8 @@ void Rigidbody::setAngularVelocity(const Vector3& angularVelocity) {
         w = w * (m_maxAngularVelocity / speed);
     }
     m_angularVelocity = w;
-    if (m_body) {
-        m_body->setAngularVelocity(toBt(w));
+    if (bulletBody()) {
+        bulletBody()->setAngularVelocity(toBt(w));
     }
 }
 
@@ -192,7 +201,7 @@ void Rigidbody::setCenterOfMass(const Vector3& localPoint) {
         return;
     }
     m_autoCenterOfMass = false;
-    if (localPoint == m_centerOfMass && !m_dirty) {
+    if (localPoint == m_centerOfMass && !needsBuild()) {
         return;
     }
     m_centerOfMass = localPoint;
@@ -213,8 +222,8 @@ void Rigidbody::resetCenterOfMass() {
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     ensureBuilt();
-    if (m_body) {
-        return fromBt(m_body->getCenterOfMassPosition());
+    if (bulletBody()) {
+        return fromBt(bulletBody()->getCenterOfMassPosition());
     }
     return transform().position() + transform().rotation() * m_centerOfMass;
 }
@@ -235,10 +244,10 @@ void Rigidbody::setInertiaTensor(const Vector3& principalMoments) {
         return;
     }
     m_inertia = i;
-    if (m_body && !m_dirty && !m_isKinematic) {
+    if (bulletBody() && !needsBuild() && !m_isKinematic) {
         // The flight model reshapes the tensor every step: change it in place, no rebuild.
-        m_body->setMassProps(m_mass, toBt(i));
-        m_body->updateInertiaTensor();
+        bulletBody()->setMassProps(m_mass, toBt(i));
+        bulletBody()->updateInertiaTensor();
     } else if (m_world != nullptr) {
         m_world->bodyChanged(*this);
     }
@@ -255,7 +264,7 @@ void Rigidbody::setInertiaTensorRotation(const Quaternion& rotation) {
     }
     m_autoInertia = false;
     const Quaternion q = rotation.normalized();
-    if (q == m_inertiaRotation && !m_dirty) {
+    if (q == m_inertiaRotation && !needsBuild()) {
         return;
     }
     m_inertiaRotation = q;
@@ -284,18 +293,18 @@ void Rigidbody::setFreezeRotation(bool freeze) {
 }
 
 void Rigidbody::applyFactors() {
-    if (!m_body) {
+    if (!bulletBody()) {
         return;
     }
     const auto freezes = [this](RigidbodyConstraints c) { return hasAll(m_constraints, c); };
-    m_body->setLinearFactor(btVector3(freezes(RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-                                      freezes(RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-                                      freezes(RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
+    bulletBody()->setLinearFactor(btVector3(freezes(RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+                                            freezes(RigidbodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+                                            freezes(RigidbodyConstraints::FreezePositionZ) ? 0.0f : 1.0f));
     const Vector3 free{freezes(RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
                        freezes(RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
                        freezes(RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
     if (free == Vector3::one()) {
-        m_body->setAngularFactor(btVector3(1, 1, 1));
+        bulletBody()->setAngularFactor(btVector3(1, 1, 1));
         return;
     }
     // Bullet's angular factor works on world axes; the freezes name the body's own. Weigh each world
@@ -311,12 +320,13 @@ void Rigidbody::applyFactors() {
         }
         factor[world] = f;
     }
-    m_body->setAngularFactor(factor);
+    bulletBody()->setAngularFactor(factor);
 }
 
 Quaternion Rigidbody::transformlessRotation() const {
-    return m_body ? fromBt(m_body->getWorldTransform().getRotation() * toBt(m_inertiaRotation).inverse())
-                  : transform().rotation();
+    return bulletBody()
+               ? fromBt(bulletBody()->getWorldTransform().getRotation() * toBt(m_inertiaRotation).inverse())
+               : transform().rotation();
 }
 
 Quaternion Rigidbody::principalRotationWorld() const {
@@ -416,7 +426,7 @@ void Rigidbody::addExplosionForce(float explosionForce, const Vector3& explosion
     // The blast reaches the body at its closest point.
     Vector3 at = worldCenterOfMass();
     float best = std::numeric_limits<float>::infinity();
-    for (const Collider* c : m_parts) {
+    for (const Collider* c : m_record->parts) {
         const Vector3 p = c->closestPoint(explosionPosition);
         const float d = (p - explosionPosition).sqrMagnitude();
         if (d < best) {
@@ -450,16 +460,16 @@ Vector3 Rigidbody::getRelativePointVelocity(const Vector3& localPoint) const {
 
 Vector3 Rigidbody::position() const {
     ensureBuilt();
-    if (!m_body) {
+    if (!bulletBody()) {
         return transform().position();
     }
-    const btTransform actor = m_body->getWorldTransform() * centerOfMassFrame().inverse();
+    const btTransform actor = bulletBody()->getWorldTransform() * centerOfMassFrame().inverse();
     return fromBt(actor.getOrigin());
 }
 
 Quaternion Rigidbody::rotation() const {
     ensureBuilt();
-    if (!m_body) {
+    if (!bulletBody()) {
         return transform().rotation();
     }
     return transformlessRotation().normalized();
@@ -475,9 +485,9 @@ void Rigidbody::setPosition(const Vector3& position) {
     }
     const Quaternion r = rotation();
     transform().setPosition(position);
-    if (m_world != nullptr && m_body) {
+    if (m_world != nullptr && bulletBody()) {
         m_world->teleportBody(*this, position, r);
-        m_syncedVersion = transform().worldVersion();
+        m_record->syncedVersion = transform().worldVersion();
     }
 }
 
@@ -487,9 +497,9 @@ void Rigidbody::setRotation(const Quaternion& rotation) {
     }
     const Vector3 p = position();
     transform().setRotation(rotation);
-    if (m_world != nullptr && m_body) {
+    if (m_world != nullptr && bulletBody()) {
         m_world->teleportBody(*this, p, rotation.normalized());
-        m_syncedVersion = transform().worldVersion();
+        m_record->syncedVersion = transform().worldVersion();
     }
 }
 

@@ -15,6 +15,8 @@ class btTransform;
 
 namespace engine {
 
+struct BodyRecord;
+
 /// A simulated body. Its colliders (on its object and on descendants without a body of their own)
 /// form one compound shape. Bullet integrates about the centre of mass, so the simulated frame sits at
 /// the centre of mass, turned to the principal axes of inertia; the object's transform follows it.
@@ -140,6 +142,10 @@ class Rigidbody final : public Component {
     friend class WheelCollider;
 
     void updateRegistration();
+    /// The Bullet body while in a world and built (nullptr otherwise).
+    [[nodiscard]] btRigidBody* bulletBody() const;
+    /// True while the compound or mass properties wait for a rebuild (always out of a world).
+    [[nodiscard]] bool needsBuild() const;
     /// Brings the compound shape and mass properties up to date now (getters need them).
     void ensureBuilt() const;
     [[nodiscard]] bool warnIfNotFinite(const Vector3& v, std::uint32_t flag, const char* what);
@@ -188,27 +194,13 @@ class Rigidbody final : public Component {
     Vector3 m_movePosition{};
     Quaternion m_moveRotation{};
 
-    // World bookkeeping.
+    // Where the body stands in its world. The world keeps its Bullet objects and bookkeeping in the
+    // record; the body keeps the size of its last built shape (the continuous collision defaults).
     bool m_active{false};
-    bool m_dirty{true};      ///< compound or mass properties need rebuilding
-    bool m_massStale{false}; ///< parts moved: computed mass properties need a look
-    bool m_kinematicMoved{false};
-    Vector3 m_builtCenter{}; ///< centre of mass frame the Bullet body was built with
-    Quaternion m_builtRotation{};
     float m_smallestExtent{0.0f}; ///< of the built shape, metres
     std::uint32_t m_warned{0};
     PhysicsWorld* m_world{nullptr};
-    std::size_t m_worldSlot{0};
-    std::uint64_t m_syncedVersion{~0ull};
-    int m_depth{0};
-    Vector3 m_stepStartVelocity{};
-    Vector3 m_stepStartCenter{};       ///< simulated frame's origin before the step
-    std::vector<Collider*> m_attached; ///< every collider placed in this body, in placing order
-    std::vector<Collider*> m_parts;    ///< compound children, in child order
-    std::vector<Collider*> m_triggers;
-    std::vector<WheelCollider*> m_wheels;
-    std::unique_ptr<btCollisionShape> m_shape; ///< compound, or an empty shape without parts
-    std::unique_ptr<btRigidBody> m_body;
+    BodyRecord* m_record{nullptr}; ///< owned by m_world; nullptr out of a world
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/physics/wheel_collider.hpp"
 
+#include "platform/physics/body_record.hpp"
 #include "platform/physics/bullet_convert.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -274,7 +275,7 @@ void WheelCollider::spinFree(float dt) {
 }
 
 void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
-    btRigidBody& rb = *body.m_body;
+    btRigidBody& rb = *body.m_record->body;
     const bool kinematic = body.m_isKinematic;
     const btVector3 center = rb.getCenterOfMassPosition();
 
@@ -296,7 +297,7 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
 
     static std::vector<Contact> contacts;
     contacts.clear();
-    for (WheelCollider* wheel : body.m_wheels) {
+    for (WheelCollider* wheel : body.m_record->wheels) {
         const Transform& t = wheel->transform();
         const Quaternion rotation = t.rotation();
         const Vector3 top = t.transformPoint(wheel->m_center);
@@ -346,7 +347,8 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         const float massUp = state.effectiveMass(c.r, normal);
         // Explicit springs and dampers are stable while the body's share of mass can follow them in a
         // step: stiffer ones (a light body on heavy springs) are softened to that limit.
-        const float share = massUp / static_cast<float>(std::max<std::size_t>(1, body.m_wheels.size()));
+        const float share =
+            massUp / static_cast<float>(std::max<std::size_t>(1, body.m_record->wheels.size()));
         const JointSpring& spring = wheel->m_suspensionSpring;
         const float stiffness = share > 0.0f ? std::min(spring.spring, share / (dt * dt)) : spring.spring;
         const float damper = share > 0.0f ? std::min(spring.damper, share / dt) : spring.damper;
