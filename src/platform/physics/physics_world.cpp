@@ -483,7 +483,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
                         "an infinite plane cannot move with a body; it does nothing here");
             continue;
         }
-        if (kind == Collider::Kind::Mesh && !b.m_isKinematic && !c->m_isTrigger) {
+        if (kind == Collider::Kind::Mesh && !b.isKinematic() && !c->m_isTrigger) {
             c->m_attach = Collider::Attach::Idle;
             c->warnOnce(Collider::kWarnMovingMesh,
                         "a triangle mesh cannot be part of a dynamic body (make the body kinematic or use "
@@ -527,8 +527,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     }
     b.m_record->shape = buildBodyShape(children, toFrame);
 
-    const bool kinematic = b.m_isKinematic;
-    const float mass = kinematic ? 0.0f : b.m_mass;
+    const bool kinematic = b.isKinematic();
+    const float mass = kinematic ? 0.0f : b.mass();
     const Vector3 inertia = kinematic ? Vector3{} : b.m_inertia;
     if (!had) {
         b.m_record->body = makeBulletBody(*b.m_record->shape, mass, inertia);
@@ -589,7 +589,7 @@ void PhysicsWorld::computeBodyMassProperties(Rigidbody& b) {
     }
     MassProperties properties{b.m_centerOfMass, b.m_inertia, b.m_inertiaRotation};
     computeMassProperties(
-        parts, {b.m_mass, b.transform().lossyScale(), b.m_autoCenterOfMass, b.m_autoInertia}, properties);
+        parts, {b.mass(), b.transform().lossyScale(), b.m_autoCenterOfMass, b.m_autoInertia}, properties);
     b.m_centerOfMass = properties.centerOfMass;
     b.m_inertia = properties.inertia;
     b.m_inertiaRotation = properties.inertiaRotation;
@@ -605,8 +605,8 @@ void PhysicsWorld::refreshMassProperties(Rigidbody& b) {
     if (b.m_centerOfMass != b.m_record->builtCenter || !(b.m_inertiaRotation == b.m_record->builtRotation)) {
         // The simulated frame itself moves: rebuild.
         bodyChanged(b);
-    } else if (b.m_inertia != inertia && !b.m_isKinematic) {
-        b.m_record->body->setMassProps(b.m_mass, toBt(b.m_inertia));
+    } else if (b.m_inertia != inertia && !b.isKinematic()) {
+        b.m_record->body->setMassProps(b.mass(), toBt(b.m_inertia));
         b.m_record->body->updateInertiaTensor();
     }
 }
@@ -791,7 +791,7 @@ void PhysicsWorld::preStep(float dt) {
         }
         btRigidBody& rb = *b->m_record->body;
         b->m_record->kinematicMoved = false;
-        if (b->m_isKinematic) {
+        if (b->isKinematic()) {
             if (b->m_hasMovePosition || b->m_hasMoveRotation) {
                 const Vector3 p = b->m_hasMovePosition ? b->m_movePosition : b->position();
                 const Quaternion q = b->m_hasMoveRotation ? b->m_moveRotation : b->rotation();
@@ -804,11 +804,11 @@ void PhysicsWorld::preStep(float dt) {
             b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
             continue;
         }
-        if (b->m_drag > 0.0f) {
-            rb.setLinearVelocity(rb.getLinearVelocity() * std::max(0.0f, 1.0f - b->m_drag * dt));
+        if (b->drag() > 0.0f) {
+            rb.setLinearVelocity(rb.getLinearVelocity() * std::max(0.0f, 1.0f - b->drag() * dt));
         }
-        if (b->m_angularDrag > 0.0f) {
-            rb.setAngularVelocity(rb.getAngularVelocity() * std::max(0.0f, 1.0f - b->m_angularDrag * dt));
+        if (b->angularDrag() > 0.0f) {
+            rb.setAngularVelocity(rb.getAngularVelocity() * std::max(0.0f, 1.0f - b->angularDrag() * dt));
         }
         if (b->m_impulse != Vector3::zero()) {
             rb.applyCentralImpulse(toBt(b->m_impulse));
@@ -818,13 +818,13 @@ void PhysicsWorld::preStep(float dt) {
         }
         const btVector3 spin = rb.getAngularVelocity();
         const float speed = spin.length();
-        if (speed > b->m_maxAngularVelocity) {
-            rb.setAngularVelocity(spin * (b->m_maxAngularVelocity / speed));
+        if (speed > b->maxAngularVelocity()) {
+            rb.setAngularVelocity(spin * (b->maxAngularVelocity() / speed));
         }
-        const Vector3 force = b->m_useGravity ? b->m_force + gravity * b->m_mass : b->m_force;
+        const Vector3 force = b->useGravity() ? b->m_force + gravity * b->mass() : b->m_force;
         rb.applyCentralForce(toBt(force));
         rb.applyTorque(toBt(b->m_torque));
-        const RigidbodyConstraints rotationFreezes = b->m_constraints & RigidbodyConstraints::FreezeRotation;
+        const RigidbodyConstraints rotationFreezes = b->constraints() & RigidbodyConstraints::FreezeRotation;
         if (rotationFreezes != RigidbodyConstraints::None &&
             rotationFreezes != RigidbodyConstraints::FreezeRotation) {
             b->applyFactors(); // freezes about single axes follow the body's turn
@@ -929,7 +929,7 @@ void PhysicsWorld::postStep() {
             continue;
         }
         btRigidBody& rb = *b->m_record->body;
-        if (!b->m_isKinematic && !b->m_record->parts.empty()) {
+        if (!b->isKinematic() && !b->m_record->parts.empty()) {
             sweepFastBody(*b);
         }
         const btTransform frame = toBt(b->m_record->builtCenter, b->m_record->builtRotation);
@@ -947,18 +947,18 @@ void PhysicsWorld::postStep() {
             rb.setLinearVelocity(v);
             rb.setAngularVelocity(spin);
         }
-        if (!b->m_isKinematic) {
+        if (!b->isKinematic()) {
             const float speed = v.length();
             if (speed > kMaxLinearSpeed) {
                 b->warnOnce(kWarnSpeed, "the body went faster than 10 km/s; it was slowed down");
                 rb.setLinearVelocity(v * (kMaxLinearSpeed / speed));
             }
             const float turn = spin.length();
-            if (turn > b->m_maxAngularVelocity) {
-                spin *= b->m_maxAngularVelocity / turn;
+            if (turn > b->maxAngularVelocity()) {
+                spin *= b->maxAngularVelocity() / turn;
             }
             // Freezes about single body axes: remove what turning the solver left about them.
-            const auto freezes = [b](RigidbodyConstraints c) { return hasAll(b->m_constraints, c); };
+            const auto freezes = [b](RigidbodyConstraints c) { return hasAll(b->constraints(), c); };
             const btMatrix3x3 axes((t * frame.inverse()).getBasis());
             const RigidbodyConstraints axisFlags[3] = {RigidbodyConstraints::FreezeRotationX,
                                                        RigidbodyConstraints::FreezeRotationY,
@@ -971,7 +971,7 @@ void PhysicsWorld::postStep() {
             }
             rb.setAngularVelocity(spin);
         }
-        if (!b->m_isKinematic || b->m_record->kinematicMoved) {
+        if (!b->isKinematic() || b->m_record->kinematicMoved) {
             const btTransform actor = t * frame.inverse();
             const Vector3 p = fromBt(actor.getOrigin());
             const Quaternion q = fromBt(actor.getRotation()).normalized();
@@ -1010,13 +1010,13 @@ bool PhysicsWorld::pairAllowed(const btCollisionObject* a, const btCollisionObje
         if (o->getUserIndex() == bt::kTagBody) {
             const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
             s.body = body;
-            s.dynamic = !body->m_isKinematic;
+            s.dynamic = !body->isKinematic();
             s.solid = !body->m_record->parts.empty();
         } else if (o->getUserIndex() == bt::kTagCollider) {
             const auto* c = static_cast<const Collider*>(o->getUserPointer());
             s.body = c->m_attach == Collider::Attach::Trigger ? c->m_body : nullptr;
             s.trigger = c->m_isTrigger;
-            s.dynamic = s.body != nullptr && !s.body->m_isKinematic;
+            s.dynamic = s.body != nullptr && !s.body->isKinematic();
             s.solid = true;
         }
         return s;

@@ -276,7 +276,7 @@ void WheelCollider::spinFree(float dt) {
 
 void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     btRigidBody& rb = *body.m_record->body;
-    const bool kinematic = body.m_isKinematic;
+    const bool kinematic = body.isKinematic();
     const btVector3 center = rb.getCenterOfMassPosition();
 
     // What the world step will do to the body anyway (gravity, game forces), so the tyres hold against it.
@@ -288,7 +288,7 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     state.linearFactor = rb.getLinearFactor();
     state.angularFactor = rb.getAngularFactor();
     if (!kinematic) {
-        const Vector3 g = body.m_useGravity ? Physics::gravity() : Vector3{};
+        const Vector3 g = body.useGravity() ? Physics::gravity() : Vector3{};
         state.v += (toBt(body.m_force) * state.invMass + toBt(g)) * state.linearFactor * dt +
                    toBt(body.m_impulse) * state.linearFactor * state.invMass;
         state.w += (state.invInertia * (toBt(body.m_torque) * dt + toBt(body.m_angularImpulse))) *
