@@ -1061,7 +1061,7 @@ Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) const {
 }
 
 Vector3 PhysicsWorld::stepStartVelocity(const Rigidbody& body) const {
-    return body.m_record->stepStartVelocity;
+    return body.m_record != nullptr ? body.m_record->stepStartVelocity : Vector3{};
 }
 
 // ---- ray casts --------------------------------------------------------------------------------
