@@ -34,11 +34,13 @@
 #include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
 #include "missions/ui_game_play_manager.hpp"
+#include "missions/ui_mission_screens.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
 #include "vehicles/ai_contoller.hpp"
 #include "vehicles/bike_components.hpp"
 #include "vehicles/car_components.hpp"
+#include "vehicles/helicopter_controller.hpp"
 #include "vehicles/steer_reset.hpp"
 
 namespace kex {
@@ -76,6 +78,14 @@ void registerGameComponents() {
     registry.add<TargetLocator>();
     registry.add<FadePim>();
     registry.add<UIGamePlayManager>();
+    registry.add<UICallMission>();
+    registry.add<UICompletedMission>();
+    registry.add<UIFailedMission>();
+    registry.add<UIPlayerDie>();
+    registry.add<UIPauseGame>();
+    registry.add<PlayingText>();
+    registry.add<playingTextUpdated>();
+    registry.add<ShowObjective>();
     registry.add<LootBox::LootBoxScreen>();
     registerFrontendComponents();
     registerAdsComponents();
@@ -85,6 +95,9 @@ void registerGameComponents() {
     registry.add<CarComponents>();
     registry.add<BikeComponents>();
     registry.add<steerReset>();
+    registry.add<TarnHeli::HelicopterController>();
+    registry.add<HeliRotorController>();
+    registry.add<HeliInputJoystick>();
     CityMap::nameLayers();
 }
 
