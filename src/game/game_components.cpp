@@ -40,6 +40,7 @@
 #include "vehicles/ai_contoller.hpp"
 #include "vehicles/bike_components.hpp"
 #include "vehicles/car_components.hpp"
+#include "vehicles/follow_target_camera.hpp"
 #include "vehicles/helicopter_controller.hpp"
 #include "vehicles/steer_reset.hpp"
 
@@ -98,6 +99,8 @@ void registerGameComponents() {
     registry.add<TarnHeli::HelicopterController>();
     registry.add<HeliRotorController>();
     registry.add<HeliInputJoystick>();
+    registry.add<FollowTargetCamera>();
+    registry.add<VehicleSettings>();
     CityMap::nameLayers();
 }
 
