@@ -3,6 +3,7 @@
 #include "frontend/alert_box.hpp"
 #include "frontend/character_game_manager.hpp"
 #include "frontend/character_selection.hpp"
+#include "frontend/daily_spin_manager.hpp"
 #include "frontend/item_list_controller.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/main_menu.hpp"
@@ -29,6 +30,7 @@ void registerFrontendComponents() {
     registry.add<UISettingScreen>();
     registry.add<UIController>();
     registry.add<AlertBox>();
+    registry.add<DailySpinManager>();
     registry.add<UIMainScreen>();
     registry.add<UIStaticsScreen>();
     registry.add<UIShopScreen>();

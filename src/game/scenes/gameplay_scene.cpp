@@ -29,6 +29,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addFade,
     addLootBoxScreen,
     addInventoryStore,
+    addTraffic,
 };
 
 } // namespace

@@ -37,5 +37,6 @@ void addMinimap(GameplayBuild& game);
 void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
+void addTraffic(GameplayBuild& game);
 
 } // namespace kex::scenes
