@@ -3,6 +3,7 @@
 #include "frontend/alert_box.hpp"
 #include "frontend/character_game_manager.hpp"
 #include "frontend/character_selection.hpp"
+#include "frontend/daily_bonus_controller.hpp"
 #include "frontend/daily_spin_manager.hpp"
 #include "frontend/item_list_controller.hpp"
 #include "frontend/loading_bar.hpp"
@@ -31,6 +32,7 @@ void registerFrontendComponents() {
     registry.add<UIController>();
     registry.add<AlertBox>();
     registry.add<DailySpinManager>();
+    registry.add<DailyBonusController>();
     registry.add<UIMainScreen>();
     registry.add<UIStaticsScreen>();
     registry.add<UIShopScreen>();
