@@ -6,11 +6,13 @@
 #include "game/base/profile_keys.hpp"
 #include "game/game_configuration_loot.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,14 @@ void DailyBonusController::finishSpin() {
         spinManager->consumeTodaysBonus();
     }
     grantPrize(BonusGanado);
+    if (resultText) {
+        for (const BonusItem& item : BonusItems) {
+            if (item.ID == BonusGanado) {
+                resultText->setText("You won " + item.name);
+            }
+        }
+        resultText->gameObject().setActive(true);
+    }
 }
 
 void DailyBonusController::grantPrize(int entryId) {

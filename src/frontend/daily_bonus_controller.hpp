@@ -36,7 +36,8 @@ class DailyBonusController : public engine::Behaviour {
     // Our wheel's settings.
     engine::Ref<engine::Button> spinButton;
     engine::Ref<DailySpinManager> spinManager;
-    std::vector<BonusPrize> prizes; ///< indexed by BonusItem::ID
+    engine::Ref<engine::Text> resultText; ///< optional: names the won entry and is shown when it stops
+    std::vector<BonusPrize> prizes;       ///< indexed by BonusItem::ID
     float spinSeconds{4.0f};
     int wholeTurns{5};
     engine::Ease spinEase{engine::Ease::OutCubic};
