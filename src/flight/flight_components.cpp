@@ -2,9 +2,12 @@
 
 #include "flight/autopilot.hpp"
 #include "flight/auxiliaries/gs_camera_aux.hpp"
+#include "flight/auxiliaries/gs_cursor_aux.hpp"
+#include "flight/auxiliaries/gs_gun_aux.hpp"
 #include "flight/auxiliaries/gs_shadow_aux.hpp"
 #include "flight/auxiliaries/gs_small_aux.hpp"
 #include "flight/auxiliaries/gs_wind_meter_aux.hpp"
+#include "flight/auxiliaries/rotatable_gui_texture.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_landing_gear.hpp"
 #include "flight/g_surface.hpp"
@@ -51,6 +54,11 @@ void registerFlightComponents() {
     addOnce<GSParticleAux>(registry);
     addOnce<GSRotorBreakAux>(registry);
     addOnce<GSWheelAux>(registry);
+    addOnce<GSCursorAux>(registry);
+    addOnce<RotatableGUITexture>(registry);
+    addOnce<GSGunAux>(registry);
+    addOnce<GSProjectileAux>(registry);
+    addOnce<GSExplosionAux>(registry);
 }
 
 } // namespace kex

@@ -8,6 +8,8 @@
 
 #include "ads/ads_components.hpp"
 #include "ads/ads_manager.hpp"
+#include "ai/fightwith_player.hpp"
+#include "ai/spawner.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
@@ -30,6 +32,7 @@
 #include "missions/hazards.hpp"
 #include "missions/instantiate_test.hpp"
 #include "missions/mission_point.hpp"
+#include "missions/passenger_scripts.hpp"
 #include "missions/police_fine.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
@@ -51,6 +54,8 @@ void registerGameComponents() {
     registerFlightComponents();
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<GameConfiguration>();
+    registry.add<Spawner>();
+    registry.add<FightwithPlayer>();
     registry.add<GameConfigurationLoot>();
     registry.add<SoundController>();
     registry.add<Settings>();
@@ -69,6 +74,8 @@ void registerGameComponents() {
     registry.add<ApplyDamage>();
     registry.add<InstantiateTest>();
     registry.add<PoliceFine>();
+    registry.add<MissionStartScript>();
+    registry.add<MissionEndScript>();
     registry.add<TestDestroy>();
     registry.add<GetMissionPim>();
     registry.add<kit::MinimapMarker>();

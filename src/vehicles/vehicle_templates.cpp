@@ -1,6 +1,7 @@
 #include "vehicles/vehicle_templates.hpp"
 
 #include "kits/vehicles/ai_vehicle.hpp"
+#include "kits/vehicles/bike_controller.hpp"
 #include "kits/vehicles/car_controller.hpp"
 
 #include "platform/game_object.hpp"
@@ -39,15 +40,39 @@ void assembleSaloon(engine::GameObject& go) {
     }
 }
 
+/// A 220 kg motorbike, wheels of 0.3 m 1.4 m apart.
+void assembleBike(engine::GameObject& go) {
+    go.setTag("Vehicle");
+    go.addComponent<engine::BoxCollider>().setSize({0.4f, 0.7f, 1.8f});
+    go.addComponent<engine::Rigidbody>().setMass(220.0f);
+    go.addComponent<kit::AIVehicle>();
+    auto& bike = go.addComponent<kit::BikeController>();
+    const float zs[2] = {0.7f, -0.7f};
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject& w = engine::GameObject::create(i == 0 ? "WheelFront" : "WheelRear");
+        w.transform().setParent(&go.transform(), false);
+        w.transform().setLocalPosition({0, -0.2f, zs[i]});
+        auto& wheel = w.addComponent<engine::WheelCollider>();
+        wheel.setRadius(0.3f);
+        wheel.setMass(10.0f);
+        wheel.setSuspensionSpring({22000.0f, 2200.0f, 0.5f});
+        (i == 0 ? bike.frontWheel : bike.rearWheel).set(&w);
+    }
+}
+
 } // namespace
 
 std::vector<std::string_view> vehicleTemplateNames() {
-    return {"saloon"};
+    return {"saloon", "bike"};
 }
 
 bool assembleVehicle(std::string_view name, engine::GameObject& root) {
     if (name == "saloon") {
         assembleSaloon(root);
+        return true;
+    }
+    if (name == "bike") {
+        assembleBike(root);
         return true;
     }
     return false;

@@ -224,6 +224,63 @@ TEST_F(PromotionPanelTest, APanelGoneBeforeItsReplyDropsIt) {
     EXPECT_EQ(log.countContaining("Promotion list: "), 0);
 }
 
+TEST_F(PromotionPanelTest, AListItemReadsOnlyWebPicturesAndOpensOnceItsPictureIsIn) {
+    struct Case {
+        std::string picture;
+        bool downloaded;
+        int requests;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {server.base() + "/s/pic?dl=1", true, 1, "WWW Ok! and Sprite Downloaded"},
+        {server.base() + "/s/gone?dl=1", false, 1, nullptr},
+        {"file:///etc/passwd", false, 0, "WWW Error: the picture address is not http or https"},
+        {"pic", false, 0, "WWW Error: the picture address is not http or https"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        log.clear();
+        server.pictureRequests = 0;
+        engine::Application::clearOpenedURLs();
+        GameObject& go = GameObject::create("Item");
+        auto& item = go.addComponent<MissionItem>();
+        item.btn_Mission = &go.addComponent<engine::Button>();
+        item.txt_Loading = &GameObject::create("Loading").addComponent<engine::Text>();
+        item.txt_LevelCount = &GameObject::create("Count").addComponent<engine::Text>();
+        MissionStats stats{"Racer", "", "racer.app", c.picture, "https://store.example/racer", 0};
+        item.InitItem(stats, 3);
+        EXPECT_EQ(item.txt_LevelCount->text(), "3");
+        item.OnMission();
+        settle();
+        EXPECT_EQ(item.sprDownloaded, c.downloaded);
+        EXPECT_EQ(item.btn_Mission->interactable(), c.downloaded);
+        EXPECT_EQ(server.pictureRequests.load(), c.requests);
+        EXPECT_EQ(log.countContaining("WWW Error: "), c.downloaded ? 0 : 1);
+        if (c.logLine != nullptr) {
+            EXPECT_EQ(log.count(c.logLine), 1);
+        }
+        item.OnMission();
+        EXPECT_EQ(engine::Application::openedURLs().size(), c.downloaded ? 1u : 0u)
+            << "opens only once the picture is in";
+    }
+}
+
+TEST_F(PromotionPanelTest, TheCrossPromotionCardOpensOnlyWebLinks) {
+    GameObject& go = GameObject::create("CustomAd");
+    auto& card = go.addComponent<CustomAd>();
+    card.SetCustomAd("intent://store/app", nullptr);
+    card.OnClick();
+    EXPECT_TRUE(engine::Application::openedURLs().empty());
+    EXPECT_EQ(log.countContaining("Promotion link refused: "), 1);
+    card.SetCustomAd("https://store.example/other", nullptr);
+    card.OnClick();
+    EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"https://store.example/other"});
+    const engine::Ref<GameObject> ref(&go);
+    card.OnClose();
+    runtime.step(0.02f);
+    EXPECT_EQ(ref.get(), nullptr);
+}
+
 TEST(PromotionList, PictureIdsAreCheckedBeforeAnyRequest) {
     struct Case {
         std::string id;

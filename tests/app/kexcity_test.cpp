@@ -1,40 +1,21 @@
+#include "support/run_app.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode{-1};
-    std::string out;
-};
+using ToolRun = kex::test::AppRun;
 
 /// Runs the game executable with its data folder in a throwaway place.
 ToolRun runKexcity(const kex::test::TempDir& home, const std::string& args) {
-    const std::string command =
-        "XDG_DATA_HOME='" + home.path().string() + "' '" + KEX_APP_PATH + "' " + args + " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kex::test::runApp("XDG_DATA_HOME='" + home.path().string() + "'", args);
 }
 
 TEST(KexcityTest, MainJobRunsHeadlessAndQuitsCleanly) {

@@ -1,40 +1,22 @@
 #include "frontend/ui_script.hpp"
+#include "support/run_app.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct UiRun {
-    int exitCode{-1};
-    std::string out;
-};
+using UiRun = kex::test::AppRun;
 
 /// Runs `kexcity ui` on a script written to a throwaway folder, with a fresh profile there.
 UiRun runUi(const kex::test::TempDir& home, const std::string& script) {
     const std::string file = (home.path() / "script.ui").string();
     std::ofstream(file) << script;
-    const std::string command = "'" + std::string(KEX_APP_PATH) + "' ui '" + file + "' --profile '" +
-                                (home.path() / "profile.db").string() + "' 2>&1";
-    UiRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kex::test::runApp("",
+                             "ui '" + file + "' --profile '" + (home.path() / "profile.db").string() + "'");
 }
 
 TEST(KexcityUiTest, ExitCodesTellHeldFailedAndBad) {

@@ -1,35 +1,17 @@
+#include "support/run_app.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode{-1};
-    std::string out;
-};
+using ToolRun = kex::test::AppRun;
 
 ToolRun nav(const std::string& args) {
-    const std::string command = "'" + std::string(KEX_APP_PATH) + "' nav " + args + " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kex::test::runApp("", "nav " + args);
 }
 
 const std::string kBlock = "'" + std::string(KEX_TEST_DATA_DIR) + "/nav_block.gltf'";

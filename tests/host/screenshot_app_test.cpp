@@ -1,41 +1,22 @@
 #include "platform/render/texture.hpp"
+#include "support/run_app.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 namespace hosttest {
 namespace {
 
-struct AppRun {
-    int exitCode{-1};
-    std::string out;
-};
+using kex::test::AppRun;
 
 /// Runs kexcity with its data folder in a throwaway place and the given environment in front.
 AppRun runApp(const kex::test::TempDir& home, const std::string& env, const std::string& args) {
-    const std::string command = "env " + env + " XDG_DATA_HOME='" + home.path().string() + "' '" +
-                                KEX_APP_PATH + "' " + args + " 2>&1";
-    AppRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), n);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return kex::test::runApp(env + " XDG_DATA_HOME='" + home.path().string() + "'", args);
 }
 
 constexpr const char* kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";

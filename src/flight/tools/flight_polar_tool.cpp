@@ -1,6 +1,7 @@
 #include "flight/tools/flight_polar_tool.hpp"
 
 #include "flight/tools/glide_polar.hpp"
+#include "flight/tools/svg_plot.hpp"
 #include "platform/log.hpp"
 #include "platform/quoted_text.hpp"
 
@@ -63,30 +64,6 @@ bool parseFloat(std::string_view text, float& out) {
     return !text.empty() && r.ec == std::errc{} && r.ptr == end && std::isfinite(out);
 }
 
-/// Escapes text for SVG markup.
-std::string xml(std::string_view text) {
-    std::string out;
-    for (const char ch : text) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
-}
-
 /// The polar as a small SVG document: sink rate downward against airspeed, one point per glide.
 std::string polarSvg(const GlidePolar& polar, const std::string& title) {
     constexpr double kWidth = 720;
@@ -120,8 +97,8 @@ std::string polarSvg(const GlidePolar& polar, const std::string& title) {
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << kWidth << "\" height=\""
         << kHeight << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-        << "<text x=\"" << kWidth / 2 << "\" y=\"24\" text-anchor=\"middle\" font-size=\"15\">" << xml(title)
-        << "</text>\n"
+        << "<text x=\"" << kWidth / 2 << "\" y=\"24\" text-anchor=\"middle\" font-size=\"15\">"
+        << svgText(title) << "</text>\n"
         << "<text x=\"" << kWidth / 2 << "\" y=\"42\" text-anchor=\"middle\">idle glides, sink rate against "
         << "airspeed; best glide ratio " << fixed(polar.best ? polar.points[*polar.best].glideRatio : 0.0, 1)
         << ", stall " << fixed(polar.stallSpeed, 1) << " m/s</text>\n";

@@ -18,33 +18,6 @@ constexpr double kPanelHeight = 150;
 constexpr double kPanelGap = 26;
 constexpr double kBottom = 48; // the time axis labels
 
-std::string xml(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            // XML 1.0 allows no other control characters.
-            out += (static_cast<unsigned char>(c) < 0x20 && c != '\t') ? '?' : c;
-        }
-    }
-    return out;
-}
-
 /// Fixed notation; never "-0".
 std::string num(double v, int decimals = 2) {
     char buf[64];
@@ -113,6 +86,33 @@ int decimalsFor(double step) {
 
 } // namespace
 
+std::string svgText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            // XML 1.0 allows no other control characters.
+            out += (static_cast<unsigned char>(c) < 0x20 && c != '\t') ? '?' : c;
+        }
+    }
+    return out;
+}
+
 void writeSvgPlot(std::ostream& out, const PlotData& plot) {
     const double plotWidth = kWidth - kLeft - kRight;
     const auto panels = static_cast<double>(plot.panels.size());
@@ -132,8 +132,9 @@ void writeSvgPlot(std::ostream& out, const PlotData& plot) {
         << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
         << "<text x=\"" << num(kLeft, 0) << "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">"
-        << xml(plot.title) << "</text>\n"
-        << "<text x=\"" << num(kLeft, 0) << "\" y=\"44\" fill=\"#444\">" << xml(plot.subtitle) << "</text>\n";
+        << svgText(plot.title) << "</text>\n"
+        << "<text x=\"" << num(kLeft, 0) << "\" y=\"44\" fill=\"#444\">" << svgText(plot.subtitle)
+        << "</text>\n";
 
     for (std::size_t p = 0; p < plot.panels.size(); ++p) {
         const PlotPanel& panel = plot.panels[p];
@@ -146,8 +147,8 @@ void writeSvgPlot(std::ostream& out, const PlotData& plot) {
             }
             return bottom - (std::clamp(v, r.lo, r.hi) - r.lo) / (r.hi - r.lo) * kPanelHeight;
         };
-        out << "<g class=\"axis\" data-label=\"" << xml(panel.axisLabel) << "\" data-min=\"" << num(r.lo, 6)
-            << "\" data-max=\"" << num(r.hi, 6) << "\">\n"
+        out << "<g class=\"axis\" data-label=\"" << svgText(panel.axisLabel) << "\" data-min=\""
+            << num(r.lo, 6) << "\" data-max=\"" << num(r.hi, 6) << "\">\n"
             << "<rect x=\"" << num(kLeft) << "\" y=\"" << num(top) << "\" width=\"" << num(plotWidth)
             << "\" height=\"" << num(kPanelHeight) << "\" fill=\"none\" stroke=\"#888\"/>\n";
         const int decimals = decimalsFor(r.step);
@@ -159,12 +160,12 @@ void writeSvgPlot(std::ostream& out, const PlotData& plot) {
                 << num(v, decimals) << "</text>\n";
         }
         out << "<text transform=\"translate(" << num(16) << ' ' << num((top + bottom) / 2)
-            << ") rotate(-90)\" text-anchor=\"middle\">" << xml(panel.axisLabel) << "</text>\n"
+            << ") rotate(-90)\" text-anchor=\"middle\">" << svgText(panel.axisLabel) << "</text>\n"
             << "</g>\n";
         for (std::size_t i = 0; i < panel.series.size(); ++i) {
             const PlotSeries& s = panel.series[i];
-            out << "<polyline class=\"series\" data-name=\"" << xml(s.name) << "\" fill=\"none\" stroke=\""
-                << xml(s.color) << "\" stroke-width=\"1.5\" points=\"";
+            out << "<polyline class=\"series\" data-name=\"" << svgText(s.name)
+                << "\" fill=\"none\" stroke=\"" << svgText(s.color) << "\" stroke-width=\"1.5\" points=\"";
             const std::size_t n = std::min(s.values.size(), plot.times.size());
             for (std::size_t k = 0; k < n; ++k) {
                 out << (k ? " " : "") << num(xOf(plot.times[k])) << ',' << num(yOf(s.values[k]));
@@ -172,8 +173,8 @@ void writeSvgPlot(std::ostream& out, const PlotData& plot) {
             const double ly = top + 14 + static_cast<double>(i) * 16;
             out << "\"/>\n<line x1=\"" << num(kLeft + plotWidth + 12) << "\" y1=\"" << num(ly - 4)
                 << "\" x2=\"" << num(kLeft + plotWidth + 32) << "\" y2=\"" << num(ly - 4) << "\" stroke=\""
-                << xml(s.color) << "\" stroke-width=\"2\"/>\n<text x=\"" << num(kLeft + plotWidth + 38)
-                << "\" y=\"" << num(ly) << "\">" << xml(s.name) << "</text>\n";
+                << svgText(s.color) << "\" stroke-width=\"2\"/>\n<text x=\"" << num(kLeft + plotWidth + 38)
+                << "\" y=\"" << num(ly) << "\">" << svgText(s.name) << "</text>\n";
         }
         for (std::size_t k = 0; k < plot.markers.size(); ++k) {
             const PlotMarker& m = plot.markers[k];
@@ -186,8 +187,8 @@ void writeSvgPlot(std::ostream& out, const PlotData& plot) {
             if (p == 0) {
                 // Labels of moments close together take turns on three rows.
                 out << "<text x=\"" << num(x + 3) << "\" y=\""
-                    << num(top + 12 + static_cast<double>(k % 3) * 13) << "\" fill=\"#c00\">" << xml(m.label)
-                    << "</text>\n";
+                    << num(top + 12 + static_cast<double>(k % 3) * 13) << "\" fill=\"#c00\">"
+                    << svgText(m.label) << "</text>\n";
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kex {
@@ -32,6 +33,9 @@ struct PlotData {
     std::vector<PlotPanel> panels;
     std::vector<PlotMarker> markers;
 };
+
+/// Text from outside made safe inside SVG markup: the five XML escapes, other control characters as "?".
+std::string svgText(std::string_view text);
 
 /// Writes the plot as a standalone SVG 1.1 document: panels stacked under the titles, each with a labelled
 /// value axis, grid lines at round values, a legend, and the time axis in seconds under the last. The

@@ -22,12 +22,14 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addPausePanel,
     addCongratulationScreen,
     addMissionFailedPanel,
+    addPlayerDieScreen,
     addHudControls,
     addHazards,
     addMinimap,
     addFade,
     addLootBoxScreen,
     addInventoryStore,
+    addTraffic,
 };
 
 } // namespace

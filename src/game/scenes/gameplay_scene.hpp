@@ -30,11 +30,13 @@ void addMissionOfferPanel(GameplayBuild& game);
 void addPausePanel(GameplayBuild& game);
 void addCongratulationScreen(GameplayBuild& game);
 void addMissionFailedPanel(GameplayBuild& game);
+void addPlayerDieScreen(GameplayBuild& game);
 void addHudControls(GameplayBuild& game);
 void addHazards(GameplayBuild& game);
 void addMinimap(GameplayBuild& game);
 void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
+void addTraffic(GameplayBuild& game);
 
 } // namespace kex::scenes

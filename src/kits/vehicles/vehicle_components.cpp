@@ -1,6 +1,7 @@
 #include "kits/vehicles/vehicle_components.hpp"
 
 #include "kits/vehicles/ai_vehicle.hpp"
+#include "kits/vehicles/bike_controller.hpp"
 #include "kits/vehicles/car_controller.hpp"
 #include "kits/vehicles/game_control.hpp"
 #include "kits/vehicles/spawned_traffic.hpp"
@@ -17,6 +18,7 @@ void registerVehicleComponents() {
     engine::ComponentRegistry& registry = engine::ComponentRegistry::instance();
     registry.add<AIVehicle>();
     registry.add<CarController>();
+    registry.add<BikeController>();
     registry.add<SpawnedTraffic>();
     registry.add<TrafficNetwork>();
     registry.add<TrafficDriver>();

@@ -3,6 +3,7 @@
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
+#include "game/scenes/gameplay/hud_layout.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
 #include "missions/instantiate_test.hpp"
@@ -111,6 +112,10 @@ void addHazards(GameplayBuild& game) {
     player->addComponent<waterDamage>();
     auto& call = player->addComponent<InstantiateTest>();
     engine::Button* police = game.canvas != nullptr ? &button(*game.canvas, "PoliceButton") : nullptr;
+    if (police != nullptr) {
+        // On the left, under the mission panels.
+        hud::caption(*police, hud::kTopLeft, {16.0f, -152.0f}, {140.0f, 56.0f}, "Police", hud::kAlertColour);
+    }
     call.setScene(police, policeSpawns(game));
 }
 

@@ -2,6 +2,7 @@
 #include "frontend/purchasing_pop_up.hpp"
 #include "frontend/selectio_store_manager.hpp"
 #include "game/custom_game_manager.hpp"
+#include "game/scenes/gameplay/hud_layout.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/menu/menu_layout.hpp"
 #include "game/scenes/scene_parts.hpp"
@@ -101,8 +102,10 @@ void addInventoryStore(GameplayBuild& game) {
         "SelectioStoreManager.PurchaseItemConfirmation");
     layout::showOnClick(layout::labelledButton(inventory, "CloseButton", "Close", {-340, -240}, {160, 50}),
                         inventory, false);
-    layout::showOnClick(layout::labelledButton(*game.canvas, "InventoryButton", "Bag", {560, 160}, {120, 60}),
-                        inventory, true);
+    // Under the minimap in the top-right corner.
+    engine::Button& bag = layout::labelledButton(*game.canvas, "InventoryButton", "Bag", {0, 0}, {120, 60});
+    hud::anchor(bag.gameObject(), hud::kTopRight, {-20.0f, -236.0f}, {120.0f, 60.0f});
+    layout::showOnClick(bag, inventory, true);
 
     if (game.manager != nullptr && game.manager->Player) {
         engine::GameObject& looks = child(*game.manager->Player, "Looks");
