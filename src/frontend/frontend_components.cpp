@@ -7,6 +7,7 @@
 #include "frontend/daily_spin_manager.hpp"
 #include "frontend/item_list_controller.hpp"
 #include "frontend/loading_bar.hpp"
+#include "frontend/loot_box_controller.hpp"
 #include "frontend/main_menu.hpp"
 #include "frontend/mode_selection.hpp"
 #include "frontend/player_selection.hpp"
@@ -33,6 +34,7 @@ void registerFrontendComponents() {
     registry.add<AlertBox>();
     registry.add<DailySpinManager>();
     registry.add<DailyBonusController>();
+    registry.add<LootBox::LootBoxController>();
     registry.add<UIMainScreen>();
     registry.add<UIStaticsScreen>();
     registry.add<UIShopScreen>();
