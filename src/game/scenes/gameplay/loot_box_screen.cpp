@@ -82,7 +82,7 @@ void addLootBoxScreen(GameplayBuild& game) {
     hud::anchor(collect, hud::kCentre, {0.0f, 0.0f}, {480.0f, 160.0f});
     hud::text(collect, "Text", "Your prize", hud::kTop, {0.0f, 0.0f}, {460.0f, 40.0f}, 22);
     engine::GameObject& prize = child(collect, "Prize");
-    hud::anchor(prize, hud::kCentre, {0.0f, 0.0f}, {64.0f, 64.0f});
+    hud::anchor(prize, hud::kCentre, {0.0f, 14.0f}, {52.0f, 52.0f});
     hud::tint(prize, hud::kGold);
     loot.img_Prize = prize.getComponent<engine::Image>();
     loot.pnl_CollectReward = &collect;
