@@ -5,6 +5,7 @@
 #include "frontend/character_selection.hpp"
 #include "frontend/daily_bonus_controller.hpp"
 #include "frontend/daily_spin_manager.hpp"
+#include "frontend/fade_in_out.hpp"
 #include "frontend/item_list_controller.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/loot_box_controller.hpp"
@@ -34,6 +35,7 @@ void registerFrontendComponents() {
     registry.add<AlertBox>();
     registry.add<DailySpinManager>();
     registry.add<DailyBonusController>();
+    registry.add<FadeInOut>();
     registry.add<LootBox::LootBoxController>();
     registry.add<UIMainScreen>();
     registry.add<UIStaticsScreen>();
