@@ -12,6 +12,7 @@
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "support/car_rig.hpp"
+#include "vehicles/vehicle_templates.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,23 @@ void BM_WheelsOnlyTick(benchmark::State& state) {
     runTraffic(state, false);
 }
 
+/// One motorbike ridden at full throttle with a gentle weave: drivetrain, balance and two wheels.
+void BM_BikeTick(benchmark::State& state) {
+    Runtime runtime;
+    GameObject::create("ground").addComponent<PlaneCollider>();
+    GameObject& bike = GameObject::create("bike");
+    bike.transform().setPosition({0, 0.8f, 0});
+    kex::assembleVehicle("bike", bike);
+    auto* ai = bike.getComponent<kit::AIVehicle>();
+    ai->status = kit::VehicleStatus::Player;
+    ai->inputs = {1.0f, 0.0f, 0.1f, false};
+    runtime.runFrames(100, kStep);
+    for (auto _ : state) {
+        runtime.step(kStep);
+    }
+}
+
+BENCHMARK(BM_BikeTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AITrafficTick)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WheelsOnlyTick)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/node_reference.hpp"
+#include "platform/render/screen_overlay.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 
@@ -29,6 +30,9 @@ Runtime::Runtime() : m_previous(g_current) {
     // Runtimes nest (a tool may run one inside another); the newest is current.
     g_current = this;
     m_scenes = std::make_unique<SceneManager>(*this);
+    // Frame numbers start again with every runtime: the last game's overlay items must not pass for
+    // this one's.
+    ScreenOverlay::instance().clear();
 }
 
 Runtime::~Runtime() {

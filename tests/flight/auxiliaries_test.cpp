@@ -1,3 +1,4 @@
+#include "flight/auxiliaries/gs_camera_aux.hpp"
 #include "flight/auxiliaries/gs_shadow_aux.hpp"
 #include "flight/auxiliaries/gs_small_aux.hpp"
 #include "flight/auxiliaries/gs_wind_meter_aux.hpp"
@@ -183,6 +184,37 @@ TEST_F(Auxiliaries, SceneNamesReachEveryAuxiliary) {
     auto* wheel = leg.addComponent("GSWheelAux");
     ASSERT_NE(wheel, nullptr);
     EXPECT_NE(dynamic_cast<kex::GLandingGear*>(wheel), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Auxiliaries, ChaseCameraSitsBehindAndAboveAlongTheLevelHeading) {
+    GameObject& plane = GameObject::create("plane");
+    auto& cam = plane.addComponent<kex::GSCameraAux>();
+    cam.setEnabled(false);
+    cam.distance = 10;
+    cam.height = 2;
+    struct Case {
+        const char* reason;
+        engine::Quaternion rotation;
+        Vector3 expected;
+    };
+    const Case cases[] = {
+        {"level along +z", engine::Quaternion::identity(), {0, 2, -10}},
+        {"heading +x", engine::Quaternion::euler(0, 90, 0), {-10, 2, 0}},
+        {"nose straight up: behind along the world's back axis",
+         engine::Quaternion::euler(-90, 0, 0),
+         {0, 2, -10}},
+    };
+    for (const Case& c : cases) {
+        plane.transform().setRotation(c.rotation);
+        const Vector3 p = cam.chasePoint();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f) << c.reason;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f) << c.reason;
+        EXPECT_NEAR(p.z, c.expected.z, 1e-3f) << c.reason;
+    }
 }
 
 } // namespace
