@@ -13,6 +13,7 @@
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "frontend/loot_box_video_binding.hpp"
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
@@ -95,6 +96,7 @@ void registerGameComponents() {
     registry.add<playingTextUpdated>();
     registry.add<ShowObjective>();
     registry.add<LootBox::LootBoxScreen>();
+    registry.add<LootBox::LootBoxVideoBinding>();
     registerFrontendComponents();
     registerAdsComponents();
     registry.add<CityMarker>();
