@@ -1,5 +1,6 @@
 #include "game/headless_game.hpp"
 
+#include "frontend/ui_pointer.hpp"
 #include "game/base/profile_keys.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/custom_game_manager.hpp"
@@ -8,7 +9,6 @@
 #include "game/game_random.hpp"
 #include "game/game_scenes.hpp"
 #include "game/loading.hpp"
-#include "frontend/ui_pointer.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
@@ -201,7 +201,8 @@ class MenuWalk {
         }
         std::string line = "level " + std::to_string(level) + " is locked on the level screen";
         if (const engine::GameObject* details = ui::findPath(runtime, kLevelDetails)) {
-            if (const auto* text = details->getComponent<engine::Text>(); text != nullptr && !text->text().empty()) {
+            if (const auto* text = details->getComponent<engine::Text>();
+                text != nullptr && !text->text().empty()) {
                 line += " (" + text->text() + ")";
             }
         }
@@ -228,7 +229,7 @@ int runHeadlessGame(const HeadlessOptions& options, std::ostream& console) {
     MenuWalk walk(options);
     ProfileStore& store = ProfileStore::instance();
     *out << "profile file: " << (store.isPersistent() ? store.path().string() : std::string("(in memory)"))
-        << "\n";
+         << "\n";
     printProfile(*out, "before");
     *out << "random seed: " << seedGameRandom(options.seed) << "\n";
     {
@@ -292,7 +293,7 @@ int runHeadlessGame(const HeadlessOptions& options, std::ostream& console) {
         }
         runtime.applicationQuit();
         *out << "ran " << runtime.time().frameCount << " frames, " << runtime.time().time
-            << " s of game time\n";
+             << " s of game time\n";
     }
     printProfile(*out, "after");
     *out << "log:\n";

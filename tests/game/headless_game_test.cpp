@@ -111,7 +111,7 @@ TEST(HeadlessGameTest, AChoiceTheScreensDoNotOfferIsOneLineAndExitTwo) {
     struct Case {
         const char* why;
         int mode;
-        int level; ///< -1: not given
+        int level;       ///< -1: not given
         int storedLevel; ///< -1: fresh profile
         const char* says;
     };
