@@ -117,7 +117,9 @@ class MenuWalk {
             clickWhenReady(runtime, kCharacterNext, Step::Mode, out);
             break;
         case Step::Mode: {
-            const int mode = options_.mode.value_or(0);
+            // Without --mode the walk picks what the profile last chose, as a returning player would.
+            const int mode = options_.mode.value_or(
+                GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameMode));
             if (ui::findPath(runtime, modeButton(mode)) == nullptr) {
                 failure_ = "mode " + std::to_string(mode) + " is not on the mode screen";
                 return;

@@ -92,6 +92,17 @@ TEST(HeadlessGameTest, WithoutALevelTheRunContinuesWithTheLevelTheScreenSelects)
     EXPECT_TRUE(has(out, "mode 0, mission 0, ")) << "a fresh profile has level 0 selected\n" << out;
 }
 
+TEST(HeadlessGameTest, WithoutAModeTheRunClicksTheOneTheProfileChoseLast) {
+    ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+    GameConfiguration::writeFirstRun();
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameMode, 2);
+    HeadlessOptions options;
+    options.seconds = 2.5f;
+    const std::string out = run(options);
+    EXPECT_TRUE(has(out, "click MenuCanvas/ModeScreen/Mode2Button\n")) << out;
+    EXPECT_TRUE(has(out, "  mode 2, player at ")) << out;
+}
+
 TEST(HeadlessGameTest, FreeModeKeepsThePlayerWhereTheSceneHasHim) {
     ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
     HeadlessOptions options;
