@@ -6,22 +6,14 @@
 #include "game/game_components.hpp"
 #include "game/game_scenes.hpp"
 #include "platform/game_object.hpp"
-#include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
 #include "platform/quoted_text.hpp"
-#include "platform/render/sprite.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
-#include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/event_system.hpp"
-#include "platform/ui/image.hpp"
-#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
-#include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
-#include "platform/ui/toggle.hpp"
 
 #include <fstream>
 #include <ostream>

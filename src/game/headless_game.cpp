@@ -16,7 +16,6 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
-#include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 
 #include <optional>
