@@ -1,6 +1,7 @@
 #include "frontend/vehicle_selection.hpp"
 
 #include "frontend/purchasing_pop_up.hpp"
+#include "game/base/constants.hpp"
 #include "game/base/profile_keys.hpp"
 #include "game/base/profile_store.hpp"
 #include "platform/game_object.hpp"
@@ -228,7 +229,7 @@ void VehicleSelection::PurchaseActiveVehicle() {
             warnShortOfCash();
             return;
         }
-        store.writeInt(ProfileKeys::kTotalCash, storeCash() - price);
+        Constants::ConsumeTotalCash(price);
         store.writeInt(vehicleKey(Counter), 1);
     }
     CenterLock();
@@ -246,7 +247,7 @@ void VehicleSelection::PurchaseActiveColor() {
             warnShortOfCash();
             return;
         }
-        store.writeInt(ProfileKeys::kTotalCash, storeCash() - price);
+        Constants::ConsumeTotalCash(price);
         store.writeInt(colorKey(ColorCounter), 1);
     }
     ColorEnable();
