@@ -12,6 +12,7 @@
 #include "game/profile_tool.hpp"
 #include "vehicles/vehicle_tool.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -158,35 +159,39 @@ int runGame(std::span<const std::string_view> all) {
     return kex::runHeadlessGame(args.options, std::cout);
 }
 
+/// A sub-command: its first word and the tool that takes the words after it.
+struct SubCommand {
+    std::string_view name;
+    int (*run)(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+};
+
+/// Flight tools, with `fly --window` shown in the window instead of headless.
+int runFlight(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "fly" && kex::wantsFlightWindow(args.subspan(1))) {
+        return kex::runWindowFlight(args.subspan(1), out, err);
+    }
+    return kex::runFlightTool(args, out, err);
+}
+
+constexpr std::array<SubCommand, 7> kSubCommands{{
+    {"profile", kex::runProfileTool},
+    {"city", kex::runCityTool},
+    {"vehicle", kex::runVehicleTool},
+    {"promo", kex::runPromoTool},
+    {"ui", kex::runUiTool},
+    {"nav", kex::runNavTool},
+    {"flight", runFlight},
+}};
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const std::span<const std::string_view> all(args);
-    if (!args.empty() && args[0] == "profile") {
-        return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "city") {
-        return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "vehicle") {
-        return kex::runVehicleTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "promo") {
-        return kex::runPromoTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "ui") {
-        return kex::runUiTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "nav") {
-        return kex::runNavTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (args.size() >= 2 && args[0] == "flight" && args[1] == "fly" &&
-        kex::wantsFlightWindow(all.subspan(2))) {
-        return kex::runWindowFlight(all.subspan(2), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "flight") {
-        return kex::runFlightTool(all.subspan(1), std::cout, std::cerr);
+    for (const SubCommand& command : kSubCommands) {
+        if (!args.empty() && args[0] == command.name) {
+            return command.run(all.subspan(1), std::cout, std::cerr);
+        }
     }
     return runGame(all);
 }
