@@ -2,7 +2,6 @@
 
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
-#include "platform/physics/body_record.hpp"
 #include "platform/physics/bullet_convert.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -93,9 +92,8 @@ void Collider::framePose(Vector3& position, Quaternion& rotation) const {
 }
 
 btTransform Collider::shapeWorldTransform() const {
-    if (m_attach == Attach::Part && m_body != nullptr && m_body->m_record->body && m_partIndex >= 0) {
-        const auto* compound = static_cast<const btCompoundShape*>(m_body->m_record->shape.get());
-        return m_body->m_record->body->getWorldTransform() * compound->getChildTransform(m_partIndex);
+    if (btTransform part; m_world != nullptr && m_world->partWorldTransform(*this, part)) {
+        return part;
     }
     if (m_object) {
         return m_object->getWorldTransform();

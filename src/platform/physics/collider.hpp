@@ -93,7 +93,6 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
-    friend class Rigidbody;
     friend class WheelCollider;
 
     /// How the collider currently takes part in its world.

@@ -312,6 +312,17 @@ Rigidbody* PhysicsWorld::resolveBody(const Collider& c) const {
     return nullptr;
 }
 
+bool PhysicsWorld::partWorldTransform(const Collider& c, btTransform& out) const {
+    const Rigidbody* body = c.m_body;
+    if (c.m_attach != Collider::Attach::Part || body == nullptr || body->m_record == nullptr ||
+        !body->m_record->body || c.m_partIndex < 0) {
+        return false;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(body->m_record->shape.get());
+    out = body->m_record->body->getWorldTransform() * compound->getChildTransform(c.m_partIndex);
+    return true;
+}
+
 // ---- bringing the world up to date ------------------------------------------------------------
 
 void PhysicsWorld::ensureShape(Collider& c) {

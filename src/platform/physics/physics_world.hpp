@@ -13,6 +13,7 @@
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
+class btTransform;
 
 namespace engine {
 
@@ -93,6 +94,8 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
     void refreshWriteOrder();
     void compact();
     [[nodiscard]] Rigidbody* resolveBody(const Collider& collider) const;
+    /// Where a compound part of a built body sits in the world now; false for any other collider.
+    [[nodiscard]] bool partWorldTransform(const Collider& collider, btTransform& out) const;
 
     /// Whether Bullet should look at a pair at all (the broadphase filter).
     [[nodiscard]] static bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b);

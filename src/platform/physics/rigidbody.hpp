@@ -138,7 +138,6 @@ class Rigidbody final : public Component {
 
   private:
     friend class PhysicsWorld;
-    friend class Collider;
     friend class WheelCollider;
 
     void updateRegistration();
