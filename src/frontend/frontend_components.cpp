@@ -3,9 +3,12 @@
 #include "frontend/alert_box.hpp"
 #include "frontend/character_game_manager.hpp"
 #include "frontend/character_selection.hpp"
+#include "frontend/daily_bonus_controller.hpp"
 #include "frontend/daily_spin_manager.hpp"
+#include "frontend/fade_in_out.hpp"
 #include "frontend/item_list_controller.hpp"
 #include "frontend/loading_bar.hpp"
+#include "frontend/loot_box_controller.hpp"
 #include "frontend/main_menu.hpp"
 #include "frontend/mode_selection.hpp"
 #include "frontend/player_selection.hpp"
@@ -31,6 +34,9 @@ void registerFrontendComponents() {
     registry.add<UIController>();
     registry.add<AlertBox>();
     registry.add<DailySpinManager>();
+    registry.add<DailyBonusController>();
+    registry.add<FadeInOut>();
+    registry.add<LootBox::LootBoxController>();
     registry.add<UIMainScreen>();
     registry.add<UIStaticsScreen>();
     registry.add<UIShopScreen>();

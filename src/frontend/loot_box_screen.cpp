@@ -1,8 +1,11 @@
 #include "frontend/loot_box_screen.hpp"
 
+#include "frontend/loot_box_controller.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/registry.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 
 namespace kex::LootBox {
 
@@ -25,6 +28,12 @@ void show(const engine::Ref<engine::Button>& button, bool visible) {
 void LootBoxScreen::awake() {
     if (btn_OpenBox) {
         btn_OpenBox->onClick().addListener([this] { OnOpenBox(); });
+    }
+    if (btn_Cancel) {
+        btn_Cancel->onClick().addListener([this] { OnCancel(); });
+    }
+    if (btn_OK) {
+        btn_OK->onClick().addListener([this] { OnOK(); });
     }
 }
 
@@ -70,6 +79,75 @@ void LootBoxScreen::SetScreens(bool val) {
     if (first->childCount() > 0) {
         first->child(0)->setActive(val);
     }
+}
+
+void LootBoxScreen::RemoveListeners() {
+    if (btn_WatchVideo) {
+        btn_WatchVideo->onClick().removeAllListeners();
+    }
+    m_watchVideoListener = 0;
+    if (btn_CollectReward) {
+        btn_CollectReward->onClick().removeAllListeners();
+    }
+}
+
+void LootBoxScreen::OnCancel() {
+    RemoveListeners();
+    show(pnl_WatchVideo.get(), false);
+    show(pnl_CollectReward.get(), false);
+    if (gameObject().childCount() > 0) {
+        gameObject().child(0)->setActive(false);
+    }
+}
+
+void LootBoxScreen::OnOK() {
+    RemoveListeners();
+    currentLootBox = nullptr;
+    show(pnl_NoVideo.get(), false);
+    SetScreens(false);
+}
+
+void LootBoxScreen::InitScreen() {
+    gameObject().setActive(true);
+}
+
+void LootBoxScreen::InitCollectRewardPanel(bool val, std::shared_ptr<engine::Sprite> spr,
+                                           std::function<void()> reward) {
+    if (!val) {
+        return;
+    }
+    if (img_Prize) {
+        img_Prize->setSprite(std::move(spr));
+    }
+    if (btn_CollectReward && reward) {
+        // One collect action at a time, however often the video reported its end.
+        btn_CollectReward->onClick().removeAllListeners();
+        btn_CollectReward->onClick().addListener(std::move(reward));
+    }
+    show(pnl_WatchVideo.get(), false);
+    show(pnl_CollectReward.get(), true);
+}
+
+void LootBoxScreen::RegisterThisLootBox(LootBoxController* box) {
+    show(btn_OpenBox, true);
+    currentLootBox = box;
+}
+
+void LootBoxScreen::UnRegisterThisLootBox(LootBoxController* /*box*/) {
+    show(btn_OpenBox, false);
+    currentLootBox = nullptr;
+}
+
+void LootBoxScreen::VideoCompleted() {
+    LootBoxController* box = currentLootBox.get();
+    if (box == nullptr || box->GetBoxStatus()) {
+        return;
+    }
+    InitCollectRewardPanel(true, box->GetGiftSpr(), [ref = engine::Ref<LootBoxController>(box)] {
+        if (ref) {
+            ref->GiveGiftToUser();
+        }
+    });
 }
 
 } // namespace kex::LootBox

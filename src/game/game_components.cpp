@@ -13,6 +13,7 @@
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
+#include "frontend/loot_box_video_binding.hpp"
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
@@ -37,11 +38,14 @@
 #include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
 #include "missions/ui_game_play_manager.hpp"
+#include "missions/ui_mission_screens.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/registry.hpp"
 #include "vehicles/ai_contoller.hpp"
 #include "vehicles/bike_components.hpp"
 #include "vehicles/car_components.hpp"
+#include "vehicles/follow_target_camera.hpp"
+#include "vehicles/helicopter_controller.hpp"
 #include "vehicles/steer_reset.hpp"
 
 namespace kex {
@@ -83,7 +87,16 @@ void registerGameComponents() {
     registry.add<TargetLocator>();
     registry.add<FadePim>();
     registry.add<UIGamePlayManager>();
+    registry.add<UICallMission>();
+    registry.add<UICompletedMission>();
+    registry.add<UIFailedMission>();
+    registry.add<UIPlayerDie>();
+    registry.add<UIPauseGame>();
+    registry.add<PlayingText>();
+    registry.add<playingTextUpdated>();
+    registry.add<ShowObjective>();
     registry.add<LootBox::LootBoxScreen>();
+    registry.add<LootBox::LootBoxVideoBinding>();
     registerFrontendComponents();
     registerAdsComponents();
     registry.add<CityMarker>();
@@ -92,6 +105,11 @@ void registerGameComponents() {
     registry.add<CarComponents>();
     registry.add<BikeComponents>();
     registry.add<steerReset>();
+    registry.add<TarnHeli::HelicopterController>();
+    registry.add<HeliRotorController>();
+    registry.add<HeliInputJoystick>();
+    registry.add<FollowTargetCamera>();
+    registry.add<VehicleSettings>();
     CityMap::nameLayers();
 }
 

@@ -1,17 +1,23 @@
+#include "frontend/daily_bonus_controller.hpp"
 #include "frontend/daily_spin_manager.hpp"
 #include "frontend/probability_controller.hpp"
+#include "game/base/event_handlers.hpp"
 #include "game/base/profile_store.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/runtime.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/wall_clock.hpp"
 #include "support/scoped_zone.hpp"
+#include "support/ui_scene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,6 +142,69 @@ TEST_F(DailySpinTest, ClaimingTheBonusWritesTheDaysFlagAndEndsTheSpin) {
     EXPECT_TRUE(manager.isClaimed);
     EXPECT_EQ(store.readInt("DailyLoginDay3isClaimed"), 1);
     EXPECT_FALSE(createManager().isSpinAvailable) << "a new manager the same day offers nothing";
+}
+
+/// A wheel of eight entries on a fresh profile; the entry `winner` takes every draw.
+struct Wheel : kextest::UiWorld {
+    explicit Wheel(int winner) {
+        const char* names[] = {"100", "200", "2 grenades", "300", "400", "500", "3 grenades", "1000"};
+        for (int i = 0; i < 8; ++i) {
+            wheel.BonusItems.push_back(
+                {names[i], i, i == winner ? 100.0f : 0.0f, 45.0f * static_cast<float>(i)});
+        }
+        wheel.prizes = {{BonusPrizeKind::StoreCash, 100}, {BonusPrizeKind::StoreCash, 200},
+                        {BonusPrizeKind::Grenades, 2},    {BonusPrizeKind::StoreCash, 300},
+                        {BonusPrizeKind::StoreCash, 400}, {BonusPrizeKind::StoreCash, 500},
+                        {BonusPrizeKind::Grenades, 3},    {BonusPrizeKind::StoreCash, 1000}};
+        wheel.Arrow = &engine::RectTransform::of(element("Arrow", canvas, {0, 0}, {20, 200}));
+        wheel.spinButton = &button;
+        wheel.spinManager = &manager;
+        runtime.step(kFrame);
+    }
+    void seconds(float s) {
+        for (float t = 0; t < s; t += kFrame) {
+            runtime.step(kFrame);
+        }
+    }
+    engine::GameObject& wheelObject = element("Wheel", canvas, {0, 0}, {600, 600});
+    DailySpinManager& manager = wheelObject.addComponent<DailySpinManager>();
+    engine::Button& button =
+        element("Spin", wheelObject, {0, -350}, {200, 80}).addComponent<engine::Button>();
+    DailyBonusController& wheel = wheelObject.addComponent<DailyBonusController>();
+};
+
+TEST_F(DailySpinTest, OneSpinADayTurnsToTheDrawnEntryAndGrantsItsPrizeOnce) {
+    struct Case {
+        int winner;
+        int cash;     ///< store cash after the spin (600 on a fresh profile)
+        int grenades; ///< "Grenades" after the spin
+    };
+    for (const Case c : {Case{1, 800, 0}, Case{6, 600, 3}, Case{7, 1600, 0}}) {
+        SCOPED_TRACE(c.winner);
+        ASSERT_EQ(store.clearAll().status, ProfileWriteStatus::Done);
+        Wheel w(c.winner);
+        ASSERT_TRUE(w.manager.isSpinAvailable) << "a fresh profile may spin";
+        const int cashBefore = EventHandlers::getTotalCash();
+        ASSERT_EQ(cashBefore, 600);
+        EXPECT_TRUE(w.button.interactable());
+        w.button.click();
+        EXPECT_TRUE(w.wheel.isSpinning());
+        EXPECT_EQ(w.wheel.BonusGanado, c.winner);
+        w.button.click(); // a second press while turning changes nothing
+        w.seconds(1.0f);
+        EXPECT_EQ(EventHandlers::getTotalCash(), cashBefore) << "nothing is granted while turning";
+        w.seconds(4.0f);
+        EXPECT_FALSE(w.wheel.isSpinning());
+        const float z = std::fmod(w.wheel.Arrow->transform().localEulerAngles().z + 360.0f, 360.0f);
+        EXPECT_NEAR(std::fmod(z, 360.0f), 45.0f * static_cast<float>(c.winner), 0.1f);
+        EXPECT_EQ(EventHandlers::getTotalCash(), c.cash);
+        EXPECT_EQ(store.readInt("Grenades"), c.grenades);
+        EXPECT_EQ(store.readInt("DailyLoginDay1isClaimed"), 1);
+        EXPECT_FALSE(w.button.interactable());
+        w.button.click();
+        w.seconds(5.0f);
+        EXPECT_EQ(EventHandlers::getTotalCash(), c.cash) << "one prize a day";
+    }
 }
 
 TEST(ProbabilityController, DrawWalksTheListRelativeToItsTotal) {

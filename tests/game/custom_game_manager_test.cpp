@@ -7,6 +7,7 @@
 #include "kits/character/weapon_collector.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "frontend/loot_box_controller.hpp"
 #include "frontend/loot_box_screen.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/character_hooks.hpp"
@@ -615,6 +616,86 @@ TEST_F(GameplayTest, OpeningTheLootBoxAgainStillAsksForOneVideoPerClick) {
     screen->btn_WatchVideo->click();
     EXPECT_EQ(network->count("showRewardedVideo"), 1);
     EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "one grant of 200 on the fresh 600";
+}
+
+TEST_F(GameplayTest, LootBoxOffersItsGiftOnceThroughTheScreenAndTheVideo) {
+    play(1, 0);
+    auto& screen = *GameObject::find("GameplayCanvas/LootBoxScreen")->getComponent<LootBox::LootBoxScreen>();
+    auto& box = *GameObject::find("LootBox3")->getComponent<LootBox::LootBoxController>();
+    ASSERT_EQ(box.gift, LootBox::GiftType::GameGrenade);
+    box.SetGiftAttributes("Grenades", 3);
+    ProfileStore::instance().writeInt("Grenades", -5);
+    GameObject& player = GameObject::create("Walker");
+    player.setTag("Player");
+    auto& body = player.addComponent<engine::SphereCollider>();
+    GameObject& stranger = GameObject::create("Stranger");
+    auto& strangerBody = stranger.addComponent<engine::SphereCollider>();
+
+    box.onTriggerEnter(strangerBody);
+    EXPECT_FALSE(screen.btn_OpenBox->gameObject().activeSelf()) << "only the player opens boxes";
+    box.onTriggerEnter(body);
+    ASSERT_TRUE(screen.btn_OpenBox->gameObject().activeSelf());
+    EXPECT_EQ(screen.currentLootBox.get(), &box);
+    box.onTriggerExit(body);
+    EXPECT_FALSE(screen.btn_OpenBox->gameObject().activeSelf());
+    EXPECT_EQ(screen.currentLootBox.get(), nullptr) << "leaving forgets the box";
+
+    // No video: the no-video panel, closed by OK.
+    box.onTriggerEnter(body);
+    network->rewardedAvailable = false;
+    screen.btn_OpenBox->click();
+    ASSERT_TRUE(screen.pnl_NoVideo->activeInHierarchy());
+    screen.btn_OK->click();
+    EXPECT_FALSE(screen.pnl_NoVideo->activeSelf());
+    EXPECT_EQ(screen.currentLootBox.get(), nullptr);
+
+    box.onTriggerEnter(body);
+    network->rewardedAvailable = true;
+    screen.btn_OpenBox->click();
+    ASSERT_TRUE(screen.pnl_WatchVideo->activeInHierarchy());
+    screen.btn_WatchVideo->click();
+    EXPECT_EQ(ProfileStore::instance().readInt("TotalCash"), 800) << "200 store cash at the request";
+    EXPECT_FALSE(screen.pnl_CollectReward->activeSelf()) << "nothing to collect before the video ends";
+    ads->rewardedVideoRewarded();
+    ASSERT_TRUE(screen.pnl_CollectReward->activeInHierarchy()) << "Completed brings the collect panel";
+    EXPECT_FALSE(screen.pnl_WatchVideo->activeSelf());
+    screen.btn_CollectReward->click();
+    EXPECT_EQ(ProfileStore::instance().readInt("Grenades"), 0) << "3 on -5 floors at 0";
+    EXPECT_TRUE(box.GetBoxStatus());
+    EXPECT_FALSE(screen.pnl_CollectReward->activeSelf());
+
+    // A late second result or click pays nothing more, and the box is not offered again.
+    screen.VideoCompleted();
+    screen.btn_CollectReward->click();
+    box.GiveGiftToUser();
+    ProfileStore::instance().writeInt("Grenades", 1);
+    screen.VideoCompleted();
+    box.GiveGiftToUser();
+    EXPECT_EQ(ProfileStore::instance().readInt("Grenades"), 1);
+    box.onTriggerExit(body);
+    box.onTriggerEnter(body);
+    EXPECT_FALSE(screen.btn_OpenBox->gameObject().activeSelf());
+}
+
+TEST(LootBoxController, GiftRangesIncludeTheLowerBoundOnly) {
+    engine::Runtime runtime;
+    auto& box = GameObject::create("Box").addComponent<LootBox::LootBoxController>();
+    box.gift = LootBox::GiftType::DigitalCurrency;
+    struct Case {
+        int lo, hi;
+    };
+    for (const Case c : {Case{5, 5}, Case{9, 2}, Case{0, 1}}) {
+        box.gifts.digitalCurrency = {"Dollars", c.lo, c.hi};
+        box.InitBox();
+        EXPECT_EQ(box.giftValue, c.lo) << "equal, reversed or one-wide ranges give the lower bound";
+    }
+    box.gifts.digitalCurrency = {"Dollars", 10, 13};
+    for (int i = 0; i < 200; ++i) {
+        box.InitBox();
+        ASSERT_GE(box.giftValue, 10);
+        ASSERT_LT(box.giftValue, 13);
+    }
+    EXPECT_EQ(box.giftKey, "Dollars");
 }
 
 TEST_F(GameplayTest, EnemyCashDropTakesNoneOfTheEnemysTurn) {

@@ -27,6 +27,7 @@ constexpr MenuPiece kMenuPieces[] = {
     addWeaponList,
     addSettingsScreen,
     addStatisticsScreen,
+    addDailySpinScreen,
     addExitScreen,
     addMenuPopUps,
 };

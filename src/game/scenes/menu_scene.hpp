@@ -35,6 +35,7 @@ void addStartButton(MenuBuild& menu);
 void addSettingsScreen(MenuBuild& menu);
 void addStatisticsScreen(MenuBuild& menu);
 void addExitScreen(MenuBuild& menu);
+void addDailySpinScreen(MenuBuild& menu);
 void addMenuPopUps(MenuBuild& menu);
 void addMusicSwitch(MenuBuild& menu);
 void addButtonClick(MenuBuild& menu);
