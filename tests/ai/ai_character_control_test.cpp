@@ -1,16 +1,20 @@
 #include "kits/character/character_mover.hpp"
 #include "kits/character/hit_box.hpp"
+#include "kits/character/projectile.hpp"
 #include "kits/navigation/nav_mesh_agent.hpp"
 
 #include "ai/ai_character_control.hpp"
+#include "game/character_hooks.hpp"
 #include "game/custom_game_manager.hpp"
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/capsule_collider.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefab.hpp"
 #include "platform/runtime.hpp"
+#include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "support/nav_block.hpp"
 #include "vehicles/ai_contoller.hpp"
@@ -184,6 +188,35 @@ TEST_F(CivilianTest, AMeleeKillDropsCashThreeUnitsTowardMinusXAndABulletKillDrop
     EXPECT_TRUE(other.civilian->dead());
     EXPECT_EQ(GameObject::find("Cash(Clone)"), nullptr);
     kex::CustomGameManager::Instance.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST(CivilianBulletHook, ARoundOnAHumanSaysHelloAndHurtsByItsWholeDamage) {
+    struct Case {
+        float damage;
+        float healthAfter;
+    };
+    for (const Case c : {Case{25.9f, 75.0f}, Case{100.0f, 0.0f}}) {
+        SCOPED_TRACE(c.damage);
+        Street t;
+        kex::installCharacterHooks(t.runtime.scenes().activeScene());
+        GameObject& round = GameObject::create("Round");
+        round.transform().setPosition({-10, 1, -20});
+        auto& p = round.addComponent<kit::Projectile>();
+        p.speed = 100.0f;
+        p.minDamage = c.damage;
+        p.maxDamage = c.damage;
+        p.startPosition = round.transform().position();
+        engine::LogCapture log;
+        t.runtime.runFor(0.3f, kFrame);
+        EXPECT_EQ(log.count("Hello"), 1);
+        EXPECT_EQ(log.count("Bullet DMG: " + std::to_string(static_cast<int>(c.damage))), 1);
+        EXPECT_FLOAT_EQ(t.civilian->currentHealth, c.healthAfter);
+        EXPECT_FALSE(t.civilian->dead()) << "0 is alive";
+    }
 }
 
 } // namespace
