@@ -133,10 +133,11 @@ TEST(Civilian, DiesOnlyBelowZeroAndARunOverOnlyAboveFiveMetresASecond) {
 class CivilianTest : public ::testing::Test, public Street {};
 
 TEST_F(CivilianTest, TwoLethalHitsInOneStepKillOnceAndTheBodyGoesFiveSecondsLater) {
+    const engine::Collision car = vehicleAt(9.0f);
     civilian->currentHealth = 5.0f;
     civilian->onTriggerEnter(hitBox(100));
     civilian->OnBulletEffect(50, {});
-    civilian->onCollisionEnter(vehicleAt(9.0f));
+    civilian->onCollisionEnter(car);
     EXPECT_EQ(manager->currentHumans, 3);
     runtime.runFor(4.9f, kFrame);
     EXPECT_NE(GameObject::find("Civilian"), nullptr);

@@ -147,6 +147,9 @@ TEST_F(AiControllerTest, HearsAShotWithinItsRadiusAndTurnsToFindTheShooter) {
         float behind;
         bool heard;
     };
+    // The player outlives the first enemy's blows, so the second case still has one.
+    playerHealth->maxHealth = 1e6f;
+    playerHealth->currentHealth = 1e6f;
     for (const Case c : {Case{10.0f, true}, Case{35.0f, false}}) {
         SCOPED_TRACE(c.behind);
         kex::AiController& ai = addCharacter({-10, 0, -14});
