@@ -12,6 +12,7 @@
 #include "game/profile_tool.hpp"
 #include "vehicles/vehicle_tool.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,16 +40,19 @@ constexpr std::string_view kUsage =
     "       kexcity promo check FILE|URL [--app-id ID]   check a promotion list\n"
     "\n"
     "Plays the game in a window from the boot scene. Without a display, or with --headless, it runs\n"
-    "without a window instead: it presses the menu's gameplay button and prints the scenes it went\n"
-    "through, the mission it played and the profile before and after.\n"
+    "without a window instead: it clicks through the menu screens (play, character, mode, level,\n"
+    "continue), printing each click, then the scenes it went through, the mission it played and the\n"
+    "profile before and after. A mode or level the screens do not offer, or a locked level, is one\n"
+    "line and exit status 2.\n"
     "  --headless      run without a window (what CI and scripts use)\n"
     "  --seconds S     game time to run, in seconds, 0 to 1000000 (default: 10 headless, until the\n"
     "                  window closes otherwise, 2 with --screenshot)\n"
     "  --screenshot F  run, write the last frame to the PNG file F and quit\n"
     "  --scene NAME    start in the scene NAME instead of the boot scene (window only)\n"
-    "  --mode N        the mode chosen in the menu: 0 missions, 1 free roam, 2 free roam with every\n"
-    "                  mode's objects (default: the profile's choice, else 0)\n"
-    "  --level K       the mission played in mode 0, 0 to 8 (default: the profile's choice, else 0)\n"
+    "  --mode N        the mode button clicked on the mode screen: 0 missions, 1 free roam, 2 free\n"
+    "                  roam with every mode's objects (default: the profile's choice, else 0)\n"
+    "  --level K       the level clicked on the level screen in mode 0, 0 to 8; it must be unlocked\n"
+    "                  (default: the level the screen selects, the profile's choice)\n"
     "  --seed S        the random missions' seed, 0 to 18446744073709551615, to repeat a run\n"
     "                  (default: taken from the clock, and printed)\n"
     "  --profile PATH  use the profile at PATH (created if missing) instead of the saved one in\n"
@@ -155,35 +159,39 @@ int runGame(std::span<const std::string_view> all) {
     return kex::runHeadlessGame(args.options, std::cout);
 }
 
+/// A sub-command: its first word and the tool that takes the words after it.
+struct SubCommand {
+    std::string_view name;
+    int (*run)(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+};
+
+/// Flight tools, with `fly --window` shown in the window instead of headless.
+int runFlight(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "fly" && kex::wantsFlightWindow(args.subspan(1))) {
+        return kex::runWindowFlight(args.subspan(1), out, err);
+    }
+    return kex::runFlightTool(args, out, err);
+}
+
+constexpr std::array<SubCommand, 7> kSubCommands{{
+    {"profile", kex::runProfileTool},
+    {"city", kex::runCityTool},
+    {"vehicle", kex::runVehicleTool},
+    {"promo", kex::runPromoTool},
+    {"ui", kex::runUiTool},
+    {"nav", kex::runNavTool},
+    {"flight", runFlight},
+}};
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const std::span<const std::string_view> all(args);
-    if (!args.empty() && args[0] == "profile") {
-        return kex::runProfileTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "city") {
-        return kex::runCityTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "vehicle") {
-        return kex::runVehicleTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "promo") {
-        return kex::runPromoTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "ui") {
-        return kex::runUiTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "nav") {
-        return kex::runNavTool(all.subspan(1), std::cout, std::cerr);
-    }
-    if (args.size() >= 2 && args[0] == "flight" && args[1] == "fly" &&
-        kex::wantsFlightWindow(all.subspan(2))) {
-        return kex::runWindowFlight(all.subspan(2), std::cout, std::cerr);
-    }
-    if (!args.empty() && args[0] == "flight") {
-        return kex::runFlightTool(all.subspan(1), std::cout, std::cerr);
+    for (const SubCommand& command : kSubCommands) {
+        if (!args.empty() && args[0] == command.name) {
+            return command.run(all.subspan(1), std::cout, std::cerr);
+        }
     }
     return runGame(all);
 }

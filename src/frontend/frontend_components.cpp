@@ -21,6 +21,7 @@
 #include "frontend/ui_manager.hpp"
 #include "frontend/ui_setting_screen.hpp"
 #include "frontend/ui_shells.hpp"
+#include "frontend/vehicle_selection.hpp"
 #include "platform/registry.hpp"
 
 namespace kex {
@@ -36,6 +37,7 @@ void registerFrontendComponents() {
     registry.add<DailySpinManager>();
     registry.add<DailyBonusController>();
     registry.add<FadeInOut>();
+    registry.add<VehicleSelection>();
     registry.add<LootBox::LootBoxController>();
     registry.add<UIMainScreen>();
     registry.add<UIStaticsScreen>();

@@ -1,26 +1,19 @@
 #include "frontend/ui_script_runner.hpp"
 
+#include "frontend/ui_pointer.hpp"
 #include "frontend/ui_script.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/game_components.hpp"
 #include "game/game_scenes.hpp"
 #include "platform/game_object.hpp"
-#include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
 #include "platform/quoted_text.hpp"
-#include "platform/render/sprite.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
-#include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/event_system.hpp"
-#include "platform/ui/image.hpp"
-#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
-#include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
-#include "platform/ui/toggle.hpp"
 
 #include <fstream>
 #include <ostream>
@@ -34,74 +27,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// The object at a path from its scene root ("MenuCanvas/LevelScreen/ContinueButton"), hidden ones
-/// included, in the active scene and then among the surviving objects.
-engine::GameObject* findPath(engine::Runtime& runtime, const std::string& path) {
-    std::vector<std::string> parts;
-    std::stringstream in(path);
-    for (std::string part; std::getline(in, part, '/');) {
-        if (part.empty()) {
-            return nullptr;
-        }
-        parts.push_back(part);
-    }
-    if (parts.empty()) {
-        return nullptr;
-    }
-    for (engine::Scene* scene : runtime.scenes().loadedScenes()) {
-        for (engine::GameObject* root : scene->rootObjects()) {
-            if (root->name() != parts[0]) {
-                continue;
-            }
-            engine::GameObject* at = root;
-            for (std::size_t i = 1; i < parts.size() && at != nullptr; ++i) {
-                engine::GameObject* next = nullptr;
-                for (int c = 0; c < at->childCount(); ++c) {
-                    if (at->child(c)->name() == parts[i]) {
-                        next = at->child(c);
-                        break;
-                    }
-                }
-                at = next;
-            }
-            if (at != nullptr) {
-                return at;
-            }
-        }
-    }
-    return nullptr;
-}
-
-bool interactable(const engine::GameObject& go) {
-    const auto* s = go.getComponent<engine::Selectable>();
-    return s != nullptr && s->enabled() && s->isInteractable();
-}
-
-/// One line of state for the dump and for failed expectations.
-std::string describe(const engine::GameObject& go) {
-    std::string d = go.activeInHierarchy() ? "shown" : "hidden";
-    if (go.getComponent<engine::Selectable>() != nullptr) {
-        d += interactable(go) ? ", interactable" : ", not-interactable";
-    }
-    if (const auto* t = go.getComponent<engine::Text>()) {
-        d += ", text " + engine::quotedText(t->text());
-    }
-    if (const auto* toggle = go.getComponent<engine::Toggle>()) {
-        d += toggle->isOn() ? ", on" : ", off";
-    }
-    if (const auto* slider = go.getComponent<engine::Slider>()) {
-        d += ", value " + std::to_string(slider->value());
-    }
-    if (const auto* image = go.getComponent<engine::Image>()) {
-        if (image->type() == engine::ImageType::Filled) {
-            d += ", fill " + std::to_string(image->fillAmount());
-        }
-        if (image->overrideSprite() && !image->overrideSprite()->name().empty()) {
-            d += ", sprite " + image->overrideSprite()->name();
-        }
-    }
-    return d;
-}
+using ui::describe;
+using ui::findPath;
+using ui::interactable;
 
 void dumpTree(const engine::GameObject& go, int depth, std::ostream& out) {
     if (!go.activeInHierarchy()) {
@@ -121,29 +49,6 @@ void dump(engine::Runtime& runtime, std::ostream& out) {
             dumpTree(*root, 1, out);
         }
     }
-}
-
-/// A left click at the middle of the object's rectangle, through the input feed and the hit test.
-void pointerClick(engine::Runtime& runtime, engine::GameObject& go, std::ostream& out) {
-    const engine::Rect r = engine::RectTransform::of(go).screenRect();
-    const engine::Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    if (engine::EventSystem* events = engine::EventSystem::current()) {
-        engine::GameObject* top = events->raycastTop(at);
-        bool onTarget = false;
-        for (const engine::GameObject* g = top; g != nullptr;
-             g = g->transform().parent() != nullptr ? &g->transform().parent()->gameObject() : nullptr) {
-            onTarget = onTarget || g == &go;
-        }
-        if (!onTarget) {
-            out << "  the pointer lands on " << (top != nullptr ? top->name() : std::string("nothing"))
-                << ", which covers it\n";
-        }
-    }
-    auto& input = runtime.system<engine::InputSystem>();
-    input.setMouse(at, 1u);
-    runtime.step(kFrame);
-    input.setMouse(at, 0u);
-    runtime.step(kFrame);
 }
 
 std::string expectationText(const script::Command& c) {
@@ -212,7 +117,7 @@ int run(const std::vector<script::Command>& commands, std::ostream& out) {
                     continue;
                 }
                 out << "click " << c.path << "\n";
-                pointerClick(runtime, *go, out);
+                ui::pointerClick(runtime, *go, out, kFrame);
                 continue;
             }
             if (!holds(c, *go)) {

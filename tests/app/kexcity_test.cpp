@@ -33,28 +33,50 @@ int missionPlayed(const std::string& out) {
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + marker.size()));
 }
 
-TEST(KexcityTest, FreshLaunchesPickTheirRandomMissionAfreshAndASeedRepeatsIt) {
-    kex::test::TempDir home("kexcity-app");
-    // A level past the ninth, as a profile may hold, plays a random mission. Six launches all landing on
-    // one of nine missions by chance happens once in about 59,000 runs.
-    // The profile has had its first run, which would otherwise choose level 0.
-    ASSERT_EQ(runKexcity(home, "profile set firstt 1 --int").exitCode, 0);
-    ASSERT_EQ(runKexcity(home, "profile set kex_levelSlctd 12 --int").exitCode, 0);
-    std::set<int> played;
-    for (int launch = 0; launch < 6; ++launch) {
-        const ToolRun run = runKexcity(home, "--seconds 2.5 --mode 0");
-        ASSERT_EQ(run.exitCode, 0) << run.out;
-        const int mission = missionPlayed(run.out);
-        ASSERT_GE(mission, 0) << run.out;
-        played.insert(mission);
-    }
-    EXPECT_GT(played.size(), 1u) << "every launch played the same mission";
+/// The seed the run printed; empty when none.
+std::string seedPrinted(const std::string& out) {
+    const std::string marker = "random seed: ";
+    const auto at = out.find(marker);
+    return at == std::string::npos ? std::string()
+                                   : out.substr(at + marker.size(), out.find('\n', at) - at - marker.size());
+}
 
-    const ToolRun first = runKexcity(home, "--seconds 2.5 --mode 0 --seed 77");
-    const ToolRun again = runKexcity(home, "--seconds 2.5 --mode 0 --seed 77");
+// A stored level past the ninth, which plays a random mission, is not one the level screen continues
+// with; the game tests build the gameplay scene with it on fresh launches. Here: each launch is seeded
+// afresh and says with what, and a given seed repeats the run.
+TEST(KexcityTest, FreshLaunchesAreSeededAfreshAndASeedRepeatsTheRun) {
+    kex::test::TempDir home("kexcity-app");
+    std::set<std::string> seeds;
+    for (int launch = 0; launch < 3; ++launch) {
+        const ToolRun run = runKexcity(home, "--seconds 2.5 --mode 0 --level 0");
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        ASSERT_FALSE(seedPrinted(run.out).empty()) << run.out;
+        seeds.insert(seedPrinted(run.out));
+    }
+    EXPECT_EQ(seeds.size(), 3u) << "two launches shared a seed";
+
+    const ToolRun first = runKexcity(home, "--seconds 2.5 --mode 0 --level 0 --seed 77");
+    const ToolRun again = runKexcity(home, "--seconds 2.5 --mode 0 --level 0 --seed 77");
     ASSERT_EQ(first.exitCode, 0) << first.out;
-    EXPECT_NE(first.out.find("random seed: 77\n"), std::string::npos) << first.out;
+    EXPECT_EQ(seedPrinted(first.out), "77") << first.out;
+    ASSERT_GE(missionPlayed(first.out), 0) << first.out;
     EXPECT_EQ(missionPlayed(first.out), missionPlayed(again.out)) << "the same seed plays the same mission";
+}
+
+TEST(KexcityTest, ModeAndLevelAreChosenOnTheMenuScreens) {
+    kex::test::TempDir home("kexcity-app");
+    const ToolRun free = runKexcity(home, "--headless --seconds 3 --mode 1");
+    EXPECT_EQ(free.exitCode, 0) << free.out;
+    EXPECT_NE(free.out.find("click MenuCanvas/ModeScreen/Mode1Button\n"), std::string::npos) << free.out;
+    EXPECT_NE(free.out.find("scene: Gameplay at "), std::string::npos) << free.out;
+    EXPECT_NE(free.out.find("  mode 1, player at "), std::string::npos) << free.out;
+    EXPECT_NE(free.out.find("kex_modeSlctd = 1\n"), std::string::npos) << free.out;
+
+    const ToolRun locked = runKexcity(home, "--headless --seconds 3 --mode 0 --level 3");
+    EXPECT_EQ(locked.exitCode, 2) << locked.out;
+    EXPECT_EQ(locked.out, "kexcity: level 3 is locked on the level screen (Mission 4: unlocked by finishing "
+                          "mission 3)\n");
+    EXPECT_EQ(runKexcity(home, "profile get kex_levelSlctd").out, "0\n") << "the selection is left alone";
 }
 
 TEST(KexcityTest, BadArgumentsExitWithTwo) {
@@ -105,6 +127,8 @@ TEST(KexcityTest, AProfileGivenOnTheCommandLineLeavesTheSavedOneAlone) {
     kex::test::TempDir home("kexcity-app");
     ASSERT_EQ(runKexcity(home, "profile set kex_levelSlctd 1 --int").exitCode, 0);
     const std::string other = (home / "trial.db").string();
+    // Level 4 opens once mission 4 is done.
+    ASSERT_EQ(runKexcity(home, "profile set kex_m5 1 --int --profile '" + other + "'").exitCode, 0);
     const ToolRun run =
         runKexcity(home, "--headless --seconds 3 --mode 0 --level 4 --profile '" + other + "'");
     EXPECT_EQ(run.exitCode, 0) << run.out;
