@@ -5,6 +5,7 @@
 #include "kits/character/projectile.hpp"
 #include "kits/character/third_person_controller.hpp"
 
+#include "ai/ai_character_control.hpp"
 #include "game/custom_game_manager.hpp"
 #include "missions/test_destroy.hpp"
 #include "platform/game_object.hpp"
@@ -42,8 +43,18 @@ class GameCharacterEvents final : public kit::CharacterEvents {
         }
     }
 
-    /// A round on a destroyable enemy base brings it down.
-    void projectileHit(kit::Projectile& /*projectile*/, engine::Collider& collider) override {
+    /// A round on a civilian hurts it; a round on a destroyable enemy base brings it down.
+    void projectileHit(kit::Projectile& projectile, engine::Collider& collider) override {
+        if (collider.compareTag("Human")) {
+            if (auto* civilian = collider.gameObject().getComponent<AICharacterControl>()) {
+                engine::Log::info("Hello");
+                const engine::Transform& t = projectile.transform();
+                const engine::Vector3 dir = t.position() + t.forward() - projectile.previousPosition();
+                // The civilian takes whole points: the round's damage truncated toward zero.
+                civilian->OnBulletEffect(static_cast<int>(projectile.damage()), dir);
+            }
+            return;
+        }
         if (!collider.compareTag("EnemyBase")) {
             return;
         }
