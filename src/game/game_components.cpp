@@ -43,9 +43,13 @@
 #include "platform/registry.hpp"
 #include "vehicles/ai_contoller.hpp"
 #include "vehicles/bike_components.hpp"
+#include "vehicles/cam_rotation.hpp"
 #include "vehicles/car_components.hpp"
+#include "vehicles/custom_touch_pad.hpp"
 #include "vehicles/follow_target_camera.hpp"
 #include "vehicles/helicopter_controller.hpp"
+#include "vehicles/helicopter_joystick.hpp"
+#include "vehicles/input_airplane.hpp"
 #include "vehicles/steer_reset.hpp"
 
 namespace kex {
@@ -110,6 +114,10 @@ void registerGameComponents() {
     registry.add<HeliInputJoystick>();
     registry.add<FollowTargetCamera>();
     registry.add<VehicleSettings>();
+    registry.add<TarnHeli::HelicopterJoystick>();
+    registry.add<CustomTouchPad>();
+    registry.add<CamRotation>();
+    registry.add<InputAirplane>();
     CityMap::nameLayers();
 }
 
