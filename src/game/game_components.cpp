@@ -96,6 +96,7 @@ void registerGameComponents() {
     registry.add<UIFailedMission>();
     registry.add<UIPlayerDie>();
     registry.add<UIPauseGame>();
+    registry.add<UICallerMission>();
     registry.add<PlayingText>();
     registry.add<playingTextUpdated>();
     registry.add<ShowObjective>();

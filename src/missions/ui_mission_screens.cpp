@@ -7,6 +7,8 @@
 #include "missions/hud_text.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/registry.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
@@ -231,6 +233,56 @@ void UIPlayerDie::OnWatchVideo() {
     }
     AdsManager::Instance->ShowRewardedVideo(RewardType::Cash, kVideoReward);
     EventHandlers::updateCash(kVideoReward);
+}
+
+// --- Phone call -------------------------------------------------------------------------------------
+
+void UICallerMission::fields(engine::FieldVisitor& visitor) {
+    visitor.field("callerMessages", callerMessages);
+    visitor.field("playerMessages", playerMessages);
+}
+
+const std::string* UICallerMission::pick(const std::vector<std::string>& lines, bool& warned,
+                                         const char* what) {
+    if (lines.empty()) {
+        if (!warned) {
+            engine::Log::warning(std::string("UICallerMission: no ") + what + " messages");
+            warned = true;
+        }
+        return nullptr;
+    }
+    return &lines[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(lines.size())))];
+}
+
+void UICallerMission::hangUp() {
+    if (engine::Transform* parent = transform().parent()) {
+        parent->gameObject().setActive(false);
+    }
+    gameObject().setActive(false);
+}
+
+void UICallerMission::onEnable() {
+    for (const engine::Ref<engine::Button>* button : {&yesBtn, &noBtn}) {
+        rebind(*button, [this] { hangUp(); });
+    }
+    setText(playerMsg, "");
+    m_caller.stop(*this);
+    m_player.stop(*this);
+    const std::string* line = pick(callerMessages, m_warnedCaller, "caller");
+    if (line == nullptr) {
+        return;
+    }
+    // A pause far below a frame: in effect one character a frame.
+    m_caller.start(*this, callerMsg, *line, false, 0.0001f, [this] {
+        if (const std::string* reply = pick(playerMessages, m_warnedPlayer, "player")) {
+            m_player.start(*this, playerMsg, *reply, false, 0.0001f);
+        }
+    });
+}
+
+void UICallerMission::onDisable() {
+    m_caller.stop(*this);
+    m_player.stop(*this);
 }
 
 // --- Pause ------------------------------------------------------------------------------------------

@@ -102,6 +102,31 @@ class UIFailedMission : public UIMissionResultScreen {
     void onEnable() override;
 };
 
+/// The phone call: a random caller line typed out, then a random reply; either button hangs up.
+class UICallerMission : public engine::Behaviour {
+    ENGINE_COMPONENT(UICallerMission)
+  public:
+    std::vector<std::string> callerMessages;
+    std::vector<std::string> playerMessages;
+    engine::Ref<engine::Text> playerMsg;
+    engine::Ref<engine::Text> callerMsg;
+    engine::Ref<engine::Button> yesBtn;
+    engine::Ref<engine::Button> noBtn;
+
+    void fields(engine::FieldVisitor& visitor) override;
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    void hangUp();
+    /// A uniformly random line of lines, or nullptr (one warning per screen) when there is none.
+    const std::string* pick(const std::vector<std::string>& lines, bool& warned, const char* what);
+    Typewriter m_caller;
+    Typewriter m_player;
+    bool m_warnedCaller{false};
+    bool m_warnedPlayer{false};
+};
+
 /// The death screen: a rewarded video offered for timeToPay seconds, then the pay panel.
 class UIPlayerDie : public engine::Behaviour {
     ENGINE_COMPONENT(UIPlayerDie)

@@ -247,6 +247,59 @@ TEST_F(HudScreensTest, CompletionScreenTypesWholeCharactersAndStopsWhenHidden) {
     EXPECT_EQ(screen.descriptionTxt->text(), partial) << "a hidden screen's typewriter stays stopped";
 }
 
+TEST_F(HudScreensTest, PhoneCallTypesTheCallerThenTheReplyAndEitherButtonHangsUp) {
+    GameObject& panel = GameObject::create("CallerPanel");
+    GameObject& root = GameObject::create("Call");
+    root.transform().setParent(&panel.transform(), false);
+    root.setActive(false);
+    auto& call = root.addComponent<UICallerMission>();
+    call.callerMessages = {"Meet me"};
+    call.playerMessages = {"On my way", "Not now"};
+    call.callerMsg = &textObject("Caller", &root);
+    call.playerMsg = &textObject("Player", &root);
+    call.playerMsg->setText("stale");
+    call.yesBtn = &buttonObject("Yes", root);
+    call.noBtn = &buttonObject("No", root);
+    root.setActive(true);
+    EXPECT_EQ(call.playerMsg->text(), "") << "cleared when shown";
+    frames(3);
+    EXPECT_EQ(call.callerMsg->text(), "Meet") << "the first character at once, then one a frame";
+    EXPECT_EQ(call.playerMsg->text(), "");
+    frames(20);
+    EXPECT_EQ(call.callerMsg->text(), "Meet me");
+    const std::string reply = call.playerMsg->text();
+    EXPECT_TRUE(reply == "On my way" || reply == "Not now") << reply;
+
+    // Hidden mid-call, the typing stays where it was.
+    root.setActive(false);
+    root.setActive(true);
+    frames(2);
+    root.setActive(false);
+    const std::string partial = call.callerMsg->text();
+    frames(5);
+    EXPECT_EQ(call.callerMsg->text(), partial);
+
+    root.setActive(true);
+    call.noBtn->onClick().invoke();
+    EXPECT_FALSE(root.activeSelf());
+    EXPECT_FALSE(panel.activeSelf()) << "the call's parent goes too";
+}
+
+TEST_F(HudScreensTest, PhoneCallWithoutMessagesTypesNothingAndWarnsOnce) {
+    engine::LogCapture log;
+    GameObject& root = GameObject::create("Call");
+    root.setActive(false);
+    auto& call = root.addComponent<UICallerMission>();
+    call.callerMsg = &textObject("Caller", &root);
+    root.setActive(true);
+    frames(3);
+    root.setActive(false);
+    root.setActive(true);
+    frames(3);
+    EXPECT_EQ(call.callerMsg->text(), "");
+    EXPECT_EQ(log.count("UICallerMission: no caller messages"), 1);
+}
+
 TEST_F(HudScreensTest, DeathScreenOffersTheVideoForFiveSecondsThenThePayPanel) {
     GameObject& root = GameObject::create("Die");
     root.setActive(false);
