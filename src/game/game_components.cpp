@@ -47,6 +47,7 @@
 #include "vehicles/car_components.hpp"
 #include "vehicles/custom_touch_pad.hpp"
 #include "vehicles/follow_target_camera.hpp"
+#include "vehicles/game_ui.hpp"
 #include "vehicles/helicopter_controller.hpp"
 #include "vehicles/helicopter_joystick.hpp"
 #include "vehicles/input_airplane.hpp"
@@ -119,6 +120,8 @@ void registerGameComponents() {
     registry.add<CustomTouchPad>();
     registry.add<CamRotation>();
     registry.add<InputAirplane>();
+    registry.add<GameUI>();
+    registry.add<CarSelection>();
     CityMap::nameLayers();
 }
 
