@@ -26,7 +26,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-constexpr const char* kBoneMesh = "HumanoidBone";
+const std::string kBoneMesh{kUnitCubeMesh};
 constexpr const char* kLocomotion = "HumanoidLocomotion";
 
 /// A unit cube, one face of four corners per side so each face has its own normal.

@@ -28,6 +28,10 @@ void FollowTargetCamera::start() {
         instance = this;
     }
     helicontrol = engine::findObjectOfType<TarnHeli::HelicopterController>();
+    // Left unset in the scene, it follows the helicopter it drives.
+    if (!Target && helicontrol) {
+        Target = &helicontrol->transform();
+    }
     SetButtonsPosition();
 }
 

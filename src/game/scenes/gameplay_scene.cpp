@@ -26,6 +26,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addHudControls,
     addHazards,
     addMinimap,
+    addGameUi,
     addFade,
     addLootBoxScreen,
     addInventoryStore,

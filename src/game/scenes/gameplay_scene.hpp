@@ -34,6 +34,7 @@ void addPlayerDieScreen(GameplayBuild& game);
 void addHudControls(GameplayBuild& game);
 void addHazards(GameplayBuild& game);
 void addMinimap(GameplayBuild& game);
+void addGameUi(GameplayBuild& game);
 void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);

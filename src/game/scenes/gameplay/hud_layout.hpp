@@ -13,7 +13,9 @@ namespace kex::scenes::hud {
 inline constexpr engine::Vector2 kTopLeft{0.0f, 1.0f};
 inline constexpr engine::Vector2 kTop{0.5f, 1.0f};
 inline constexpr engine::Vector2 kTopRight{1.0f, 1.0f};
+inline constexpr engine::Vector2 kLeft{0.0f, 0.5f};
 inline constexpr engine::Vector2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vector2 kRight{1.0f, 0.5f};
 inline constexpr engine::Vector2 kBottomLeft{0.0f, 0.0f};
 inline constexpr engine::Vector2 kBottom{0.5f, 0.0f};
 inline constexpr engine::Vector2 kBottomRight{1.0f, 0.0f};
