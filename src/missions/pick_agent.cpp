@@ -92,11 +92,10 @@ void PickAgent::DropedItem() {
     if (CarComponents* car = comp.get()) {
         car->DestroyedAfterUSe = true;
     }
-    // The marker touched last when the drop happens is the one that goes, whatever is touched after.
-    engine::Ref<engine::GameObject> touched = tempDes;
+    // Read when it fires: the car's reach may touch the marker in the very step the drop happens.
     invoke(
-        [touched] {
-            if (engine::GameObject* marker = touched.get()) {
+        [this] {
+            if (engine::GameObject* marker = tempDes.get()) {
                 marker->setActive(false);
             }
         },
