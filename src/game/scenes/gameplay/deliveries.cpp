@@ -274,9 +274,6 @@ void passengerRun(GameplayBuild& game, RoadPoints& roads) {
         return;
     }
     Vector3 marked;
-    if (const Vector3* pickup = markerPosition(game, "PickupPoint", 3, marked)) {
-        start->transform().setPosition(*pickup);
-    }
     const Site site = vehicleSite(game, 3, "car", start->transform().position());
     GameObject& car = placed("PassengerCar", site.position);
     car.transform().setRotation(site.rotation);
