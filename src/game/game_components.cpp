@@ -27,13 +27,20 @@
 #include "game/scene_loading.hpp"
 #include "game/settings.hpp"
 #include "game/sound_controller.hpp"
+#include "missions/agent_pick.hpp"
+#include "missions/bike_pick_drop.hpp"
+#include "missions/box_delivery.hpp"
+#include "missions/carrier_trigger.hpp"
 #include "missions/check_points_pim.hpp"
 #include "missions/check_points_vehicle.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/hazards.hpp"
 #include "missions/instantiate_test.hpp"
 #include "missions/mission_point.hpp"
+#include "missions/money_collect.hpp"
 #include "missions/passenger_scripts.hpp"
+#include "missions/pick_agent.hpp"
+#include "missions/pickup_box.hpp"
 #include "missions/police_fine.hpp"
 #include "missions/target_locator.hpp"
 #include "missions/test_destroy.hpp"
@@ -85,6 +92,13 @@ void registerGameComponents() {
     registry.add<PoliceFine>();
     registry.add<MissionStartScript>();
     registry.add<MissionEndScript>();
+    registry.add<BoxDelivery>();
+    registry.add<PickupBox>();
+    registry.add<PickAgent>();
+    registry.add<AgentPick>();
+    registry.add<BikePickDrop>();
+    registry.add<MoneyCollect>();
+    registry.add<CarrierTrigger>();
     registry.add<TestDestroy>();
     registry.add<GetMissionPim>();
     registry.add<kit::MinimapMarker>();

@@ -17,6 +17,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addCity,
     addMissions,
     addMissionRuns,
+    addDeliveries,
     addHudCanvas,
     addMissionOfferPanel,
     addPausePanel,

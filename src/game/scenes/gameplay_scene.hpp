@@ -25,6 +25,7 @@ void addPlayer(GameplayBuild& game);
 void addCity(GameplayBuild& game);
 void addMissions(GameplayBuild& game);
 void addMissionRuns(GameplayBuild& game);
+void addDeliveries(GameplayBuild& game);
 void addHudCanvas(GameplayBuild& game);
 void addMissionOfferPanel(GameplayBuild& game);
 void addPausePanel(GameplayBuild& game);

@@ -4,13 +4,11 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
-#include "platform/prefab.hpp"
-
-#include <memory>
 
 namespace kex::scenes {
 
-/// The game manager with the gameplay music, the dropped-cash prefab and the mode roots.
+/// The game manager with the gameplay music and the mode roots; the dropped cash comes with the
+/// deliveries.
 void addGameManager(GameplayBuild& game) {
     engine::GameObject& root = engine::GameObject::create("GameManager");
     root.addComponent<GamePlayManager>();
@@ -20,8 +18,6 @@ void addGameManager(GameplayBuild& game) {
     music.setPlayOnAwake(true);
     auto& manager = root.addComponent<CustomGameManager>();
     manager.SoundManagerCustom = &music;
-    manager.fallMoney = std::make_shared<engine::Prefab>(
-        engine::Prefab{"CashPickup", [](engine::GameObject& cash) { cash.setTag("Money"); }});
 
     for (const char* mode : {"MissionModeObjects", "AllModeObjects", "FreeModeObjects"}) {
         manager.modes.emplace_back(&engine::GameObject::create(mode));
