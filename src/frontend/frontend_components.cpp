@@ -20,6 +20,7 @@
 #include "frontend/selectio_store_manager.hpp"
 #include "frontend/shopping.hpp"
 #include "frontend/statististics.hpp"
+#include "frontend/store_cash_label.hpp"
 #include "frontend/ui_blinking_effect.hpp"
 #include "frontend/ui_controller.hpp"
 #include "frontend/ui_element_animation_controller.hpp"
@@ -71,6 +72,7 @@ void registerFrontendComponents() {
     registry.add<EnableDisablePanel>();
     registry.add<UIElementAnimationController>();
     registry.add<repeatBackground>();
+    registry.add<StoreCashLabel>();
 }
 
 } // namespace kex
