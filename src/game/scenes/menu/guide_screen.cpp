@@ -60,6 +60,7 @@ void addGuideScreen(MenuBuild& menu) {
     contentRect.setSizeDelta({1080, 0});
     scroll.setContent(&contentRect);
 
+    const auto unselected = layout::solidSprite("PageUnselected", engine::Color{0.4f, 0.45f, 0.55f, 1});
     engine::GameObject& icons =
         layout::panel(screen, "PageIcons", {0, -250}, {200, 30}, engine::Color{0, 0, 0, 0});
     for (std::size_t i = 0; i < kPages.size(); ++i) {
@@ -72,12 +73,14 @@ void addGuideScreen(MenuBuild& menu) {
                          {0, 50.0f - 70.0f * static_cast<float>(l)}, {940, 48}, 24);
         }
         layout::panel(icons, p.icon, {-60.0f + 60.0f * static_cast<float>(i), 0}, {24, 24},
-                      engine::Color::white());
+                      engine::Color::white())
+            .getComponent<engine::Image>()
+            ->setSprite(unselected);
     }
 
     auto& pager = view.addComponent<ScrollSnapRectScrollSnapRect>();
     pager.selectedPage = layout::solidSprite("PageSelected", engine::Color{0.95f, 0.75f, 0.2f, 1});
-    pager.unselectedPage = layout::solidSprite("PageUnselected", engine::Color{0.4f, 0.45f, 0.55f, 1});
+    pager.unselectedPage = unselected;
     pager.pageSelectionIcons = &icons.transform();
     pager.sizer = {1.4f, 1.4f, 1.0f};
     pager.prevButton = &layout::labelledButton(screen, "PrevButton", "<", {-590, 0}, {70, 120}).gameObject();
