@@ -1,16 +1,21 @@
 #include "frontend/alert_box.hpp"
+#include "frontend/enable_disable_panel.hpp"
 #include "frontend/fade_in_out.hpp"
 #include "frontend/generic_pop_up.hpp"
+#include "frontend/repeat_background.hpp"
 #include "frontend/ui_blinking_effect.hpp"
 #include "frontend/ui_element_animation_controller.hpp"
 #include "frontend/ui_popup.hpp"
 #include "frontend/vehicle_selection.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
@@ -291,6 +296,42 @@ TEST(UIBlinkingEffect, PulsesFromTheScaleItHasWhenEnabled) {
         largest = std::max(largest, alert.transform().localScale().x);
     }
     EXPECT_NEAR(largest, 2.4f, 0.3f) << "one pulse reaches about 1.2 times the enabled scale";
+}
+
+TEST(EnableDisablePanel, FadesToATraceAndHidesItselfEachTimeItIsShown) {
+    engine::Runtime runtime;
+    engine::GameObject& go = engine::GameObject::create("Notice");
+    auto& image = go.addComponent<engine::Image>();
+    go.addComponent<EnableDisablePanel>();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        go.setActive(true);
+        for (int i = 0; i < 80; ++i) {
+            runtime.step(kFrame);
+        }
+        EXPECT_TRUE(go.activeSelf()) << "still up after 1.33 s";
+        for (int i = 0; i < 20; ++i) {
+            runtime.step(kFrame);
+        }
+        EXPECT_FALSE(go.activeSelf()) << "gone after 1.5 s";
+    }
+    EXPECT_NEAR(image.crossFadeAlphaValue(), EnableDisablePanel::kFadedAlpha, 1e-3f);
+}
+
+TEST(repeatBackground, ScrollsItsTextureUpwardsWithGameTime) {
+    engine::Runtime runtime;
+    engine::GameObject& go = engine::GameObject::create("Background");
+    auto& renderer = go.addComponent<engine::MeshRenderer>();
+    renderer.setMaterial(engine::Material::create("Standard"));
+    auto& background = go.addComponent<repeatBackground>();
+    EXPECT_FLOAT_EQ(background.scrollSpeed, 0.5f);
+    for (int i = 0; i < 120; ++i) {
+        runtime.step(kFrame);
+    }
+    const engine::Vector2 offset = renderer.material()->mainTextureOffset();
+    EXPECT_FLOAT_EQ(offset.x, 0.0f);
+    EXPECT_NEAR(offset.y, engine::Time::time() * 0.5f, 1e-4f);
+    EXPECT_GT(offset.y, 0.9f);
 }
 
 } // namespace
