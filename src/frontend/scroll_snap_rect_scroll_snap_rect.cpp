@@ -70,7 +70,7 @@ void ScrollSnapRectScrollSnapRect::start() {
         SetPage(startingPage);
     }
     initPageSelection();
-    setPageSelection(startingPage);
+    setPageSelection(_currentPage);
     if (nextButton) {
         if (auto* button = nextButton->getComponent<engine::Button>()) {
             button->onClick().addListener([this] { LerpToPage(_currentPage + 1); });

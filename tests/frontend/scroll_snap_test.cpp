@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ float pageX(int i) {
 class ScrollSnapTest : public kextest::UiScene {
   protected:
     void build(int pages, const std::vector<std::string>& icons, bool sprites = true,
-               GameObject* next = nullptr, GameObject* prev = nullptr) {
+               GameObject* next = nullptr, GameObject* prev = nullptr,
+               const std::function<void(engine::ScrollRect&)>& directions = {}) {
         if (view != nullptr) {
             GameObject::destroy(view);
             if (row != nullptr) {
@@ -54,6 +56,9 @@ class ScrollSnapTest : public kextest::UiScene {
         scroll->setVertical(false);
         scroll->inertia = false;
         scroll->setMovementType(engine::MovementType::Unrestricted);
+        if (directions) {
+            directions(*scroll);
+        }
         snap = &view->addComponent<ScrollSnapRectScrollSnapRect>();
         if (!icons.empty()) {
             row = &element("Icons", canvas, {0, -330}, {300, 40});
@@ -161,6 +166,47 @@ TEST_F(ScrollSnapTest, ASwipeFlipsOnePageOnlyWhenShortFastAndWithinAPage) {
         settle();
         EXPECT_EQ(snap->getCurrentPage(), c.page);
         EXPECT_EQ(at(), (Vector2{pageX(c.page), 0.0f}));
+    }
+}
+
+TEST_F(ScrollSnapTest, PagesVerticallyWhenTheViewScrollsOnlyVertically) {
+    engine::LogCapture log;
+    build(3, {}, false, nullptr, nullptr, [](engine::ScrollRect& s) {
+        s.setHorizontal(false);
+        s.setVertical(true);
+        s.content()->setAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    });
+    EXPECT_FALSE(snap->_horizontal);
+    EXPECT_EQ(log.count(ScrollSnapRectScrollSnapRect::kDirectionWarning), 0);
+    EXPECT_EQ(snap->_fastSwipeThresholdMaxLimit, 600);
+    // Page i sits 600 lower than the one before; showing it lifts the content by as much.
+    EXPECT_EQ(at(), (Vector2{0.0f, -600.0f}));
+    input.beginTouch(0, screen(0, 0));
+    runtime.step(kFrame);
+    input.moveTouch(0, screen(0, 20));
+    runtime.step(kFrame);
+    for (int i = 1; i <= 11; ++i) {
+        input.moveTouch(0, screen(0, 20.0f + 150.0f * static_cast<float>(i) / 11.0f));
+        runtime.step(kFrame);
+    }
+    input.endTouch(0);
+    runtime.step(kFrame);
+    settle();
+    EXPECT_EQ(snap->getCurrentPage(), 1) << "a fast upward swipe shows the next page";
+    EXPECT_EQ(at(), (Vector2{0.0f, 0.0f}));
+}
+
+TEST_F(ScrollSnapTest, BothOrNeitherDirectionWarnsAndPagesHorizontally) {
+    for (const bool both : {true, false}) {
+        SCOPED_TRACE(both ? "both" : "neither");
+        engine::LogCapture log;
+        build(3, {}, false, nullptr, nullptr, [both](engine::ScrollRect& s) {
+            s.setHorizontal(both);
+            s.setVertical(both);
+        });
+        EXPECT_TRUE(snap->_horizontal);
+        EXPECT_EQ(log.count(ScrollSnapRectScrollSnapRect::kDirectionWarning), 1);
+        EXPECT_EQ(at(), (Vector2{pageX(0), 0.0f}));
     }
 }
 
