@@ -121,6 +121,29 @@ TEST_F(MenuRewardsScreensTest, APaintPurchaseIsAnnouncedOverTheFaderAndPaintsThe
     EXPECT_EQ(at("GarageScreen/CarsPanel/Showroom/Vehicle0/Body").getComponent<engine::Image>()->color(),
               blue);
     EXPECT_EQ(ProfileStore::instance().readInt("SelectedVehicleColor"), 1);
+    EXPECT_TRUE(at("GarageScreen/CarsPanel/PaintNotice").activeSelf()) << "the paint is said to be kept";
+    run(2.0f);
+    EXPECT_FALSE(at("GarageScreen/CarsPanel/PaintNotice").activeSelf()) << "and the notice goes by itself";
+}
+
+TEST_F(MenuRewardsScreensTest, EachVehiclesStatsSlideInWhenItIsShown) {
+    open();
+    click("MainMenuScreen/GarageButton");
+    click("GarageScreen/GarageMessage/OkButton");
+    struct Step {
+        const char* arrow;
+        int shown;
+    };
+    for (const Step& step : {Step{"RightButton", 1}, Step{"RightButton", 2}, Step{"LeftButton", 1}}) {
+        SCOPED_TRACE(step.arrow);
+        const int shown = step.shown;
+        click(std::string("GarageScreen/CarsPanel/") + step.arrow);
+        auto& stats = engine::RectTransform::of(at("GarageScreen/CarsPanel/Stats" + std::to_string(shown)));
+        EXPECT_GT(stats.anchoredPosition().x, 450.0f) << "still coming in";
+        run(1.0f);
+        EXPECT_NEAR(stats.anchoredPosition().x, 400.0f, 1e-3f);
+        EXPECT_NEAR(stats.anchoredPosition().y, 110.0f, 1e-3f);
+    }
 }
 
 } // namespace

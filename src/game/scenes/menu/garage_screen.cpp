@@ -1,7 +1,9 @@
+#include "frontend/enable_disable_panel.hpp"
 #include "frontend/generic_pop_up.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/purchasing_pop_up.hpp"
 #include "frontend/store_cash_label.hpp"
+#include "frontend/ui_element_animation_controller.hpp"
 #include "frontend/ui_manager.hpp"
 #include "frontend/ui_popup.hpp"
 #include "frontend/vehicle_selection.hpp"
@@ -50,6 +52,7 @@ constexpr std::array<ColourData, 6> kColours{{
 
 constexpr engine::Color kPanel{0.13f, 0.17f, 0.26f, 1};
 constexpr engine::Color kLock{0.75f, 0.2f, 0.2f, 0.9f};
+constexpr engine::Vector2 kStatsAt{400, 110};
 
 /// One stats line: a label and a bar filled to value (0 to 1) from its left end.
 void statLine(engine::GameObject& parent, const std::string& name, float value, float y) {
@@ -88,6 +91,11 @@ void buildCarsPanel(engine::GameObject& panel, VehicleSelection& garage) {
         statLine(stats, "Speed", d.speed, 40);
         statLine(stats, "Handling", d.handling, -20);
         statLine(stats, "Armour", d.armour, -80);
+        // Each vehicle's stats slide in from the right as it is shown.
+        auto& slide = stats.addComponent<UIElementAnimationController>();
+        slide.SetStartPos({kStatsAt.x + 500.0f, kStatsAt.y, 0});
+        slide.moveToPos = {kStatsAt.x, kStatsAt.y, 0};
+        slide.speed = 0.35f;
         garage.StatsList.emplace_back(&stats);
     }
     engine::GameObject& centerLock = layout::panel(showroom, "CenterLock", {0, 0}, {140, 140}, kLock);
@@ -122,6 +130,11 @@ void buildCarsPanel(engine::GameObject& panel, VehicleSelection& garage) {
     garage.vehicleBuy_txt = buy.gameObject().getComponentInChildren<engine::Text>(true);
 
     engine::GameObject& colours = layout::panel(panel, "Colours", {0, -200}, {1000, 110}, kPanel);
+    // A short notice that the paint was kept; it hides itself again.
+    engine::GameObject& notice = layout::panel(panel, "PaintNotice", {-200, -10}, {260, 44},
+                                               engine::Color{0.2f, 0.6f, 0.3f, 1}, false);
+    layout::text(notice, "Text", "Paint saved", {0, 0}, {260, 44}, 22);
+    notice.addComponent<EnableDisablePanel>();
     layout::text(colours, "Label", "Paint", {-440, 0}, {100, 40}, 22);
     for (std::size_t i = 0; i < kColours.size(); ++i) {
         const ColourData& c = kColours[i];
@@ -132,6 +145,7 @@ void buildCarsPanel(engine::GameObject& panel, VehicleSelection& garage) {
             [&garage, index] { garage.ColorClicked(index); },
             "VehicleSelection.ColorClicked(" + std::to_string(i) + ")");
         paint.gameObject().getComponent<engine::Image>()->setColor(c.color);
+        layout::showOnClick(paint, notice, true);
         engine::Button& buyColour = layout::labelledButton(
             colours, "BuyColour" + std::to_string(i), std::to_string(c.price), {x, -30}, {110, 36}, garage,
             [&garage, index] { garage.ColorBuyBtnClicked(index); },
