@@ -1,3 +1,4 @@
+#include "ads/ads_manager.hpp"
 #include "frontend/scroll_snap_rect_scroll_snap_rect.hpp"
 #include "platform/log.hpp"
 #include "platform/render/sprite.hpp"
@@ -282,6 +283,16 @@ TEST_F(ScrollSnapTest, PageButtonsStepThroughThePages) {
     settle();
     EXPECT_EQ(snap->getCurrentPage(), 1);
     EXPECT_EQ(at(), (Vector2{pageX(1), 0.0f}));
+}
+
+TEST_F(ScrollSnapTest, SettingsAdsFireTheSettingsPlacementOnlyWithAnAdsManager) {
+    build(3, {}, false);
+    snap->ShowSettingsAds(); // no manager: nothing to reach, nothing fails
+    AdsManager& ads = GameObject::create("AdsManager").addComponent<AdsManager>();
+    runtime.step(kFrame);
+    ASSERT_EQ(AdsManager::Instance.get(), &ads);
+    snap->ShowSettingsAds();
+    EXPECT_EQ(ads.requestCount("OnSettingsScreen"), 1);
 }
 
 } // namespace
