@@ -30,7 +30,7 @@ constexpr int kModeCount = 3;
 
 constexpr std::string_view kUsage =
     "usage: kexcity [--headless] [--seconds S] [--mode N] [--level K] [--seed S] [--profile PATH]\n"
-    "               [--screenshot FILE.png] [--scene NAME]\n"
+    "               [--screenshot FILE.png] [--scene NAME] [--show|--hide PATH]\n"
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
     "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
@@ -49,6 +49,9 @@ constexpr std::string_view kUsage =
     "                  window closes otherwise, 2 with --screenshot)\n"
     "  --screenshot F  run, write the last frame to the PNG file F and quit\n"
     "  --scene NAME    start in the scene NAME instead of the boot scene (window only)\n"
+    "  --show PATH     show the hidden object at PATH (MenuCanvas/GarageScreen) once the scene is\n"
+    "                  loaded, for screenshots of screens reached by buttons; may repeat (window only)\n"
+    "  --hide PATH     hide the object at PATH once the scene is loaded, after the --show before it\n"
     "  --mode N        the mode button clicked on the mode screen: 0 missions, 1 free roam, 2 free\n"
     "                  roam with every mode's objects (default: the profile's choice, else 0)\n"
     "  --level K       the level clicked on the level screen in mode 0, 0 to 8; it must be unlocked\n"

@@ -2,10 +2,12 @@
 
 #include "host/window_host.hpp"
 
+#include "frontend/ui_pointer.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_random.hpp"
 #include "game/game_scenes.hpp"
+#include "platform/game_object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 
@@ -28,6 +30,15 @@ int parseWindowArgument(std::span<const std::string_view> args, std::size_t& i, 
     const std::string_view a = args[i];
     if (a == "--headless") {
         options.headless = true;
+        return 1;
+    }
+    if (a == "--show" || a == "--hide") {
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            err << "kexcity: " << a << " takes an object path\n";
+            return -1;
+        }
+        options.show.emplace_back(std::string(args[i + 1]), a == "--show");
+        ++i;
         return 1;
     }
     if (a == "--screenshot" || a == "--scene") {
@@ -77,6 +88,15 @@ int runWindowGame(const HeadlessOptions& headless, const WindowGameOptions& opti
         }
     }
     runtime.scenes().loadSceneImmediate(start);
+    // Screens a player reaches by buttons, opened at once so a screenshot can show them.
+    for (const auto& [path, visible] : options.show) {
+        engine::GameObject* go = ui::findPath(runtime, path);
+        if (go == nullptr) {
+            err << "kexcity: nothing at '" << path << "' in that scene\n";
+            return 2;
+        }
+        go->setActive(visible);
+    }
 
     host::RunOptions run;
     run.screenshotPath = options.screenshotPath;

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kex {
 
@@ -16,10 +18,13 @@ struct WindowGameOptions {
     bool headless{false};       ///< the headless main job instead of the window
     std::string screenshotPath; ///< run, write the last frame there and quit
     std::string scene;          ///< start in this scene instead of the boot scene
+    /// Objects to show (true) or hide (false) once the scene is loaded, by path, in order.
+    std::vector<std::pair<std::string, bool>> show;
     std::optional<float> seconds;
 };
 
-/// Takes the window's own arguments at args[i] ("--headless", "--screenshot FILE", "--scene NAME"),
+/// Takes the window's own arguments at args[i] ("--headless", "--screenshot FILE", "--scene NAME",
+/// "--show PATH", "--hide PATH"),
 /// moving i past a value. 1 when taken, 0 when not one of them, -1 after reporting a bad one.
 int parseWindowArgument(std::span<const std::string_view> args, std::size_t& i, WindowGameOptions& options,
                         std::ostream& err);

@@ -5,7 +5,9 @@
 #include "frontend/character_selection.hpp"
 #include "frontend/daily_bonus_controller.hpp"
 #include "frontend/daily_spin_manager.hpp"
+#include "frontend/enable_disable_panel.hpp"
 #include "frontend/fade_in_out.hpp"
+#include "frontend/generic_pop_up.hpp"
 #include "frontend/item_list_controller.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/loot_box_controller.hpp"
@@ -13,12 +15,18 @@
 #include "frontend/mode_selection.hpp"
 #include "frontend/player_selection.hpp"
 #include "frontend/purchasing_pop_up.hpp"
+#include "frontend/repeat_background.hpp"
+#include "frontend/scroll_snap_rect_scroll_snap_rect.hpp"
 #include "frontend/selectio_store_manager.hpp"
 #include "frontend/shopping.hpp"
 #include "frontend/statististics.hpp"
+#include "frontend/store_cash_label.hpp"
+#include "frontend/ui_blinking_effect.hpp"
 #include "frontend/ui_controller.hpp"
+#include "frontend/ui_element_animation_controller.hpp"
 #include "frontend/ui_level_selection.hpp"
 #include "frontend/ui_manager.hpp"
+#include "frontend/ui_popup.hpp"
 #include "frontend/ui_setting_screen.hpp"
 #include "frontend/ui_shells.hpp"
 #include "frontend/vehicle_selection.hpp"
@@ -57,6 +65,14 @@ void registerFrontendComponents() {
     registry.add<StoreItem>();
     registry.add<PurchasingPopUp>();
     registry.add<Pim::ItemListController>();
+    registry.add<ScrollSnapRectScrollSnapRect>();
+    registry.add<GenericPopUp>();
+    registry.add<UIPopup>();
+    registry.add<UIBlinkingEffect>();
+    registry.add<EnableDisablePanel>();
+    registry.add<UIElementAnimationController>();
+    registry.add<repeatBackground>();
+    registry.add<StoreCashLabel>();
 }
 
 } // namespace kex

@@ -10,6 +10,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/ui/text.hpp"
 
 #include <string>
@@ -183,10 +184,14 @@ void VehicleSelection::ColorClicked(int index) {
                            " for vehicle " + std::to_string(Counter));
         return;
     }
+    const engine::Color& color = vehicleColorList[static_cast<std::size_t>(index)];
     if (auto* renderer = body->getComponent<engine::MeshRenderer>()) {
         if (auto material = renderer->material()) {
-            material->setColor(vehicleColorList[static_cast<std::size_t>(index)]);
+            material->setColor(color);
         }
+    } else if (auto* picture = body->getComponent<engine::Graphic>()) {
+        // A garage drawn on the interface paints the body's picture instead of a model.
+        picture->setColor(color);
     }
     SetSelectedVehicleColor(index);
 }

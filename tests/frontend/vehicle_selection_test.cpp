@@ -4,8 +4,11 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,24 @@ TEST_F(GarageTest, IndicesFromButtonsOrEmptyListsAreRefused) {
     empty.PurchaseActiveVehicle();
     EXPECT_EQ(empty.Counter, 0);
     EXPECT_EQ(log.texts(engine::LogLevel::Error).size(), 2u);
+}
+
+TEST_F(GarageTest, PaintingColoursTheShownVehiclesModelOrPictureAndStoresTheChoice) {
+    Garage g;
+    // Vehicle 1 drawn as a model, vehicle 2 as an interface picture.
+    GameObject& model = *g.garage->vehicleBodyList[1];
+    model.addComponent<engine::MeshRenderer>().setMaterial(engine::Material::create("Standard"));
+    auto& picture = g.garage->vehicleBodyList[2]->addComponent<engine::Image>();
+    g.garage->DirectVehicleShow(1);
+    g.garage->ColorClicked(3);
+    EXPECT_EQ(model.getComponent<engine::MeshRenderer>()->material()->color(), g.garage->vehicleColorList[3]);
+    EXPECT_EQ(store.readInt("SelectedVehicleColor"), 3);
+    g.garage->DirectVehicleShow(2);
+    g.garage->ColorClicked(5);
+    EXPECT_EQ(picture.color(), g.garage->vehicleColorList[5]);
+    EXPECT_EQ(store.readInt("SelectedVehicleColor"), 5);
+    EXPECT_EQ(model.getComponent<engine::MeshRenderer>()->material()->color(), g.garage->vehicleColorList[3])
+        << "only the shown vehicle is painted";
 }
 
 } // namespace

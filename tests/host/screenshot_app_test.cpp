@@ -32,6 +32,9 @@ TEST(ScreenshotAppTest, GameAndEverySampleAircraftWriteAWindowSizedPictureWithSo
     const Case cases[] = {
         {"--scene Gameplay --seconds 1", "the Gameplay scene"},
         {"--seconds 1", "the game from the boot scene"},
+        {"--scene MainMenu --show MenuCanvas/GarageScreen --hide MenuCanvas/GarageScreen/GarageMessage "
+         "--seconds 1",
+         "a menu screen reached by a button"},
         {"flight fly '" + aircraft + "trainer.gltf' --window --seconds 1", "the trainer"},
         {"flight fly '" + aircraft + "jet.gltf' --window --seconds 1", "the jet"},
         {"flight fly '" + aircraft + "helicopter.gltf' --window --seconds 1", "the helicopter"},
@@ -68,6 +71,20 @@ TEST(ScreenshotAppTest, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
         runApp(home, kNoDisplay, "--seconds 1 --screenshot '" + (home.path() / "x.png").string() + "'");
     EXPECT_EQ(shot.exitCode, 1) << shot.out;
     EXPECT_FALSE(std::filesystem::exists(home.path() / "x.png"));
+}
+
+TEST(ScreenshotAppTest, ShowingAnObjectTheSceneLacksIsABadArgument) {
+    kex::test::TempDir home("kexcity-shot");
+    const auto png = home.path() / "none.png";
+    const AppRun missing =
+        runApp(home, kOffscreen,
+               "--scene MainMenu --show MenuCanvas/NoSuchScreen --screenshot '" + png.string() + "'");
+    EXPECT_EQ(missing.exitCode, 2) << missing.out;
+    EXPECT_NE(missing.out.find("nothing at 'MenuCanvas/NoSuchScreen'"), std::string::npos) << missing.out;
+    EXPECT_FALSE(std::filesystem::exists(png));
+    const AppRun bare = runApp(home, kOffscreen, "--scene MainMenu --hide");
+    EXPECT_EQ(bare.exitCode, 2) << bare.out;
+    EXPECT_NE(bare.out.find("--hide takes an object path"), std::string::npos) << bare.out;
 }
 
 } // namespace

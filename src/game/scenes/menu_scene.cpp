@@ -28,7 +28,10 @@ constexpr MenuPiece kMenuPieces[] = {
     addSettingsScreen,
     addStatisticsScreen,
     addDailySpinScreen,
+    addGarageScreen,
+    addGuideScreen,
     addExitScreen,
+    addScreenFader,
     addMenuPopUps,
 };
 // clang-format on
