@@ -196,11 +196,19 @@ void HeadlessFlight::step(const FlightControls& c) {
             writeControls(*a, c);
         }
     }
-    // Pixels, y up from the bottom, as the window feeds them.
+    // Fed only when they change, so a window that feeds the real pointer keeps it between changes.
     engine::InputSystem& input = m_runtime->system<engine::InputSystem>();
-    const engine::Vector2 pointer{c.pointerX * static_cast<float>(engine::Screen::width()),
-                                  c.pointerY * static_cast<float>(engine::Screen::height())};
-    input.setMouse(pointer, c.button >= 0.5f ? 1u : 0u);
+    const bool button = c.button >= 0.5f;
+    if (!m_pointerFed || c.pointerX != m_pointerX || c.pointerY != m_pointerY || button != m_buttonHeld) {
+        // Pixels, y up from the bottom, as the window feeds them.
+        const engine::Vector2 pointer{c.pointerX * static_cast<float>(engine::Screen::width()),
+                                      c.pointerY * static_cast<float>(engine::Screen::height())};
+        input.setMouse(pointer, button ? 1u : 0u);
+        m_pointerFed = true;
+        m_pointerX = c.pointerX;
+        m_pointerY = c.pointerY;
+        m_buttonHeld = button;
+    }
     const bool fire = c.fire >= 0.5f;
     if (fire != m_fireHeld) {
         if (fire) {

@@ -99,7 +99,8 @@ class HeadlessFlight {
     /// altitude above 0, speed 0 or more.
     void startInTheAir(float altitude, float speed);
     /// Writes the controls into the channels (of every copy), feeds the pointer and the buttons to the
-    /// game's input as the window would, and runs one physics step.
+    /// game's input as the window would (each only when it differs from what was fed last, so input fed
+    /// by a window in between stands), and runs one physics step.
     void step(const FlightControls& controls);
     /// The on-screen fire button the `fire` control holds.
     static constexpr const char* kFireButton = "Fire1";
@@ -125,6 +126,11 @@ class HeadlessFlight {
     engine::Ref<GAircraft> m_aircraft;
     std::vector<engine::Ref<engine::WheelCollider>> m_wheels;
     std::vector<engine::Ref<GSGunAux>> m_guns;
+    // The pointer and buttons as last fed to the game's input.
+    bool m_pointerFed{false};
+    float m_pointerX{0};
+    float m_pointerY{0};
+    bool m_buttonHeld{false};
     bool m_fireHeld{false};
     float m_hz{50};
     long m_steps{0};
