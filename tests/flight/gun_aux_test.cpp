@@ -7,6 +7,7 @@
 #include "platform/input/input_system.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/platform_components.hpp"
 #include "platform/prefab.hpp"
 #include "platform/registry.hpp"
@@ -290,6 +291,34 @@ TEST_F(Guns, TemplatesFromInactiveNodesMakeActiveCopiesWithTheirSettingsAndLooks
     orphan.projectileClass = kex::templateFromNode(gone);
     engine::Object::destroyImmediate(gone);
     EXPECT_FALSE(orphan.projectileLaunch());
+}
+
+TEST_F(Guns, ARoundWithARigidBodyFliesTrueToTheBarrelNotUnderGravity) {
+    GSGunAux& g = gun("gun");
+    g.projectileClass =
+        std::make_shared<engine::Prefab>(engine::Prefab{"heavy round", [](GameObject& root) {
+                                                            root.addComponent<GSProjectileAux>();
+                                                            root.addComponent<engine::Rigidbody>();
+                                                        }});
+    g.inputShotRate_value = 0;
+    g.projectileInitialSpeed = 100;
+    input->pressKey(engine::KeyCode::Return);
+    run(kDt);
+    input->releaseKey(engine::KeyCode::Return);
+    run(0.5f);
+    GSProjectileAux* round = nullptr;
+    for (GSProjectileAux* p : engine::findObjectsOfType<GSProjectileAux>()) {
+        round = p;
+    }
+    ASSERT_NE(round, nullptr);
+    const auto* body = round->gameObject().getComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic());
+    // Born 1 m ahead, then 100 m/s along +z for every step flown since.
+    const Vector3 at = round->gameObject().transform().position();
+    EXPECT_NEAR(at.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(at.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 1.0f + 100.0f * 0.5f, 100.0f * kDt + 1e-3f);
 }
 
 TEST_F(Guns, CopiedSettingsOfEveryKindReachTheCopy) {

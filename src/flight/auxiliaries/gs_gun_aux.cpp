@@ -36,6 +36,10 @@ bool GSProjectileAux::projectileWakeUp(GSGunAux* gun, float life, bool debug) {
     alive = true;
     sleeping = false;
     gameObject().setActive(true);
+    // The round flies by its own law: a rigid body on it must not add gravity and contacts on top.
+    if (engine::Rigidbody* body = gameObject().getComponent<engine::Rigidbody>()) {
+        body->setIsKinematic(true);
+    }
     return true;
 }
 

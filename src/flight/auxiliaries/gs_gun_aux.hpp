@@ -29,7 +29,8 @@ class GSGunAux;
 /// With the defaults (no acceleration, drags 0 and 0.05) a round keeps its speed along the barrel and
 /// loses what it carried across it, so it flies true to the barrel. The move is cast from the previous
 /// position to the new one against the gun's layer mask, skipping the firing aircraft's own colliders,
-/// so a fast round cannot pass through a thin wall between two steps.
+/// so a fast round cannot pass through a thin wall between two steps. A rigid body on the round is made
+/// kinematic when it wakes: the law above is its whole flight (the body's mass still sets the recoil).
 class GSProjectileAux : public engine::Behaviour {
     ENGINE_COMPONENT(GSProjectileAux)
   public:
