@@ -2,6 +2,7 @@
 #include "flight/auxiliaries/node_template.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/g_wind_basic.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
@@ -283,6 +284,24 @@ TEST_F(Guns, TemplatesFromInactiveNodesMakeActiveCopiesWithTheirSettingsAndLooks
     ASSERT_EQ(copy.childCount(), 1);
     EXPECT_EQ(copy.child(0)->name(), "tracer");
     EXPECT_FLOAT_EQ(copy.child(0)->transform().localPosition().z, -1.0f);
+
+    // A blast whose sound is a child of its own: each copy plays its own child, not the template's.
+    GameObject& blastNode = GameObject::create("blast_node");
+    blastNode.addComponent<GSExplosionAux>().explosionSoundNode.setPath("bang");
+    GameObject& bang = GameObject::create("bang");
+    bang.transform().setParent(&blastNode.transform(), false);
+    bang.addComponent<engine::AudioSource>();
+    blastNode.setActive(false);
+    g.explosionClass = kex::templateFromNode(blastNode);
+    ASSERT_TRUE(g.explosionPlace({0, 0, 5}, engine::Quaternion::identity(), 1, {}));
+    GSExplosionAux* blast = nullptr;
+    for (GSExplosionAux* e : engine::findObjectsOfType<GSExplosionAux>()) {
+        blast = e;
+    }
+    ASSERT_NE(blast, nullptr);
+    ASSERT_NE(blast->explosionSound.get(), nullptr);
+    EXPECT_NE(blast->explosionSound.get(), bang.getComponent<engine::AudioSource>());
+    EXPECT_EQ(&blast->explosionSound->gameObject(), blast->gameObject().child(0));
 
     // A template whose node is gone makes nothing the gun can fire.
     GSGunAux& orphan = gun("orphan");

@@ -1,6 +1,7 @@
 #include "flight/auxiliaries/node_template.hpp"
 
 #include "platform/game_object.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/prefab.hpp"
 #include "platform/registry.hpp"
 #include "platform/render/mesh_filter.hpp"
@@ -152,6 +153,15 @@ void copyNode(const engine::GameObject& from, engine::GameObject& to) {
     }
 }
 
+void collect(engine::GameObject& go, std::vector<engine::GameObject*>& out) {
+    out.push_back(&go);
+    for (int i = 0, n = go.childCount(); i < n; ++i) {
+        if (engine::GameObject* child = go.child(i)) {
+            collect(*child, out);
+        }
+    }
+}
+
 } // namespace
 
 void copySettings(engine::Component& from, engine::Component& to) {
@@ -165,9 +175,16 @@ std::shared_ptr<engine::Prefab> templateFromNode(engine::GameObject& node) {
     auto prefab = std::make_shared<engine::Prefab>();
     prefab->name = node.name();
     prefab->build = [source = engine::Ref<engine::GameObject>(&node)](engine::GameObject& root) {
-        if (const engine::GameObject* from = source.get()) {
-            copyNode(*from, root);
+        const engine::GameObject* from = source.get();
+        if (from == nullptr) {
+            return;
         }
+        copyNode(*from, root);
+        // The copied paths are found from the copy, so a reference into the template's own subtree
+        // names the copy's part.
+        std::vector<engine::GameObject*> made;
+        collect(root, made);
+        engine::resolveNodeReferences(made);
     };
     return prefab;
 }
