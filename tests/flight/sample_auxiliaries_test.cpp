@@ -8,6 +8,8 @@
 #include "flight/tools/headless_flight.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/screen_overlay.hpp"
 #include "platform/transform.hpp"
 #include "support/bit_hash.hpp"
 
@@ -161,6 +163,33 @@ TEST(SampleAuxiliaries, JetPresentationPartsFindTheirNodes) {
     const auto* exhaust = root.getComponentInChildren<kex::GSParticleAux>();
     ASSERT_NE(exhaust, nullptr);
     EXPECT_EQ(exhaust->gAircraft.get(), &flight->aircraft());
+}
+
+TEST(SampleAuxiliaries, JetCursorMarksTheFlightPathOnTheScreen) {
+    auto flight = load("jet.gltf");
+    ASSERT_NE(flight, nullptr);
+    flight->startInTheAir(200.0f, 150.0f);
+    flight->step(FlightControls{});
+    // A main camera 30 m straight behind the jet, looking along its flight.
+    const engine::Transform& jet = flight->root().transform();
+    engine::GameObject& eye = engine::GameObject::create("eye");
+    eye.setTag(std::string(engine::Camera::kMainCameraTag));
+    eye.addComponent<engine::Camera>();
+    eye.transform().setPositionAndRotation(jet.position() - jet.forward() * 30.0f, jet.rotation());
+    engine::ScreenOverlay::instance().clear();
+    flight->step(FlightControls{});
+    const auto* cursor = flight->root().getComponentInChildren<kex::GSCursorAux>();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->shown);
+    const std::vector<engine::OverlayQuad>& quads = engine::ScreenOverlay::instance().items();
+    ASSERT_EQ(quads.size(), 1u) << "the cursor's mark, drawn by its rotatable texture";
+    const engine::OverlayQuad& mark = quads[0];
+    // 200 m ahead along the velocity: at the screen's centre, the 32-pixel mark upright and green.
+    EXPECT_NEAR(mark.rect.x + mark.rect.width / 2, 640.0f, 4.0f);
+    EXPECT_NEAR(mark.rect.y + mark.rect.height / 2, 360.0f, 12.0f);
+    EXPECT_FLOAT_EQ(mark.rect.width, 32.0f);
+    EXPECT_NEAR(mark.rotation, 0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(mark.color.g, 2.0f);
 }
 
 TEST(SampleAuxiliaries, HelicopterRotorHolderBelongsToItsAircraft) {
