@@ -272,9 +272,57 @@ def jet():
         part("cockpit_camera_", (0, 1.1, 3.9)),
         part("chase_fixedcamera_", (0, 3.5, -20)),
         part("cg_center_", (0, 0, -0.6)),
+    ] + jet_auxiliaries()
+    components = {"Rigidbody": {"mass": 12000}, "GAircraft": t["aircraft"],
+                  # The blob shadow finds "Sunlight", "ShadowContainer" and "Shadow" by name.
+                  "GSShadowAux": {}}
+    return part("jet", extras={"components": components}, children=parts)
+
+
+# Jet guns: a coupled pair firing alternately, each at JET_GUN["inputShotRate"] rounds a second while the
+# fire button "Fire1" is held. Rounds fall under gravity and burst where they hit.
+JET_GUN = {"inputShotRate": 5, "projectileInitialSpeed": 500, "projectileLifetime": 6,
+           "projectileAcceleration": [0, -9.81, 0], "explosionLifetime": 2, "explosionSize": 4,
+           "explosionForce": 40, "gunHaloLifetime": 0.05}
+
+
+def jet_gun(side, x):
+    """One gun of the pair under the wing root, with its muzzle flash; its partner is the other side's."""
+    other = "r" if side == "l" else "l"
+    settings = dict(JET_GUN)
+    settings.update({"dualGunCouple": "../gun_" + other, "gunHalo": "gun_%s_flash" % side,
+                     "projectileClass": "../round_template", "explosionClass": "../blast_template"})
+    return part("gun_" + side, (x, -0.55, 3.0), extras={"components": {"GSGunAux": settings}},
+                children=[part("gun_%s_flash" % side, (0, 0, 0.5), (0.3, 0.3, 0.6), box=True)])
+
+
+def jet_auxiliaries():
+    """The jet's guns with their round and blast templates (kept inactive: the guns copy them), the cursor
+    that leads along the flight path, the blob shadow's nodes, the wind meter and the exhaust particles."""
+    return [
+        jet_gun("l", -1.0),
+        jet_gun("r", 1.0),
+        part("round_template", (0, 0, 0), (0.05, 0.05, 0.6), box=True,
+             extras={"active": False, "components": {"GSProjectileAux": {"mass": 0.1}}}),
+        part("blast_template", (0, 0, 0), (1, 1, 1), box=True,
+             extras={"active": False, "components": {"GSExplosionAux": {}}}),
+        # 200 m ahead along the velocity, turned with the aircraft's up.
+        part("cursor", (0, 0, 0), extras={"components": {"GSCursorAux": {
+            "cursorMode": "deltaVelocity", "pivotObject": "..", "velocityDistance": 200,
+            "rotationMode": "pivotUp", "targetRotatableGUITexture": "../cursor_mark"}}}),
+        part("cursor_mark", (0.5, 0.5, 0), extras={"components": {"RotatableGUITexture": {
+            "pixelInset": {"x": -16, "y": -16, "width": 32, "height": 32}, "color": [0.5, 1, 0.5, 0.5]}}}),
+        # The sunlight's forward points down and ahead; the shadow lies on the ground under the light.
+        part("Sunlight", (0, 0, 0), rot=euler(60, 30, 0)),
+        part("ShadowContainer", (0, 0, 0), children=[part("Shadow", (0, 0, 0), (1, 0.02, 1.5), box=True)]),
+        part("windmeter", (0, 1.05, -2.0), extras={"components": {"GSWindMeterAux": {}}}, children=[
+            part("WindMeterPivot", (0, 0, 0), children=[
+                part("WindMeterScaler", (0, 0, 0), children=[
+                    part("WindMeterNode", (0, 0, 0.3), (0.1, 0.1, 0.6), box=True)])])]),
+        part("exhaust_particles", (0, 0, -7.7), extras={"components": {
+            "ParticleSystem": {"startLifetime": 0.6, "startSpeed": 8, "startSize": 0.8, "maxParticles": 300},
+            "GSParticleAux": {}}}),
     ]
-    return part("jet", extras={"components": {"Rigidbody": {"mass": 12000}, "GAircraft": t["aircraft"]}},
-                children=parts)
 
 
 def helicopter():
@@ -302,7 +350,9 @@ def helicopter():
         part("rotor_drive_preset:attackHelicopter_throttleForwardRearOffset:0_basicRotorTailOffset.y:-0.9_"
              "basicRotorTailOffset.z:-7.3_",
              hub),
-        part("rotorhead_pivot_up_axis1:drive1_", hub, children=blades),
+        # The rotor holder keeps the rotor head where it sits on the mast.
+        part("rotorhead_pivot_up_axis1:drive1_", hub, children=blades,
+             extras={"components": {"GSRotorBreakAux": {}}}),
         part("tailrotor_pivot_axis1:drive1_axis1mul:4_", (0.25, 1.9, -7.3), children=[
             part("tailrotor_blade", (0, 0, 0), (0.05, 2.2, 0.25), box=True)]),
         part("skid_l", (-1.0, -0.7, 0.3), (0.12, 0.12, 4.0), box=True, collider=True),

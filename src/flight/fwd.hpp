@@ -9,6 +9,7 @@ class GAircraft;
 class GCenter;
 class GDrive;
 class GPivot;
+class GSGunAux;
 class GSurface;
 class GTrail;
 class GWindBasic;

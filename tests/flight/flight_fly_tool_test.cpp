@@ -183,6 +183,59 @@ TEST(FlightFlyTool, AutopilotFlightsStayFiniteAndReportTheirStatus) {
     EXPECT_NE(rows.back().find(",1,0,0"), std::string::npos) << rows.back();
 }
 
+/// The value of a summary line ("shots: 12" gives "12"), or nullopt when the summary has no such line.
+std::optional<std::string> summaryValue(const std::string& out, const std::string& label) {
+    for (const std::string& line : lines(out)) {
+        if (line.starts_with(label + ": ")) {
+            return line.substr(label.size() + 2);
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(FlightFlyTool, PointerButtonAndFireReachTheGameThroughItsInput) {
+    const std::string jet = std::string(KEX_CONTENT_DIR) + "/aircraft/jet.gltf";
+    kex::test::TempDir dir("fly_fire");
+    {
+        std::ofstream f(dir / "burst.csv");
+        f << "time,fire\n0,0\n3,1\n5,0\n";
+    }
+    // Two seconds of fire from both guns on the runway: the rounds fall onto it and burst.
+    const ToolRun firing = fly({jet, "--seconds", "8", "--input", (dir / "burst.csv").string()});
+    ASSERT_EQ(firing.code, 0) << firing.err;
+    const int shots = std::stoi(summaryValue(firing.out, "shots").value_or("0"));
+    EXPECT_GE(shots, 16) << firing.out;
+    EXPECT_LE(shots, 24) << firing.out;
+    EXPECT_EQ(summaryValue(firing.out, "impacts"), summaryValue(firing.out, "explosions"));
+    EXPECT_GT(std::stoi(summaryValue(firing.out, "impacts").value_or("0")), 0) << firing.out;
+    const ToolRun quiet = fly({jet, "--seconds", "2"});
+    EXPECT_EQ(summaryValue(quiet.out, "shots"), "0");
+    EXPECT_EQ(summaryValue(fly({trainer(), "--seconds", "1"}).out, "shots"), std::nullopt)
+        << "a model without guns has no gun lines";
+
+    // The touch mode's throttle is the pointer button: held, the trainer rolls and lifts off; released,
+    // it stays where it is. The pointer a little above the centre pulls the elevator back.
+    const ToolRun held = fly({trainer(), "--seconds", "40", "--autopilot", "basic_touch_control", "--button",
+                              "1", "--pointer_y", "0.55"});
+    ASSERT_EQ(held.code, 0) << held.err;
+    EXPECT_NE(summaryValue(held.out, "lift-off").value_or("not reached"), "not reached") << held.out;
+    const ToolRun released =
+        fly({trainer(), "--seconds", "10", "--autopilot", "basic_touch_control", "--pointer_y", "0.55"});
+    ASSERT_EQ(released.code, 0) << released.err;
+    EXPECT_EQ(summaryValue(released.out, "lift-off"), "not reached") << released.out;
+    EXPECT_NE(summaryValue(released.out, "at the end").value_or("").find(" 0.0 m/s"), std::string::npos)
+        << released.out;
+
+    for (const char* bad : {"--button", "--fire"}) {
+        const ToolRun r = fly({trainer(), bad, "0.5"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, std::string("kexcity flight fly: ") + bad + " takes 0 or 1\n");
+    }
+    const ToolRun off = fly({trainer(), "--pointer_x", "1.5"});
+    EXPECT_EQ(off.code, 2);
+    EXPECT_EQ(off.err, "kexcity flight fly: --pointer_x takes a number from 0 to 1\n");
+}
+
 TEST(FlightFlyTool, HelpListsTheOptions) {
     const ToolRun r = fly({"--help"});
     EXPECT_EQ(r.code, 0);

@@ -1,11 +1,20 @@
 #include "flight/auxiliaries/gs_gun_aux.hpp"
+#include "flight/auxiliaries/node_template.hpp"
+#include "flight/flight_components.hpp"
 #include "flight/g_wind_basic.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/platform_components.hpp"
 #include "platform/prefab.hpp"
+#include "platform/registry.hpp"
+#include "platform/render/mesh.hpp"
+#include "platform/render/mesh_filter.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "support/aircraft_scene.hpp"
@@ -227,6 +236,131 @@ TEST_F(Guns, RoundsOfADestroyedGunDestroyThemselves) {
     engine::Object::destroy(g.gameObject());
     run(0.05f);
     EXPECT_TRUE(engine::findObjectsOfType<GSProjectileAux>(true).empty());
+}
+
+TEST_F(Guns, TemplatesFromInactiveNodesMakeActiveCopiesWithTheirSettingsAndLooks) {
+    kex::registerFlightComponents();
+    engine::registerPlatformComponents();
+    // A round template as a model file keeps it: an inactive node with its settings, a mesh and a child.
+    GameObject& node = GameObject::create("round_node");
+    node.setLayer(2);
+    node.transform().setLocalScale({0.05f, 0.05f, 0.6f});
+    auto& settings = node.addComponent<GSProjectileAux>();
+    settings.mass = 0.1f;
+    settings.dragPerpendicular = 0.5f;
+    auto mesh = std::make_shared<engine::Mesh>();
+    node.addComponent<engine::MeshFilter>().setSharedMesh(mesh);
+    node.addComponent<engine::MeshRenderer>();
+    GameObject& tracer = GameObject::create("tracer");
+    tracer.transform().setParent(&node.transform(), false);
+    tracer.transform().setLocalPosition({0, 0, -1});
+    node.setActive(false);
+
+    GSGunAux& g = gun("gun");
+    g.projectileClass = kex::templateFromNode(node);
+    g.inputShotRate_value = 0;
+    input->pressKey(engine::KeyCode::Return);
+    run(kDt);
+    input->releaseKey(engine::KeyCode::Return);
+    ASSERT_EQ(g.projectilesCreated, 1);
+    std::vector<GSProjectileAux*> rounds;
+    for (GSProjectileAux* p : engine::findObjectsOfType<GSProjectileAux>()) {
+        if (p != &settings) {
+            rounds.push_back(p);
+        }
+    }
+    ASSERT_EQ(rounds.size(), 1u);
+    GameObject& copy = rounds[0]->gameObject();
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_TRUE(rounds[0]->alive) << "the copy flies; the template stays asleep";
+    EXPECT_FALSE(settings.alive);
+    EXPECT_EQ(copy.name(), "round_node");
+    EXPECT_EQ(copy.layer(), 2);
+    EXPECT_FLOAT_EQ(copy.transform().localScale().z, 0.6f);
+    EXPECT_FLOAT_EQ(rounds[0]->mass, 0.1f);
+    ASSERT_NE(copy.getComponent<engine::MeshFilter>(), nullptr);
+    EXPECT_EQ(copy.getComponent<engine::MeshFilter>()->sharedMesh(), mesh);
+    EXPECT_NE(copy.getComponent<engine::MeshRenderer>(), nullptr);
+    ASSERT_EQ(copy.childCount(), 1);
+    EXPECT_EQ(copy.child(0)->name(), "tracer");
+    EXPECT_FLOAT_EQ(copy.child(0)->transform().localPosition().z, -1.0f);
+
+    // A blast whose sound is a child of its own: each copy plays its own child, not the template's.
+    GameObject& blastNode = GameObject::create("blast_node");
+    blastNode.addComponent<GSExplosionAux>().explosionSoundNode.setPath("bang");
+    GameObject& bang = GameObject::create("bang");
+    bang.transform().setParent(&blastNode.transform(), false);
+    bang.addComponent<engine::AudioSource>();
+    blastNode.setActive(false);
+    g.explosionClass = kex::templateFromNode(blastNode);
+    ASSERT_TRUE(g.explosionPlace({0, 0, 5}, engine::Quaternion::identity(), 1, {}));
+    GSExplosionAux* blast = nullptr;
+    for (GSExplosionAux* e : engine::findObjectsOfType<GSExplosionAux>()) {
+        blast = e;
+    }
+    ASSERT_NE(blast, nullptr);
+    ASSERT_NE(blast->explosionSound.get(), nullptr);
+    EXPECT_NE(blast->explosionSound.get(), bang.getComponent<engine::AudioSource>());
+    EXPECT_EQ(&blast->explosionSound->gameObject(), blast->gameObject().child(0));
+
+    // A template whose node is gone makes nothing the gun can fire.
+    GSGunAux& orphan = gun("orphan");
+    GameObject& gone = GameObject::create("gone");
+    gone.addComponent<GSProjectileAux>();
+    orphan.projectileClass = kex::templateFromNode(gone);
+    engine::Object::destroyImmediate(gone);
+    EXPECT_FALSE(orphan.projectileLaunch());
+}
+
+TEST_F(Guns, ARoundWithARigidBodyFliesTrueToTheBarrelNotUnderGravity) {
+    GSGunAux& g = gun("gun");
+    g.projectileClass =
+        std::make_shared<engine::Prefab>(engine::Prefab{"heavy round", [](GameObject& root) {
+                                                            root.addComponent<GSProjectileAux>();
+                                                            root.addComponent<engine::Rigidbody>();
+                                                        }});
+    g.inputShotRate_value = 0;
+    g.projectileInitialSpeed = 100;
+    input->pressKey(engine::KeyCode::Return);
+    run(kDt);
+    input->releaseKey(engine::KeyCode::Return);
+    run(0.5f);
+    GSProjectileAux* round = nullptr;
+    for (GSProjectileAux* p : engine::findObjectsOfType<GSProjectileAux>()) {
+        round = p;
+    }
+    ASSERT_NE(round, nullptr);
+    const auto* body = round->gameObject().getComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic());
+    // Born 1 m ahead, then 100 m/s along +z for every step flown since.
+    const Vector3 at = round->gameObject().transform().position();
+    EXPECT_NEAR(at.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(at.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(at.z, 1.0f + 100.0f * 0.5f, 100.0f * kDt + 1e-3f);
+}
+
+TEST_F(Guns, CopiedSettingsOfEveryKindReachTheCopy) {
+    // A gun's settings cover numbers, flags, texts, vectors, enumerations and node paths.
+    GameObject& a = GameObject::create("a");
+    GameObject& b = GameObject::create("b");
+    auto& from = a.addComponent<GSGunAux>();
+    auto& to = b.addComponent<GSGunAux>();
+    from.inputShotRate = 7;
+    from.shotAfterGunHalo = false;
+    from.inputShotSourceAxisName = "Fire2";
+    from.projectileAcceleration = {0, -9.81f, 0};
+    from.inputShotSource = GSGunAux::TAxisSource::mix;
+    from.raycastLayermask = 0x100;
+    from.gunHaloNode.setPath("../flash");
+    kex::copySettings(from, to);
+    EXPECT_FLOAT_EQ(to.inputShotRate, 7.0f);
+    EXPECT_FALSE(to.shotAfterGunHalo);
+    EXPECT_EQ(to.inputShotSourceAxisName, "Fire2");
+    EXPECT_FLOAT_EQ(to.projectileAcceleration.y, -9.81f);
+    EXPECT_EQ(to.inputShotSource, GSGunAux::TAxisSource::mix);
+    EXPECT_EQ(to.raycastLayermask, 0x100u);
+    EXPECT_EQ(to.gunHaloNode.path(), "../flash");
 }
 
 } // namespace

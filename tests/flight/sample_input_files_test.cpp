@@ -1,3 +1,4 @@
+#include "flight/g_aircraft.hpp"
 #include "flight/tools/headless_flight.hpp"
 #include "flight/tools/timed_controls.hpp"
 
@@ -23,10 +24,17 @@ std::string content(const std::string& file) {
 struct Flown {
     std::unique_ptr<HeadlessFlight> flight;
     double maxGroundDistance{0};
+    float minAltitude{1e9f}; ///< lowest altitude once the start-up steps are over, m
+};
+
+/// A start in the air, as --start-altitude and --start-speed give it.
+struct AirStart {
+    float altitude{0}; ///< m; 0 starts on the ground
+    float speed{0};    ///< m/s
 };
 
 /// Flies the model for `seconds` with the shipped input file, as `kexcity flight fly` would.
-Flown flyWithFile(const std::string& model, const std::string& input, double seconds) {
+Flown flyWithFile(const std::string& model, const std::string& input, double seconds, AirStart air = {}) {
     std::ifstream in(content(input));
     std::stringstream text;
     text << in.rdbuf();
@@ -42,6 +50,9 @@ Flown flyWithFile(const std::string& model, const std::string& input, double sec
         flown.flight.reset();
         return flown;
     }
+    if (air.altitude > 0) {
+        flown.flight->startInTheAir(air.altitude, air.speed);
+    }
     kex::FlightControls controls;
     const auto steps = static_cast<long>(std::llround(seconds * 50.0));
     const engine::Vector3 start = flown.flight->sample().position;
@@ -50,6 +61,9 @@ Flown flyWithFile(const std::string& model, const std::string& input, double sec
         flown.flight->step(controls);
         const engine::Vector3 d = flown.flight->sample().position - start;
         flown.maxGroundDistance = std::max(flown.maxGroundDistance, std::hypot(double{d.x}, double{d.z}));
+        if (flown.flight->aircraft().simulationFirstFrames_complete) {
+            flown.minAltitude = std::min(flown.minAltitude, flown.flight->sample().altitude);
+        }
     }
     return flown;
 }
@@ -87,6 +101,22 @@ TEST(SampleInputFiles, JetTakesOffOnAfterburner) {
     EXPECT_TRUE(s.touchdowns.empty());
     EXPECT_GT(f.flight->sample().altitude, 100.0f);
     EXPECT_GT(f.flight->sample().climb, 10.0f);
+}
+
+TEST(SampleInputFiles, JetStrafingPassBurstsEveryRoundOnTheGround) {
+    const Flown f = flyWithFile("jet.gltf", "jet-strafe.csv", 30.0, {300.0f, 300.0f * 1852.0f / 3600.0f});
+    ASSERT_TRUE(f.flight);
+    const FlightSummary& s = f.flight->summary();
+    ASSERT_TRUE(s.hasGuns);
+    // Four seconds of both guns at five rounds a second each, alternating.
+    EXPECT_GE(s.shots, 34);
+    EXPECT_LE(s.shots, 42);
+    EXPECT_EQ(s.impacts, s.shots) << "every round of the dive reaches the ground";
+    EXPECT_EQ(s.explosions, s.impacts);
+    EXPECT_FALSE(s.crashTime);
+    EXPECT_TRUE(s.touchdowns.empty());
+    EXPECT_GT(f.minAltitude, 120.0f) << "it pulls out well above the ground";
+    EXPECT_LT(f.minAltitude, 200.0f) << "after a real dive";
 }
 
 TEST(SampleInputFiles, HelicopterLiftsOffFliesAndLandsOnItsSkids) {

@@ -48,7 +48,7 @@ TEST(TimedControls, ErrorsNameTheLine) {
         {"header without channel", "time\n0\n", "line 1: the header names no channel"},
         {"unknown channel", "time,collective\n",
          "line 1: unknown channel \"collective\" (throttle, elevator, ailerons, rudder, flaps, gear, "
-         "brakes)"},
+         "brakes, pointer_x, pointer_y, button, fire)"},
         {"channel twice", "time,gear,gear\n", "line 1: channel \"gear\" named twice"},
         {"missing cell", "time,gear,flaps\n0,1\n", "line 2: expected 3 cells, found 2"},
         {"bad time", "time,gear\n# note\nsoon,1\n",
@@ -67,8 +67,13 @@ TEST(TimedControls, ErrorsNameTheLine) {
         {"a lone sign", "time,throttle\n0,+\n", "line 2: throttle \"+\" is not a number from -1 to 2"},
         {"extra cells", "time,gear\n0,1,0,0\n", "line 2: expected 2 cells, found more"},
         {"a header longer than the channels",
-         "time,throttle,elevator,ailerons,rudder,flaps,gear,brakes,throttle\n",
+         "time,throttle,elevator,ailerons,rudder,flaps,gear,brakes,pointer_x,pointer_y,button,fire,"
+         "throttle\n",
          "line 1: the header names more columns than there are channels"},
+        {"pointer off the screen", "time,pointer_x\n0,1.2\n",
+         "line 2: pointer_x \"1.2\" is not a number from 0 to 1"},
+        {"a button half held", "time,fire\n0,0.5\n", "line 2: fire \"0.5\" is not 0 or 1"},
+        {"a button pressed twice over", "time,button\n0,2\n", "line 2: button \"2\" is not 0 or 1"},
         {"control characters are escaped", "time,throttle\n0,\x1b[31m\x7f\n",
          "line 2: throttle \"\\x1b[31m\\x7f\" is not a number from -1 to 2"},
     };
@@ -97,6 +102,30 @@ TEST(TimedControls, HostileCellsStayOneShortLine) {
     }
     EXPECT_EQ(TimedControls::parse(nul).error, "line 2: gear \"1\\x00\" is not a number from 0 to 1");
     EXPECT_TRUE(TimedControls::parse("time,throttle\n0,+1\n").ok()) << "one plus sign is a number";
+}
+
+} // namespace
+
+namespace {
+
+TEST(TimedControls, PointerAndButtonsHoldLikeTheOtherChannels) {
+    const auto parsed = TimedControls::parse("time,pointer_x,pointer_y,button,fire\n"
+                                             "0,0.25,0.75,1,\n"
+                                             "2,,,0,1\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    TimedControls timed = parsed.controls;
+    FlightControls c;
+    EXPECT_FLOAT_EQ(c.pointerX, 0.5f) << "the pointer starts at the screen's centre";
+    EXPECT_FLOAT_EQ(c.pointerY, 0.5f);
+    timed.applyDue(0.0, c);
+    EXPECT_FLOAT_EQ(c.pointerX, 0.25f);
+    EXPECT_FLOAT_EQ(c.pointerY, 0.75f);
+    EXPECT_FLOAT_EQ(c.button, 1.0f);
+    EXPECT_FLOAT_EQ(c.fire, 0.0f);
+    timed.applyDue(2.0, c);
+    EXPECT_FLOAT_EQ(c.pointerX, 0.25f);
+    EXPECT_FLOAT_EQ(c.button, 0.0f);
+    EXPECT_FLOAT_EQ(c.fire, 1.0f);
 }
 
 } // namespace

@@ -31,6 +31,8 @@ float GSCursorAux::angle2D(float x, float y) {
 void GSCursorAux::fields(engine::FieldVisitor& visitor) {
     visitor.enumeration("cursorMode", cursorMode, kCursorModes);
     visitor.field("renderBack", renderBack);
+    visitor.field("pivotObject", pivotObjectNode);
+    visitor.field("pivotRigidbody", pivotRigidbodyNode);
     visitor.field("localDeltaPosition", localDeltaPosition);
     visitor.field("deltaPosition", deltaPosition);
     visitor.field("deltaPositionYaw", deltaPositionYaw);
@@ -38,7 +40,21 @@ void GSCursorAux::fields(engine::FieldVisitor& visitor) {
     visitor.field("velocityMin", velocityMin);
     visitor.field("angleCalculatorDeltaElementUpDistance", angleCalculatorDeltaElementUpDistance);
     visitor.field("angleCalculatorDeltaElementForwardDistance", angleCalculatorDeltaElementForwardDistance);
+    visitor.field("targetRotatableGUITexture", targetRotatableGUITextureNode);
     visitor.enumeration("rotationMode", rotationMode, kRotationModes);
+}
+
+void GSCursorAux::start() {
+    if (!pivotObject) {
+        pivotObject = pivotObjectNode.get();
+    }
+    if (engine::GameObject* named = pivotRigidbodyNode.get(); named != nullptr && !pivotRigidbody) {
+        pivotRigidbody = named->getComponent<engine::Rigidbody>();
+    }
+    if (engine::GameObject* named = targetRotatableGUITextureNode.get();
+        named != nullptr && !targetRotatableGUITexture) {
+        targetRotatableGUITexture = named->getComponent<RotatableGUITexture>();
+    }
 }
 
 // A point behind the camera would show mirrored: off screen at (10, 10) instead, unless asked for.

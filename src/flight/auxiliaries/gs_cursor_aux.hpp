@@ -2,6 +2,7 @@
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/object.hpp"
 
 #include <cstdint>
@@ -33,6 +34,7 @@ class GSCursorAux : public engine::Behaviour {
     enum class TRotationMode : std::int32_t { none = 0, pivotUp = 1, worldUp = 2 };
 
     void fields(engine::FieldVisitor& visitor) override;
+    void start() override;
     void fixedUpdate() override;
     void update() override;
 
@@ -66,6 +68,12 @@ class GSCursorAux : public engine::Behaviour {
     engine::Quaternion yawRotation{engine::Quaternion::identity()};
     /// False while the cursor hides itself (no main camera, or no pivot object where one is needed).
     bool shown{true};
+    /// The references as paths a scene or model file sets (settings "pivotObject", "pivotRigidbody" and
+    /// "targetRotatableGUITexture"), taken at start where the reference is still empty: the node, the
+    /// rigid body on it, the rotatable texture on it.
+    engine::NodeReference pivotObjectNode;
+    engine::NodeReference pivotRigidbodyNode;
+    engine::NodeReference targetRotatableGUITextureNode;
 
   private:
     void place(engine::Vector3& point) const;

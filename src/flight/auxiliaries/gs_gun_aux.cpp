@@ -1,6 +1,7 @@
 #include "flight/auxiliaries/gs_gun_aux.hpp"
 
 #include "flight/auxiliaries/aux_math.hpp"
+#include "flight/auxiliaries/node_template.hpp"
 #include "flight/g_aircraft.hpp"
 #include "flight/g_wind_basic.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -35,6 +36,10 @@ bool GSProjectileAux::projectileWakeUp(GSGunAux* gun, float life, bool debug) {
     alive = true;
     sleeping = false;
     gameObject().setActive(true);
+    // The round flies by its own law: a rigid body on it must not add gravity and contacts on top.
+    if (engine::Rigidbody* body = gameObject().getComponent<engine::Rigidbody>()) {
+        body->setIsKinematic(true);
+    }
     return true;
 }
 
@@ -95,6 +100,15 @@ void GSProjectileAux::fixedUpdate() {
     }
 }
 
+void GSProjectileAux::fields(engine::FieldVisitor& visitor) {
+    visitor.field("acceleration", acceleration);
+    visitor.field("localAcceleration", localAcceleration);
+    visitor.field("dragParallel", dragParallel);
+    visitor.field("dragPerpendicular", dragPerpendicular);
+    visitor.field("mass", mass);
+    visitor.field("debugEnabled", debugEnabled);
+}
+
 // ---- Explosion.
 
 void GSExplosionAux::fields(engine::FieldVisitor& visitor) {
@@ -104,11 +118,17 @@ void GSExplosionAux::fields(engine::FieldVisitor& visitor) {
     visitor.field("ownSound", ownSound);
     visitor.field("size", size);
     visitor.field("speed", speed);
+    visitor.field("explosionSound", explosionSoundNode);
 }
 
 bool GSExplosionAux::explosionWakeUp(GSGunAux* gun, float life, bool debug) {
     if (alive) {
         return false;
+    }
+    if (!explosionSound) {
+        if (engine::GameObject* named = explosionSoundNode.get()) {
+            explosionSound = named->getComponent<engine::AudioSource>();
+        }
     }
     if (ownSound && !explosionSound) {
         explosionSound = gameObject().getComponent<engine::AudioSource>();
@@ -168,18 +188,28 @@ void GSGunAux::fields(engine::FieldVisitor& visitor) {
     visitor.field("inputShotSourceAxisName", inputShotSourceAxisName);
     visitor.field("inputShotRate", inputShotRate);
     visitor.field("inputShotRate_value", inputShotRate_value);
+    visitor.field("dualGunCouple", dualGunCoupleNode);
+    visitor.field("shotSound", shotSoundNode);
     visitor.field("ownSound", ownSound);
     visitor.field("raycastEnabled", raycastEnabled);
     visitor.field("raycastMinDistance", raycastMinDistance);
+    int mask = static_cast<int>(raycastLayermask);
+    visitor.field("raycastLayermask", mask);
+    raycastLayermask = static_cast<std::uint32_t>(mask);
+    visitor.field("gunBarrel", gunBarrelNode);
     visitor.field("gunVibration", gunVibration);
+    visitor.field("gunHalo", gunHaloNode);
     visitor.field("gunHaloLifetime", gunHaloLifetime);
     visitor.field("shotAfterGunHalo", shotAfterGunHalo);
+    visitor.field("gunYawPivot", gunYawPivotNode);
+    visitor.field("gunPitchPivot", gunPitchPivotNode);
     visitor.field("gunYawPivotMin", gunYawPivotMin);
     visitor.field("gunYawPivotMax", gunYawPivotMax);
     visitor.field("gunPitchPivotMin", gunPitchPivotMin);
     visitor.field("gunPitchPivotMax", gunPitchPivotMax);
     visitor.field("gunYawPivotVelocity", gunYawPivotVelocity);
     visitor.field("gunPitchPivotVelocity", gunPitchPivotVelocity);
+    visitor.field("projectileClass", projectileClassNode);
     visitor.field("projectileBornAtDistance", projectileBornAtDistance);
     visitor.field("projectileLifetime", projectileLifetime);
     visitor.field("projectileInitialSpeed", projectileInitialSpeed);
@@ -187,13 +217,39 @@ void GSGunAux::fields(engine::FieldVisitor& visitor) {
     visitor.field("projectileLocalAcceleration", projectileLocalAcceleration);
     visitor.field("projectileParallelDrag", projectileParallelDrag);
     visitor.field("projectilePerpendicularDrag", projectilePerpendicularDrag);
+    visitor.field("explosionClass", explosionClassNode);
     visitor.field("explosionLifetime", explosionLifetime);
     visitor.field("explosionSize", explosionSize);
     visitor.field("explosionForce", explosionForce);
     visitor.field("explosionSpeed", explosionSpeed);
 }
 
+void GSGunAux::takeNamedReferences() {
+    const auto node = [](engine::Ref<engine::GameObject>& ref, const engine::NodeReference& named) {
+        if (!ref) {
+            ref = named.get();
+        }
+    };
+    node(gunBarrel, gunBarrelNode);
+    node(gunHalo, gunHaloNode);
+    node(gunYawPivot, gunYawPivotNode);
+    node(gunPitchPivot, gunPitchPivotNode);
+    if (engine::GameObject* named = dualGunCoupleNode.get(); named != nullptr && !dualGunCouple) {
+        dualGunCouple = named->getComponent<GSGunAux>();
+    }
+    if (engine::GameObject* named = shotSoundNode.get(); named != nullptr && !shotSound) {
+        shotSound = named->getComponent<engine::AudioSource>();
+    }
+    if (engine::GameObject* named = projectileClassNode.get(); named != nullptr && !projectileClass) {
+        projectileClass = templateFromNode(*named);
+    }
+    if (engine::GameObject* named = explosionClassNode.get(); named != nullptr && !explosionClass) {
+        explosionClass = templateFromNode(*named);
+    }
+}
+
 void GSGunAux::start() {
+    takeNamedReferences();
     if (!gunBarrel) {
         gunBarrel = &gameObject();
     }

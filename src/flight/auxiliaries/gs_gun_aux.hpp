@@ -5,6 +5,7 @@
 #include "platform/input/key_code.hpp"
 #include "platform/layers.hpp"
 #include "platform/math.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/object.hpp"
 
 #include <cstdint>
@@ -28,10 +29,12 @@ class GSGunAux;
 /// With the defaults (no acceleration, drags 0 and 0.05) a round keeps its speed along the barrel and
 /// loses what it carried across it, so it flies true to the barrel. The move is cast from the previous
 /// position to the new one against the gun's layer mask, skipping the firing aircraft's own colliders,
-/// so a fast round cannot pass through a thin wall between two steps.
+/// so a fast round cannot pass through a thin wall between two steps. A rigid body on the round is made
+/// kinematic when it wakes: the law above is its whole flight (the body's mass still sets the recoil).
 class GSProjectileAux : public engine::Behaviour {
     ENGINE_COMPONENT(GSProjectileAux)
   public:
+    void fields(engine::FieldVisitor& visitor) override;
     void fixedUpdate() override;
 
     /// Starts the round's life of lifeTime seconds for controller; false when it is already awake.
@@ -79,6 +82,8 @@ class GSExplosionAux : public engine::Behaviour {
     engine::Vector3 speed{};
     engine::Vector3 scale{1, 1, 1};
     bool sleeping{false}; ///< in its gun's pool of idle explosions
+    /// The node of `explosionSound` as a path a scene or model file sets (setting "explosionSound").
+    engine::NodeReference explosionSoundNode;
 };
 
 /// A gun on an aircraft: aims at the scene point under the pointer with optional turret pivots, fires
@@ -163,6 +168,20 @@ class GSGunAux : public engine::Behaviour {
     engine::Ref<GSExplosionAux> firstSleepedExplosion;
     bool startedOk{false};
 
+    /// The references above as paths a scene or model file sets, under the settings' own names
+    /// ("dualGunCouple", "shotSound", "gunBarrel", "gunHalo", "gunYawPivot", "gunPitchPivot",
+    /// "projectileClass", "explosionClass"); taken at start where the reference is still empty: the gun,
+    /// the audio source on the named node, the node itself, and for the two templates a template made
+    /// from the named node (kept inactive in the file, see templateFromNode).
+    engine::NodeReference dualGunCoupleNode;
+    engine::NodeReference shotSoundNode;
+    engine::NodeReference gunBarrelNode;
+    engine::NodeReference gunHaloNode;
+    engine::NodeReference gunYawPivotNode;
+    engine::NodeReference gunPitchPivotNode;
+    engine::NodeReference projectileClassNode;
+    engine::NodeReference explosionClassNode;
+
     // ---- Counters for tools and tests.
     int shots{0};
     int impacts{0};
@@ -171,6 +190,7 @@ class GSGunAux : public engine::Behaviour {
     int explosionsCreated{0};
 
   private:
+    void takeNamedReferences();
     void aim(float dt);
     void pushProjectile(GSProjectileAux* projectile);
 };

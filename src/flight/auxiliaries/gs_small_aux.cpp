@@ -18,10 +18,14 @@ namespace kex {
 void GSAreaHeight::fields(engine::FieldVisitor& visitor) {
     visitor.field("baseHeight", baseHeight);
     visitor.field("coefHeight", coefHeight);
+    visitor.field("viewer", viewerNode);
 }
 
 void GSAreaHeight::start() {
     baseHeight = gameObject().transform().position().y;
+    if (!viewer) {
+        viewer = viewerNode.get();
+    }
 }
 
 void GSAreaHeight::update() {
@@ -36,8 +40,17 @@ void GSAreaHeight::update() {
     t.setPosition(position);
 }
 
+void GSParticleAux::fields(engine::FieldVisitor& visitor) {
+    visitor.field("gAircraft", gAircraftNode);
+}
+
 void GSParticleAux::start() {
-    gAircraft = GAircraft::findGAircraft(&gameObject(), 29);
+    if (engine::GameObject* named = gAircraftNode.get()) {
+        gAircraft = named->getComponent<GAircraft>();
+    }
+    if (!gAircraft) {
+        gAircraft = GAircraft::findGAircraft(&gameObject(), 29);
+    }
 }
 
 void GSParticleAux::update() {
@@ -52,10 +65,14 @@ void GSParticleAux::update() {
 void GSRotorBreakAux::fields(engine::FieldVisitor& visitor) {
     visitor.field("startLocalPosition", startLocalPosition);
     visitor.field("debugMessagesEnabled", debugMessagesEnabled);
+    visitor.field("parentGAircraft", parentGAircraftNode);
 }
 
 void GSRotorBreakAux::start() {
     startLocalPosition = gameObject().transform().localPosition();
+    if (engine::GameObject* named = parentGAircraftNode.get(); named != nullptr && !parentGAircraft) {
+        parentGAircraft = named->getComponent<GAircraft>();
+    }
     if (!parentGAircraft) {
         parentGAircraft = GAircraft::findGAircraft(&gameObject(), 99);
     }

@@ -3,6 +3,7 @@
 #include "flight/g_landing_gear.hpp"
 #include "platform/component.hpp"
 #include "platform/math.hpp"
+#include "platform/node_reference.hpp"
 #include "platform/object.hpp"
 
 namespace kex {
@@ -22,16 +23,22 @@ class GSAreaHeight : public engine::Behaviour {
     float coefHeight{0.01f};
     engine::Ref<engine::GameObject> viewer;
     engine::Vector3 position{};
+    /// `viewer` as a path a scene file sets (setting "viewer"), taken at start when `viewer` is empty.
+    engine::NodeReference viewerNode;
 };
 
 /// Exhaust particles that follow the throttle: emission rate floor(throttle output × 100).
 class GSParticleAux : public engine::Behaviour {
     ENGINE_COMPONENT(GSParticleAux)
   public:
+    void fields(engine::FieldVisitor& visitor) override;
     void start() override;
     void update() override;
 
     engine::Ref<GAircraft> gAircraft;
+    /// The aircraft's node as a path a file sets (setting "gAircraft"); without one the aircraft is found
+    /// up the parents.
+    engine::NodeReference gAircraftNode;
 };
 
 /// Keeps a rotor in place on its aircraft: each physics step its local position is restored and its
@@ -49,6 +56,9 @@ class GSRotorBreakAux : public engine::Behaviour {
     engine::Vector3 startLocalPosition{};
     engine::Ref<GAircraft> parentGAircraft;
     bool debugMessagesEnabled{false};
+    /// The aircraft's node as a path a file sets (setting "parentGAircraft"); without one the aircraft is
+    /// found up the parents.
+    engine::NodeReference parentGAircraftNode;
 
   private:
     void debugLine(const char* text) const;

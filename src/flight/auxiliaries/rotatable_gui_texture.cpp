@@ -13,6 +13,12 @@ namespace kex {
 void RotatableGUITexture::fields(engine::FieldVisitor& visitor) {
     visitor.field("angle", angle);
     visitor.field("color", color);
+    visitor.record("pixelInset", [this](engine::FieldVisitor& inset) {
+        inset.field("x", pixelInset.x);
+        inset.field("y", pixelInset.y);
+        inset.field("width", pixelInset.width);
+        inset.field("height", pixelInset.height);
+    });
     visitor.field("leftBorder", leftBorder);
     visitor.field("rightBorder", rightBorder);
     visitor.field("topBorder", topBorder);

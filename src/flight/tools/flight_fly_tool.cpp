@@ -35,6 +35,7 @@ constexpr std::string_view kHelp =
     "usage: kexcity flight fly FILE [--seconds S] [--hz H] [--throttle T] [--elevator E] [--ailerons A]\n"
     "                          [--rudder R] [--flaps F] [--gear G] [--brakes B] [--input TIMED.csv]\n"
     "                          [--start-altitude M [--start-speed KT]] [--csv OUT.csv] [--plot OUT.svg]\n"
+    "                          [--pointer_x X] [--pointer_y Y] [--button 0|1] [--fire 0|1]\n"
     "                          [--autopilot MODE [--target X,Y,Z]]\n"
     "Flies the glTF model FILE (one root node with a rigid body, such as content/aircraft/trainer.gltf)\n"
     "from standing still on its wheels or skids over an endless flat ground at sea level, with nobody\n"
@@ -55,6 +56,15 @@ constexpr std::string_view kHelp =
     "  --flaps F      0 to 1 of the flaps' full travel (default 0)\n"
     "  --gear G       1 down, 0 up (default 1)\n"
     "  --brakes B     wheel brakes, 0 to 1 (default 0)\n"
+    "  --pointer_x X, --pointer_y Y  where the pointer rests on the screen, as a fraction of its width\n"
+    "                 from the left and of its height from the bottom, 0 to 1 (default 0.5, the centre;\n"
+    "                 the headless screen is 1280 x 720 pixels unless the game set another size). The\n"
+    "                 autopilot's pointer modes steer by it and guns aim along the main camera's ray\n"
+    "                 through it\n"
+    "  --button B     the primary pointer button, 1 held or 0 released (default 0): the throttle of the\n"
+    "                 autopilot's pointer modes; in the game's input table it also counts as \"Fire1\"\n"
+    "  --fire F       the on-screen fire button \"Fire1\" (the guns' default trigger), 1 held or 0\n"
+    "                 released (default 0)\n"
     "  --start-altitude M  start in the air, the lowest wheel M metres above the ground (above 0, up\n"
     "                 to 10000; default: on the ground). The aircraft is held there, level on its\n"
     "                 heading, through its start-up steps (2 s at 50 steps per second), then placed\n"
@@ -88,11 +98,16 @@ constexpr std::string_view kHelp =
     "  kexcity flight fly content/aircraft/jet.gltf --seconds 30 --input content/aircraft/jet-takeoff.csv\n"
     "  kexcity flight fly content/aircraft/helicopter.gltf --seconds 90 --input "
     "content/aircraft/helicopter-hop.csv\n"
+    "and a strafing pass with the jet's guns (the fire control in the file):\n"
+    "  kexcity flight fly content/aircraft/jet.gltf --seconds 30 --start-altitude 300 --start-speed 300 "
+    "--input content/aircraft/jet-strafe.csv\n"
     "\n"
     "Timed input (--input): a header line naming \"time\" and then any of the channels throttle, elevator,\n"
-    "ailerons, rudder, flaps, gear and brakes (each at most once); then one row per change: a time in\n"
-    "seconds (from 0, never before the row above) and a value in the channel's range for each channel,\n"
-    "or an empty cell that leaves it as it is. A row's values hold from its time until a later row\n"
+    "ailerons, rudder, flaps, gear, brakes, pointer_x, pointer_y, button and fire (each at most once);\n"
+    "then one row per change: a time in seconds (from 0, never before the row above) and a value in the\n"
+    "channel's range for each channel (0 or 1 for button and fire), or an empty cell that leaves it as it\n"
+    "is. The pointer and the two buttons reach the game through its input, as a player's would. A row's "
+    "values hold from its time until a later row\n"
     "changes them (no blending). Blank lines and lines starting with # are skipped. For example\n"
     "  time,throttle,elevator\n"
     "  0,1,0.5\n"
@@ -104,9 +119,10 @@ constexpr std::string_view kHelp =
     "the end, the highest altitude and airspeed, the largest pitch and bank and whether it went\n"
     "inverted, each touchdown after at least 1 s in the air (sink rate, ground speed, attitude; a sink\n"
     "above 3 m/s is a hard landing, above 6 m/s a crash), crashes,\n"
-    "and where it ended; under --autopilot the mode and its last status line (bearing and elevation to\n"
-    "the target, the attitude it worked with, its aileron and elevator commands, the held heading and\n"
-    "the yaw). Units: m, m/s, s, degrees (ft, kt and ft/min in brackets).\n"
+    "and where it ended; for a model with guns the rounds fired, the impacts and the explosions; under\n"
+    "--autopilot the mode and its last status line (bearing and elevation to the target, the attitude it\n"
+    "worked with, its aileron and elevator commands, the held heading and the yaw). Units: m, m/s, s,\n"
+    "degrees (ft, kt and ft/min in brackets).\n"
     "Telemetry columns (--csv): time_s, x_m, y_m, z_m (the root node's position), altitude_m (lowest\n"
     "wheel above the ground), airspeed_mps, ground_speed_mps, climb_mps, pitch_deg, roll_deg (right wing\n"
     "down), heading_deg (0 along +z, 90 along +x), then the first drive's revolutions per minute named by\n"
@@ -244,6 +260,11 @@ std::vector<SummaryLine> flightSummaryLines(const FlightSummary& s, const Flight
     add("crashed", s.crashTime ? "yes, at " + fixed(*s.crashTime, 2) + " s" : std::string("no"));
     add("at the end", metres(end.altitude) + " up, " + speed(end.groundSpeed) + " over the ground, " +
                           (end.onGround ? "on the ground" : "in the air"));
+    if (s.hasGuns) {
+        add("shots", std::to_string(s.shots));
+        add("impacts", std::to_string(s.impacts));
+        add("explosions", std::to_string(s.explosions));
+    }
     return lines;
 }
 
@@ -452,9 +473,10 @@ std::optional<int> parseArgs(std::span<const std::string_view> argv, FlyArgs& ar
         if (isControl) {
             const FlightChannel channel = *flightChannelFromName(a.substr(2));
             float v = 0.0f;
-            if (!parseFloat(value, v) || v < controlMin(channel) || v > controlMax(channel)) {
-                err << kName << a << " takes a number from "
-                    << (channel == FlightChannel::throttle ? "-1 to 2" : "0 to 1") << "\n";
+            if (!parseFloat(value, v) || v < controlMin(channel) || v > controlMax(channel) ||
+                (controlIsButton(channel) && v != 0.0f && v != 1.0f)) {
+                err << kName << a << " takes " << (controlIsButton(channel) ? "" : "a number ")
+                    << controlRangeText(channel) << "\n";
                 return 2;
             }
             controlOf(args.controls, channel) = v;

@@ -1,5 +1,6 @@
 #include "flight/tools/headless_flight.hpp"
 
+#include "flight/auxiliaries/gs_gun_aux.hpp"
 #include "flight/crash_measurements.hpp"
 #include "flight/flight_components.hpp"
 #include "flight/flight_statics.hpp"
@@ -8,6 +9,7 @@
 #include "flight/g_drive.hpp"
 #include "platform/game_object.hpp"
 #include "platform/gltf/gltf_import.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/plane_collider.hpp"
@@ -17,6 +19,7 @@
 #include "platform/quoted_text.hpp"
 #include "platform/result.hpp"
 #include "platform/runtime.hpp"
+#include "platform/screen.hpp"
 #include "platform/transform.hpp"
 
 #include <algorithm>
@@ -145,6 +148,11 @@ engine::Result<std::unique_ptr<HeadlessFlight>> HeadlessFlight::load(const std::
         flight->m_wheels.emplace_back(w);
     }
     flight->m_summary.onSkids = flight->m_wheels.empty();
+    for (GSGunAux* gun : root.getComponentsInChildren<GSGunAux>(true)) {
+        flight->m_guns.emplace_back(gun);
+    }
+    flight->m_summary.hasGuns = !flight->m_guns.empty();
+    flight->m_runtime->system<engine::InputSystem>().registerVirtualButton(kFireButton);
     return flight;
 }
 
@@ -187,6 +195,28 @@ void HeadlessFlight::step(const FlightControls& c) {
         if (GAircraft* a = copy.get()) {
             writeControls(*a, c);
         }
+    }
+    // Fed only when they change, so a window that feeds the real pointer keeps it between changes.
+    engine::InputSystem& input = m_runtime->system<engine::InputSystem>();
+    const bool button = c.button >= 0.5f;
+    if (!m_pointerFed || c.pointerX != m_pointerX || c.pointerY != m_pointerY || button != m_buttonHeld) {
+        // Pixels, y up from the bottom, as the window feeds them.
+        const engine::Vector2 pointer{c.pointerX * static_cast<float>(engine::Screen::width()),
+                                      c.pointerY * static_cast<float>(engine::Screen::height())};
+        input.setMouse(pointer, button ? 1u : 0u);
+        m_pointerFed = true;
+        m_pointerX = c.pointerX;
+        m_pointerY = c.pointerY;
+        m_buttonHeld = button;
+    }
+    const bool fire = c.fire >= 0.5f;
+    if (fire != m_fireHeld) {
+        if (fire) {
+            input.pressVirtualButton(kFireButton);
+        } else {
+            input.releaseVirtualButton(kFireButton);
+        }
+        m_fireHeld = fire;
     }
     m_runtime->step(1.0f / m_hz);
     ++m_steps;
@@ -251,6 +281,14 @@ void HeadlessFlight::measure() {
 
     // Summary.
     FlightSummary& sum = m_summary;
+    sum.shots = sum.impacts = sum.explosions = 0;
+    for (const engine::Ref<GSGunAux>& ref : m_guns) {
+        if (const GSGunAux* gun = ref.get()) {
+            sum.shots += gun->shots;
+            sum.impacts += gun->impacts;
+            sum.explosions += gun->explosions;
+        }
+    }
     const auto along = [&] {
         const engine::Vector3 d = s.position - m_start;
         return std::sqrt(d.x * d.x + d.z * d.z);

@@ -64,6 +64,10 @@ struct FlightSummary {
     float maxBank{0};                   ///< largest roll either way, degrees
     std::optional<double> invertedTime; ///< first step upside down (bank past 90 degrees)
     std::vector<FlightTouchdown> touchdowns;
+    bool hasGuns{false}; ///< the model carries guns (GSGunAux)
+    int shots{0};        ///< rounds fired by all its guns
+    int impacts{0};      ///< rounds that hit something
+    int explosions{0};   ///< explosions placed
 };
 
 /// Flies one aircraft model over an endless flat ground at sea level with nobody else in the world, one
@@ -94,8 +98,12 @@ class HeadlessFlight {
     /// nose and its drives at that step's throttle (limited to 0 to 1). Call before the first step;
     /// altitude above 0, speed 0 or more.
     void startInTheAir(float altitude, float speed);
-    /// Writes the controls into the channels (of every copy) and runs one physics step.
+    /// Writes the controls into the channels (of every copy), feeds the pointer and the buttons to the
+    /// game's input as the window would (each only when it differs from what was fed last, so input fed
+    /// by a window in between stands), and runs one physics step.
     void step(const FlightControls& controls);
+    /// The on-screen fire button the `fire` control holds.
+    static constexpr const char* kFireButton = "Fire1";
     [[nodiscard]] const FlightSample& sample() const { return m_sample; }
     [[nodiscard]] const FlightSummary& summary() const { return m_summary; }
     [[nodiscard]] double time() const { return m_sample.time; }
@@ -117,6 +125,13 @@ class HeadlessFlight {
     engine::Ref<engine::GameObject> m_root;
     engine::Ref<GAircraft> m_aircraft;
     std::vector<engine::Ref<engine::WheelCollider>> m_wheels;
+    std::vector<engine::Ref<GSGunAux>> m_guns;
+    // The pointer and buttons as last fed to the game's input.
+    bool m_pointerFed{false};
+    float m_pointerX{0};
+    float m_pointerY{0};
+    bool m_buttonHeld{false};
+    bool m_fireHeld{false};
     float m_hz{50};
     long m_steps{0};
     engine::Vector3 m_start{};

@@ -78,6 +78,14 @@ float& controlOf(FlightControls& c, FlightChannel channel) {
         return c.gear;
     case FlightChannel::brakes:
         return c.brakes;
+    case FlightChannel::pointer_x:
+        return c.pointerX;
+    case FlightChannel::pointer_y:
+        return c.pointerY;
+    case FlightChannel::button:
+        return c.button;
+    case FlightChannel::fire:
+        return c.fire;
     default:
         return c.throttle;
     }
@@ -89,6 +97,17 @@ float controlMin(FlightChannel channel) {
 
 float controlMax(FlightChannel channel) {
     return channel == FlightChannel::throttle ? 2.0f : 1.0f;
+}
+
+bool controlIsButton(FlightChannel channel) {
+    return channel == FlightChannel::button || channel == FlightChannel::fire;
+}
+
+std::string_view controlRangeText(FlightChannel channel) {
+    if (controlIsButton(channel)) {
+        return "0 or 1";
+    }
+    return channel == FlightChannel::throttle ? "from -1 to 2" : "from 0 to 1";
 }
 
 TimedControls::ParseResult TimedControls::parse(std::string_view text) {
@@ -129,8 +148,11 @@ TimedControls::ParseResult TimedControls::parse(std::string_view text) {
             for (std::size_t i = 1; i < cells.size(); ++i) {
                 const auto channel = flightChannelFromName(cells[i]);
                 if (!channel) {
-                    return fail("unknown channel " + engine::quotedText(cells[i]) +
-                                " (throttle, elevator, ailerons, rudder, flaps, gear, brakes)");
+                    std::string known;
+                    for (std::string_view name : kFlightChannelNames) {
+                        known += (known.empty() ? "" : ", ") + std::string(name);
+                    }
+                    return fail("unknown channel " + engine::quotedText(cells[i]) + " (" + known + ")");
                 }
                 for (FlightChannel c : columns) {
                     if (c == *channel) {
@@ -164,10 +186,14 @@ TimedControls::ParseResult TimedControls::parse(std::string_view text) {
             }
             float value = 0.0f;
             const FlightChannel channel = columns[i];
-            if (!parseNumber(cell, value) || value < controlMin(channel) || value > controlMax(channel)) {
+            const bool valid = parseNumber(cell, value) && value >= controlMin(channel) &&
+                               value <= controlMax(channel) &&
+                               (!controlIsButton(channel) || value == 0.0f || value == 1.0f);
+            if (!valid) {
                 const auto name = std::string(kFlightChannelNames[static_cast<std::size_t>(channel)]);
-                return fail(name + " " + engine::quotedText(cell) + " is not a number from " +
-                            (channel == FlightChannel::throttle ? "-1 to 2" : "0 to 1"));
+                const std::string_view range = controlRangeText(channel);
+                return fail(name + " " + engine::quotedText(cell) + " is not " +
+                            (controlIsButton(channel) ? "" : "a number ") + std::string(range));
             }
             row.values.emplace_back(channel, value);
         }
