@@ -315,6 +315,8 @@ int runWindowFlight(std::span<const std::string_view> argv, std::ostream& out, s
     auto& light = sun.addComponent<engine::Light>();
     light.type = engine::LightType::Directional;
     engine::GameObject& eye = engine::GameObject::create("ChaseCamera");
+    // The main camera: the jet's cursor and guns aim through it.
+    eye.setTag(std::string(engine::Camera::kMainCameraTag));
     auto& camera = eye.addComponent<engine::Camera>();
     camera.farClipPlane = 8000.0f;
     camera.nearClipPlane = 0.2f;
