@@ -44,8 +44,11 @@
 #include "vehicles/ai_contoller.hpp"
 #include "vehicles/bike_components.hpp"
 #include "vehicles/car_components.hpp"
+#include "vehicles/drive_vehicle.hpp"
 #include "vehicles/follow_target_camera.hpp"
+#include "vehicles/game_ui.hpp"
 #include "vehicles/helicopter_controller.hpp"
+#include "vehicles/player_detect.hpp"
 #include "vehicles/steer_reset.hpp"
 
 namespace kex {
@@ -104,6 +107,9 @@ void registerGameComponents() {
     registry.add<AIContoller>();
     registry.add<CarComponents>();
     registry.add<BikeComponents>();
+    registry.add<DriveVehicle>();
+    registry.add<GameUI>();
+    registry.add<PlayerDetect>();
     registry.add<steerReset>();
     registry.add<TarnHeli::HelicopterController>();
     registry.add<HeliRotorController>();
