@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -631,6 +632,55 @@ TEST(DriveVehicleRequests, KeyFInSimpleModeAndTheFlagInTouchMode) {
         EXPECT_EQ(DriveVehicle::exitRequest(), c.exit);
     }
     kit::GameControl::driving = false;
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlayerGraph, EveryVehicleChainHasAStatePerStepOfAPlayableLength) {
+    const auto graph = kex::playerGraph();
+    ASSERT_NE(graph, nullptr);
+    struct Chain {
+        const char* first;
+        const char* status;
+        const char* drive;
+        int steps;
+    };
+    const Chain chains[] = {{"Drive Car", "CarStatus", "DriveCar", 6},
+                            {"Drive Heli", "HeliStatus", "DriveHeli", 6},
+                            {"Drive Bike", "BikeStatus", "DriveBike", 3}};
+    const engine::AnimatorLayer& layer = graph->layers.at(0);
+    for (const Chain& c : chains) {
+        SCOPED_TRACE(c.first);
+        // Walk the chain by its status transitions, as the sequence drives it.
+        std::string state = c.first;
+        for (int step = 2; step <= c.steps + 1; ++step) {
+            const auto s = std::find_if(layer.states.begin(), layer.states.end(),
+                                        [&](const engine::AnimatorState& x) { return x.name == state; });
+            ASSERT_NE(s, layer.states.end()) << state;
+            EXPECT_GE(s->length, 0.6f);
+            EXPECT_LE(s->length, 1.3f);
+            std::string next;
+            for (const engine::AnimatorTransition& t : layer.transitions) {
+                if (t.from != state || t.conditions.empty()) {
+                    continue;
+                }
+                const engine::AnimatorCondition& cond = t.conditions[0];
+                if (step <= c.steps && cond.parameter == c.status &&
+                    cond.threshold == static_cast<float>(step)) {
+                    next = t.to;
+                }
+                if (step > c.steps && cond.parameter == c.drive &&
+                    cond.mode == engine::AnimatorConditionMode::IfNot) {
+                    next = t.to;
+                }
+            }
+            ASSERT_FALSE(next.empty()) << "no way on from " << state;
+            state = next;
+        }
+        EXPECT_EQ(state, "Grounded") << "the chain ends back on foot";
+    }
 }
 
 } // namespace
