@@ -30,6 +30,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addLootBoxScreen,
     addInventoryStore,
     addTraffic,
+    addVehicleStands,
 };
 
 } // namespace

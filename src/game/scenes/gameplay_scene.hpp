@@ -38,5 +38,6 @@ void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
 void addTraffic(GameplayBuild& game);
+void addVehicleStands(GameplayBuild& game);
 
 } // namespace kex::scenes
