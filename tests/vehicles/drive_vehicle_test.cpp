@@ -596,6 +596,28 @@ TEST_F(DriveVehicleTest, NoTrafficManagerSkipsTheCameras) {
     EXPECT_EQ(log.count("DriveVehicle: no traffic manager; the cameras are left as they are"), 1);
 }
 
+TEST_F(DriveVehicleTest, AVehicleThatLosesItsEntryDataPutsTheCharacterBackOnFoot) {
+    for (PlayerCarStatus at : {PlayerCarStatus::inCar, PlayerCarStatus::Sit}) {
+        SCOPED_TRACE(static_cast<int>(at));
+        CarComponents& car = addCar();
+        player->transform().setPosition({-2.0f, 0.0f, 0.3f});
+        frames(2);
+        keys().pressKey(KeyCode::F);
+        ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 1.0f));
+        keys().releaseKey(KeyCode::F);
+        ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == at; }));
+        LogCapture log;
+        // The game data goes (the vehicle is being torn down); the character is not left seated.
+        GameObject& vehicle = car.gameObject();
+        Object::destroy(car);
+        frames(3);
+        EXPECT_EQ(log.count("DriveVehicle: the vehicle being entered is gone; the character gets off"), 1);
+        expectOnFootRestored();
+        Object::destroy(vehicle);
+        frames(2);
+    }
+}
+
 TEST_F(DriveVehicleTest, LeavingTheHandleHidesThePromptAndPlaysWalkingMusic) {
     addCar();
     ASSERT_TRUE(runUntil([&] { return prompt->activeSelf(); }, 2.0f));
