@@ -519,24 +519,46 @@ TEST_F(DriveVehicleTest, EnteringInsideWaterReportsNoExitAndKeepsTheMusic) {
 }
 
 TEST_F(DriveVehicleTest, ApproachEndsOnTheHandleWhateverTheQuaternionSign) {
-    // A handle whose rotation is stored negated, far from the origin where positions lose their last
-    // bits through the seat's frame: the approach still lands and the door opens.
-    CarComponents& car = addCar();
-    GameObject& root = car.gameObject();
-    root.getComponent<Rigidbody>()->setIsKinematic(true);
-    root.transform().setPosition({2500.3f, 0.9f, -1800.7f});
-    root.transform().setRotation(Quaternion::euler(0, 33.0f, 0));
-    Transform& handle = car.handleTrigger.get()->transform();
-    const Quaternion q = handle.localRotation();
-    handle.setLocalRotation({-q.x, -q.y, -q.z, -q.w});
-    player->transform().setPosition(handle.position() + Vector3{-0.5f, -0.2f, 0.4f});
-    player->transform().setRotation(Quaternion::euler(0, 200.0f, 0));
-    frames(2);
-    keys().pressKey(KeyCode::F);
-    ASSERT_TRUE(runUntil([&] { return drive->gettingOnCar; }, 1.0f));
-    keys().releaseKey(KeyCode::F);
-    EXPECT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::OpenDoor; }, 3.0f))
-        << "no character waits at a door for ever";
+    // Helicopters standing far from the origin, where a position read back through the seat's frame
+    // loses its last bits, with their handles' rotations stored negated: every approach ends.
+    struct Case {
+        Vector3 at;
+        float yawDeg;
+    };
+    const Case cases[] = {{{2500.3f, 0.9f, -1800.7f}, 33.0f},   {{-1234.567f, 0.9f, 987.654f}, 71.0f},
+                          {{3071.1f, 0.9f, 45.9f}, 129.0f},     {{-777.77f, 0.9f, -2999.3f}, 251.0f},
+                          {{1500.05f, 0.9f, 1500.05f}, 307.0f}, {{-4096.3f, 0.9f, 2048.7f}, 12.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yawDeg);
+        GameObject& root = GameObject::create("far heli");
+        root.transform().setPosition(c.at);
+        root.transform().setRotation(Quaternion::euler(0, c.yawDeg, 0));
+        auto& car = root.addComponent<CarComponents>();
+        const VehicleParts parts = addParts(root, true);
+        car.handleTrigger.set(parts.handle);
+        car.door.set(parts.door);
+        car.sitPoint.set(parts.seat);
+        childOf(root, "Body", {}).addComponent<kex::TarnHeli::HelicopterController>();
+        Transform& handle = parts.handle->transform();
+        const Quaternion q = handle.localRotation();
+        handle.setLocalRotation({-q.x, -q.y, -q.z, -q.w});
+        player->transform().setPosition(handle.position() + Vector3{-0.5f, -0.2f, 0.4f});
+        player->transform().setRotation(Quaternion::euler(0, c.yawDeg + 170.0f, 0));
+        frames(2);
+        keys().pressKey(KeyCode::F);
+        ASSERT_TRUE(runUntil([&] { return drive->gettingOnHeli; }, 1.0f));
+        keys().releaseKey(KeyCode::F);
+        // Under a metre at 3 m/s and under 180 degrees at 250 degrees/s: well within a second.
+        EXPECT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::OpenDoor; }, 1.0f))
+            << "no character waits at a door for ever";
+        // Out again, and the helicopter goes, so the next case starts on foot.
+        keys().pressKey(KeyCode::F);
+        ASSERT_TRUE(runUntil([&] { return drive->playerCarStatus == PlayerCarStatus::OutCar; }));
+        keys().releaseKey(KeyCode::F);
+        ASSERT_TRUE(runUntil([&] { return onFoot(); }));
+        Object::destroy(root);
+        frames(2);
+    }
 }
 
 TEST_F(DriveVehicleTest, UnenterableVehiclesWarnOnceAndAreNeverEntered) {
