@@ -8,6 +8,7 @@
 
 #include "game/custom_game_manager.hpp"
 #include "game/player_graph.hpp"
+#include "missions/hazards.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/animation/animator_controller.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -502,6 +503,9 @@ TEST_F(DriveVehicleTest, TankPadFollowsTheVehicleKind) {
 }
 
 TEST_F(DriveVehicleTest, EnteringInsideWaterReportsNoExitAndKeepsTheMusic) {
+    // The game's water hazard fails the mission on leaving the "water" trigger; the probe sees what it
+    // would be told.
+    player->addComponent<kex::waterDamage>();
     auto& probe = player->addComponent<ExitProbe>();
     GameObject& water = kex::test::addStaticBox("Water_Harbour", {-2.0f, 0.0f, 0.0f}, {20, 4, 20});
     water.setTag("water");
