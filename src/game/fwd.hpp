@@ -9,6 +9,7 @@ class CityMap;
 class CustomGameManager;
 class FadePim;
 class GameConfiguration;
+class GameUI;
 class MissionPoint;
 class ProfileStore;
 class SoundController;

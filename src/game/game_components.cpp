@@ -53,11 +53,13 @@
 #include "vehicles/cam_rotation.hpp"
 #include "vehicles/car_components.hpp"
 #include "vehicles/custom_touch_pad.hpp"
+#include "vehicles/drive_vehicle.hpp"
 #include "vehicles/follow_target_camera.hpp"
 #include "vehicles/game_ui.hpp"
 #include "vehicles/helicopter_controller.hpp"
 #include "vehicles/helicopter_joystick.hpp"
 #include "vehicles/input_airplane.hpp"
+#include "vehicles/player_detect.hpp"
 #include "vehicles/steer_reset.hpp"
 
 namespace kex {
@@ -124,6 +126,9 @@ void registerGameComponents() {
     registry.add<AIContoller>();
     registry.add<CarComponents>();
     registry.add<BikeComponents>();
+    registry.add<DriveVehicle>();
+    registry.add<GameUI>();
+    registry.add<PlayerDetect>();
     registry.add<steerReset>();
     registry.add<TarnHeli::HelicopterController>();
     registry.add<HeliRotorController>();
@@ -134,7 +139,6 @@ void registerGameComponents() {
     registry.add<CustomTouchPad>();
     registry.add<CamRotation>();
     registry.add<InputAirplane>();
-    registry.add<GameUI>();
     registry.add<CarSelection>();
     CityMap::nameLayers();
 }

@@ -32,6 +32,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addLootBoxScreen,
     addInventoryStore,
     addTraffic,
+    addVehicleStands,
 };
 
 } // namespace

@@ -14,6 +14,8 @@ struct GameplayBuild {
     UIGamePlayManager* hud{nullptr};
     /// The loaded city from `addCity` on; nullptr when its file could not be read (flat ground instead).
     CityMap* city{nullptr};
+    /// The controls around vehicles from `addGameUi` on.
+    GameUI* ui{nullptr};
 };
 
 /// One content piece or screen of the gameplay scene, each in a file of its own under `gameplay/`.
@@ -40,5 +42,6 @@ void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
 void addTraffic(GameplayBuild& game);
+void addVehicleStands(GameplayBuild& game);
 
 } // namespace kex::scenes

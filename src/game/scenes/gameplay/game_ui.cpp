@@ -350,6 +350,7 @@ void addGameUi(GameplayBuild& game) {
     GameObject& root = GameObject::create("GameUI");
     root.setActive(false);
     auto& ui = root.addComponent<GameUI>();
+    game.ui = &ui;
 
     GameObject& controllers = child(canvas, "ControllerUI");
     hud::stretch(controllers);

@@ -7,13 +7,18 @@
 
 #include "game/character_templates.hpp"
 #include "game/custom_game_manager.hpp"
+#include "game/player_graph.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
+#include "platform/animation/animator.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/prefab.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/transform.hpp"
+#include "vehicles/drive_vehicle.hpp"
 
 #include <string>
 
@@ -56,7 +61,7 @@ void addPlayer(GameplayBuild& game) {
     engine::GameObject& player = *built;
     player.setName("Player");
     player.setTag("Player");
-    player.addComponent<kit::ThirdPersonInput>();
+    auto& input = player.addComponent<kit::ThirdPersonInput>();
     auto& controller = player.addComponent<kit::ThirdPersonController>();
     player.addComponent<kit::ShooterManager>();
     player.addComponent<kit::MeleeManager>();
@@ -65,6 +70,17 @@ void addPlayer(GameplayBuild& game) {
         manager.myWeapon.emplace_back(&child(player, weapon, false));
     }
     addPlayerCamera(player);
+    if (auto* animator = player.getComponent<engine::Animator>()) {
+        // The on-foot graph with the climbing in and out of every vehicle kind.
+        if (auto graph = playerGraph()) {
+            animator->setController(graph);
+        }
+    }
+    auto& drive = player.addComponent<DriveVehicle>();
+    drive.characterComponents.myRigidbody = player.getComponent<engine::Rigidbody>();
+    drive.characterComponents.myCollider = player.getComponent<engine::Collider>();
+    drive.characterComponents.myThirdPerson_Controller = &input;
+    drive.characterComponents.myThirdPerson_vController = &controller;
     controller.cameraRig.set(engine::GameObject::find("Main Camera"));
     manager.Player = &player;
 }

@@ -6,7 +6,9 @@
 
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
+#include "game/scenes/gameplay/hud_layout.hpp"
 #include "game/scenes/gameplay_scene.hpp"
+#include "game/scenes/scene_parts.hpp"
 #include "platform/game_object.hpp"
 #include "platform/prefab.hpp"
 #include "platform/transform.hpp"
@@ -79,7 +81,15 @@ void addTraffic(GameplayBuild& game) {
     cameraObject.addComponent<kit::VehicleCamera>().setEnabled(false);
     traffic.vehicleCamera.set(&cameraObject);
 
-    engine::GameObject::create("GameControl").addComponent<kit::GameControl>();
+    auto& control = engine::GameObject::create("GameControl").addComponent<kit::GameControl>();
+    if (game.canvas != nullptr) {
+        // Shown while the player stands at a vehicle's door.
+        engine::GameObject& prompt = child(*game.canvas, "GetInPrompt", false);
+        hud::anchor(prompt, hud::kBottom, {0.0f, 90.0f}, {360.0f, 44.0f});
+        hud::tint(prompt, hud::kChipColour);
+        hud::text(prompt, "Text", "Press F to get in", hud::kCentre, {0.0f, 0.0f}, {350.0f, 40.0f}, 22);
+        control.getInPrompt.set(&prompt);
+    }
 }
 
 } // namespace kex::scenes
