@@ -13,6 +13,7 @@
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
@@ -90,6 +91,9 @@ TEST_F(VehicleStandsGameplay, ThePlayerFliesTheArcadeHelicopterAndGetsOut) {
     EXPECT_TRUE(camera->enabled());
     EXPECT_EQ(camera->target.get(), &heli->transform());
     EXPECT_EQ(camera->viewKind, kit::VehicleCamera::ViewKind::helicopter);
+    auto* lens = camera->gameObject().getComponent<engine::Camera>();
+    ASSERT_NE(lens, nullptr);
+    EXPECT_TRUE(lens->enabled()) << "the window draws the flight through the vehicle camera";
 
     keys.pressKey(engine::KeyCode::F);
     runtime.runFor(0.1f, kFrame);
@@ -98,6 +102,7 @@ TEST_F(VehicleStandsGameplay, ThePlayerFliesTheArcadeHelicopterAndGetsOut) {
     EXPECT_FALSE(drive->gettingOnHeli);
     EXPECT_FALSE(controller->activeControl);
     EXPECT_FALSE(camera->enabled());
+    EXPECT_FALSE(lens->enabled());
     EXPECT_EQ(player->transform().parent(), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "game/scenes/scene_parts.hpp"
 #include "platform/game_object.hpp"
 #include "platform/prefab.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/transform.hpp"
 #include "vehicles/ai_contoller.hpp"
 #include "vehicles/traffic_lanes.hpp"
@@ -79,6 +80,11 @@ void addTraffic(GameplayBuild& game) {
 
     engine::GameObject& cameraObject = engine::GameObject::create("VehicleCamera");
     cameraObject.addComponent<kit::VehicleCamera>().setEnabled(false);
+    // The view the window draws while the player drives: switched on and off with the vehicle camera,
+    // drawn over the player's own camera, which stays where the player got in.
+    auto& lens = cameraObject.addComponent<engine::Camera>();
+    lens.depth = 1.0f;
+    lens.setEnabled(false);
     traffic.vehicleCamera.set(&cameraObject);
 
     auto& control = engine::GameObject::create("GameControl").addComponent<kit::GameControl>();
