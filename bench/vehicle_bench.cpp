@@ -76,7 +76,7 @@ void BM_BikeTick(benchmark::State& state) {
     GameObject::create("ground").addComponent<PlaneCollider>();
     GameObject& bike = GameObject::create("bike");
     bike.transform().setPosition({0, 0.8f, 0});
-    kex::assembleVehicle("bike", bike);
+    kex::assembleVehicleInCode("bike", bike);
     auto* ai = bike.getComponent<kit::AIVehicle>();
     ai->status = kit::VehicleStatus::Player;
     ai->inputs = {1.0f, 0.0f, 0.1f, false};

@@ -47,6 +47,7 @@
 #include "vehicles/follow_target_camera.hpp"
 #include "vehicles/helicopter_controller.hpp"
 #include "vehicles/steer_reset.hpp"
+#include "vehicles/vehicle_assets.hpp"
 
 namespace kex {
 
@@ -104,6 +105,7 @@ void registerGameComponents() {
     registry.add<AIContoller>();
     registry.add<CarComponents>();
     registry.add<BikeComponents>();
+    registry.add<VehicleAssets>();
     registry.add<steerReset>();
     registry.add<TarnHeli::HelicopterController>();
     registry.add<HeliRotorController>();

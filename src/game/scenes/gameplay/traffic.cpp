@@ -11,6 +11,8 @@
 #include "platform/prefab.hpp"
 #include "platform/transform.hpp"
 #include "vehicles/ai_contoller.hpp"
+#include "vehicles/bike_components.hpp"
+#include "vehicles/car_components.hpp"
 #include "vehicles/traffic_lanes.hpp"
 #include "vehicles/vehicle_templates.hpp"
 
@@ -21,26 +23,39 @@ namespace kex::scenes {
 
 namespace {
 
-/// A traffic template: the named vehicle with an AI driver.
+constexpr float kBikeFrontOffset = 1.0f; ///< m from a bike's middle to its front wheel's edge
+
+/// A traffic template: the named vehicle from its model with an AI driver; the spawner's vehicles are
+/// removed after the player leaves them.
 std::shared_ptr<engine::Prefab> trafficTemplate(const std::string& name) {
     auto prefab = std::make_shared<engine::Prefab>();
     prefab->name = name;
     prefab->build = [name](engine::GameObject& root) {
-        assembleVehicle(name, root);
-        root.addComponent<kit::TrafficDriver>();
+        if (!assembleVehicle(name, root)) {
+            return; // the spawner warns about and removes a template without AIVehicle
+        }
+        auto& driver = root.addComponent<kit::TrafficDriver>();
+        if (auto* car = root.getComponent<CarComponents>()) {
+            car->DestroyedAfterUSe = true;
+        } else if (auto* bike = root.getComponent<BikeComponents>()) {
+            bike->DestroyedAfterUSe = true;
+            driver.frontOffset = kBikeFrontOffset;
+        }
     };
     return prefab;
 }
 
 } // namespace
 
-/// The traffic manager with its spawner on the city's lanes, the vehicle camera (off until the player
-/// gets in) and the game control.
+/// The vehicle templates, the traffic manager with its spawner on the city's lanes, the vehicle camera (off
+/// until the player gets in) and the game control.
 void addTraffic(GameplayBuild& game) {
     engine::GameObject& managerObject = engine::GameObject::create("AIContoller");
     auto& traffic = managerObject.addComponent<AIContoller>();
-    traffic.vehiclesPrefabs = {trafficTemplate("saloon")};
-    traffic.policeVehiclePrefabs = {trafficTemplate("saloon")};
+    addVehicleTemplates();
+    traffic.vehiclesPrefabs = {trafficTemplate("saloon"), trafficTemplate("saloon-blue"),
+                               trafficTemplate("bike")};
+    traffic.policeVehiclePrefabs = {trafficTemplate("patrol-car")};
 
     auto& network = managerObject.addComponent<kit::TrafficNetwork>();
     if (game.city != nullptr) {
