@@ -103,7 +103,7 @@ def sound(name, pos, clip, loop=False, play=False):
                                                        "spatialBlend": 1}})
 
 
-def driver(seat, body_colour, height=0.62):
+def driver(seat, body_colour, height=0.48):
     """The AI driver, seated: an animator on the driver graph ("Driving", "Police") and a voice."""
     return node("Driver", seat, components={
         "Animator": {"controllerName": DRIVER_ANIMATOR},

@@ -1,5 +1,7 @@
 #include "kits/vehicles/ai_vehicle.hpp"
+#include "kits/vehicles/car_controller.hpp"
 #include "kits/vehicles/game_control.hpp"
+#include "kits/vehicles/traffic_driver.hpp"
 #include "kits/vehicles/traffic_network.hpp"
 
 #include "ads/ads_manager.hpp"
@@ -10,24 +12,29 @@
 #include "game/game_scenes.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
+#include "platform/prefab.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "support/scripted_mediation.hpp"
 #include "vehicles/ai_contoller.hpp"
+#include "vehicles/bike_components.hpp"
+#include "vehicles/car_components.hpp"
+#include "vehicles/vehicle_assets.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace kex {
 namespace {
 
 constexpr float kFrame = 1.0f / 50.0f;
 
-TEST(TrafficGameplay, TheCityFillsWithTrafficWithinItsLimitsAwayFromThePlayer) {
-    engine::Runtime runtime;
+/// The Gameplay scene of mission 0 on a fresh profile.
+void loadGameplay(engine::Runtime& runtime) {
     ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
     registerGameComponents();
     addGameScenes(runtime.scenes());
@@ -36,6 +43,11 @@ TEST(TrafficGameplay, TheCityFillsWithTrafficWithinItsLimitsAwayFromThePlayer) {
     CustomGameManager::currentMissionNumber = 0;
     GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameMode, 1);
     runtime.scenes().loadSceneImmediate(runtime.scenes().buildIndexOf(SceneNames::kGameplay));
+}
+
+TEST(TrafficGameplay, TheCityFillsWithTrafficWithinItsLimitsAwayFromThePlayer) {
+    engine::Runtime runtime;
+    loadGameplay(runtime);
     runtime.runFor(5.0f, kFrame);
 
     AIContoller* traffic = AIContoller::manager.get();
@@ -56,6 +68,41 @@ TEST(TrafficGameplay, TheCityFillsWithTrafficWithinItsLimitsAwayFromThePlayer) {
             EXPECT_GT(std::hypot(d.x, d.z), 40.0f) << "spawned away from the player";
         }
     }
+}
+
+TEST(TrafficGameplay, TrafficIsBuiltFromTheModelsAndGoesAfterUse) {
+    engine::Runtime runtime;
+    loadGameplay(runtime);
+    runtime.runFor(0.5f, kFrame);
+    AIContoller* traffic = AIContoller::manager.get();
+    ASSERT_NE(traffic, nullptr);
+    ASSERT_FALSE(traffic->vehiclesPrefabs.empty());
+    ASSERT_FALSE(traffic->policeVehiclePrefabs.empty());
+    std::vector<std::shared_ptr<engine::Prefab>> templates = traffic->vehiclesPrefabs;
+    templates.insert(templates.end(), traffic->policeVehiclePrefabs.begin(),
+                     traffic->policeVehiclePrefabs.end());
+    float x = 0.0f;
+    for (const auto& prefab : templates) {
+        SCOPED_TRACE(prefab->name);
+        engine::GameObject* v = engine::instantiate(*prefab, {x += 10.0f, 1.0f, 5000.0f});
+        ASSERT_NE(v, nullptr);
+        EXPECT_NE(v->getComponent<kit::AIVehicle>(), nullptr);
+        EXPECT_NE(v->getComponent<kit::TrafficDriver>(), nullptr);
+        EXPECT_NE(v->getComponent<VehicleAssets>(), nullptr) << "built from its model";
+        const auto* car = v->getComponent<CarComponents>();
+        const auto* bike = v->getComponent<BikeComponents>();
+        ASSERT_TRUE(car != nullptr || bike != nullptr);
+        EXPECT_TRUE(car != nullptr ? car->DestroyedAfterUSe : bike->DestroyedAfterUSe);
+    }
+    // The police call's car is the chasing model, not a placeholder box.
+    const auto police = engine::Resources::load<engine::Prefab>("PoliceCarPim");
+    ASSERT_NE(police, nullptr);
+    engine::GameObject* chaser = engine::instantiate(*police, {0.0f, 0.0f, 5100.0f});
+    ASSERT_NE(chaser, nullptr);
+    EXPECT_EQ(chaser->tag(), "PoliceCarPim");
+    EXPECT_NE(chaser->getComponent<kit::CarController>(), nullptr);
+    EXPECT_NE(chaser->getComponent<kit::TrafficDriver>()->player.get(), nullptr) << "it knows whom to chase";
+    EXPECT_FALSE(chaser->getComponent<CarComponents>()->DestroyedAfterUSe) << "not the spawner's";
 }
 
 } // namespace
