@@ -16,6 +16,9 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/event_trigger.hpp"
+#include "platform/ui/pointer_event_data.hpp"
+#include "platform/ui/slider.hpp"
 #include "support/scripted_mediation.hpp"
 #include "vehicles/ai_contoller.hpp"
 #include "vehicles/bike_components.hpp"
@@ -103,6 +106,52 @@ TEST(TrafficGameplay, TrafficIsBuiltFromTheModelsAndGoesAfterUse) {
     EXPECT_NE(chaser->getComponent<kit::CarController>(), nullptr);
     EXPECT_NE(chaser->getComponent<kit::TrafficDriver>()->player.get(), nullptr) << "it knows whom to chase";
     EXPECT_FALSE(chaser->getComponent<CarComponents>()->DestroyedAfterUSe) << "not the spawner's";
+}
+
+TEST(TrafficGameplay, TouchControlsShowWhileDrivingInTouchModeAndDriveTheGameControl) {
+    engine::Runtime runtime;
+    loadGameplay(runtime);
+    runtime.runFor(0.2f, kFrame);
+    kit::GameControl* control = kit::GameControl::instance.get();
+    ASSERT_NE(control, nullptr);
+    engine::GameObject* touch = control->touchControls.get();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_NE(control->getInPrompt.get(), nullptr);
+    EXPECT_FALSE(touch->activeSelf());
+
+    control->controlMode = kit::GameControl::ControlMode::touch;
+    kit::GameControl::driving = true;
+    runtime.runFor(0.1f, kFrame);
+    EXPECT_TRUE(touch->activeSelf()) << "touch mode, driving";
+
+    const auto part = [&](std::string_view name) {
+        for (engine::Transform* c : touch->transform().children()) {
+            if (c->gameObject().name() == name) {
+                return &c->gameObject();
+            }
+        }
+        ADD_FAILURE() << "no " << name;
+        return touch;
+    };
+    engine::PointerEventData press;
+    auto* gas = part("GasPedal")->getComponent<engine::EventTrigger>();
+    ASSERT_NE(gas, nullptr);
+    gas->onPointerDown(press);
+    EXPECT_FLOAT_EQ(control->touchThrottle, 1.0f);
+    gas->onPointerUp(press);
+    EXPECT_FLOAT_EQ(control->touchThrottle, 0.0f);
+    part("BrakePedal")->getComponent<engine::EventTrigger>()->onPointerDown(press);
+    EXPECT_FLOAT_EQ(control->touchBrake, 1.0f);
+
+    engine::GameObject* steer = part("SteerSlider");
+    steer->getComponent<engine::Slider>()->setValue(-0.6f);
+    EXPECT_FLOAT_EQ(control->touchSteer, -0.6f);
+    steer->getComponent<engine::EventTrigger>()->onPointerUp(press);
+    EXPECT_FLOAT_EQ(control->touchSteer, 0.0f) << "the slider centres when let go";
+
+    kit::GameControl::driving = false;
+    runtime.runFor(0.1f, kFrame);
+    EXPECT_FALSE(touch->activeSelf()) << "hidden on foot";
 }
 
 } // namespace

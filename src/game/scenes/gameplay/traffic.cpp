@@ -6,13 +6,19 @@
 
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
+#include "game/scenes/gameplay/hud_layout.hpp"
 #include "game/scenes/gameplay_scene.hpp"
+#include "game/scenes/scene_parts.hpp"
 #include "platform/game_object.hpp"
 #include "platform/prefab.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_trigger.hpp"
+#include "platform/ui/slider.hpp"
 #include "vehicles/ai_contoller.hpp"
 #include "vehicles/bike_components.hpp"
 #include "vehicles/car_components.hpp"
+#include "vehicles/steer_reset.hpp"
 #include "vehicles/traffic_lanes.hpp"
 #include "vehicles/vehicle_templates.hpp"
 
@@ -45,10 +51,114 @@ std::shared_ptr<engine::Prefab> trafficTemplate(const std::string& name) {
     return prefab;
 }
 
+/// Holds a GameControl touch value at `held` while the control is pressed and at 0 once it is let go.
+void holdControl(engine::GameObject& control, engine::Object& owner, float kit::GameControl::*value,
+                 const std::string& call) {
+    auto& trigger = control.addComponent<engine::EventTrigger>();
+    const auto set = [value](float to) {
+        if (kit::GameControl* g = kit::GameControl::instance.get()) {
+            g->*value = to;
+        }
+    };
+    trigger.on(engine::EventTriggerType::PointerDown)
+        .addPersistentListener(
+            owner, [set](const engine::PointerEventData&) { set(1.0f); }, call + " 1");
+    trigger.on(engine::EventTriggerType::PointerUp)
+        .addPersistentListener(
+            owner, [set](const engine::PointerEventData&) { set(0.0f); }, call + " 0");
+}
+
+/// The touch driving controls as a ui template: gas and brake pedals, the steering slider (centred when
+/// let go), the handbrake, the view button and the get-out button. GameControl shows them in touch mode
+/// while the player drives.
+std::shared_ptr<engine::Prefab> touchControlsTemplate() {
+    auto prefab = std::make_shared<engine::Prefab>();
+    prefab->name = "VehicleTouchControls";
+    prefab->build = [](engine::GameObject& root) {
+        hud::stretch(root);
+        engine::GameObject& gas = child(root, "GasPedal");
+        hud::anchor(gas, hud::kBottomRight, {-40.0f, 200.0f}, {130.0f, 170.0f});
+        hud::tint(gas, {0.2f, 0.6f, 0.25f, 0.85f});
+        hud::text(gas, "Text", "Gas", hud::kCentre, {0.0f, 0.0f}, {120.0f, 40.0f}, 20);
+        holdControl(gas, root, &kit::GameControl::touchThrottle, "GameControl.touchThrottle");
+        engine::GameObject& brake = child(root, "BrakePedal");
+        hud::anchor(brake, hud::kBottomRight, {-190.0f, 200.0f}, {130.0f, 130.0f});
+        hud::tint(brake, {0.7f, 0.2f, 0.18f, 0.85f});
+        hud::text(brake, "Text", "Brake", hud::kCentre, {0.0f, 0.0f}, {120.0f, 40.0f}, 20);
+        holdControl(brake, root, &kit::GameControl::touchBrake, "GameControl.touchBrake");
+
+        engine::GameObject& handbrake = child(root, "HandbrakeButton");
+        hud::anchor(handbrake, hud::kBottomRight, {-340.0f, 200.0f}, {120.0f, 80.0f});
+        hud::tint(handbrake, hud::kChipColour);
+        hud::text(handbrake, "Text", "Handbrake", hud::kCentre, {0.0f, 0.0f}, {116.0f, 40.0f}, 16);
+        auto& hold = handbrake.addComponent<engine::EventTrigger>();
+        const auto setHandbrake = [](bool on) {
+            if (kit::GameControl* g = kit::GameControl::instance.get()) {
+                g->touchHandbrake = on;
+            }
+        };
+        hold.on(engine::EventTriggerType::PointerDown)
+            .addPersistentListener(
+                root, [setHandbrake](const engine::PointerEventData&) { setHandbrake(true); },
+                "GameControl.touchHandbrake true");
+        hold.on(engine::EventTriggerType::PointerUp)
+            .addPersistentListener(
+                root, [setHandbrake](const engine::PointerEventData&) { setHandbrake(false); },
+                "GameControl.touchHandbrake false");
+
+        engine::GameObject& steer = child(root, "SteerSlider");
+        hud::anchor(steer, hud::kBottomLeft, {280.0f, 40.0f}, {360.0f, 80.0f});
+        hud::tint(steer, {0.25f, 0.28f, 0.34f, 0.85f});
+        hud::text(steer, "Text", "< Steer >", hud::kCentre, {0.0f, 0.0f}, {200.0f, 40.0f}, 20);
+        auto& slider = steer.addComponent<engine::Slider>();
+        slider.setMinValue(-1.0f);
+        slider.setMaxValue(1.0f);
+        slider.setValueWithoutNotify(0.0f);
+        slider.onValueChanged().addPersistentListener(
+            root,
+            [](float v) {
+                if (kit::GameControl* g = kit::GameControl::instance.get()) {
+                    g->touchSteer = v;
+                }
+            },
+            "GameControl.touchSteer");
+        auto& centre = steer.addComponent<steerReset>();
+        centre.Slider_.set(&steer);
+        engine::Ref<steerReset> reset = &centre;
+        steer.addComponent<engine::EventTrigger>()
+            .on(engine::EventTriggerType::PointerUp)
+            .addPersistentListener(
+                centre,
+                [reset](const engine::PointerEventData&) {
+                    if (steerReset* r = reset.get()) {
+                        r->resetSteer();
+                    }
+                },
+                "steerReset.resetSteer");
+
+        engine::Button& view = button(root, "ViewButton");
+        hud::caption(view, hud::kTopRight, {-236.0f, -80.0f}, {88.0f, 48.0f}, "View");
+        view.onClick().addPersistentListener(
+            root,
+            [] {
+                AIContoller* traffic = AIContoller::manager.get();
+                engine::GameObject* camera = traffic != nullptr ? traffic->vehicleCamera.get() : nullptr;
+                if (auto* c = camera != nullptr ? camera->getComponent<kit::VehicleCamera>() : nullptr) {
+                    c->cycleView();
+                }
+            },
+            "VehicleCamera.cycleView");
+        // Getting out is vehicle entry's to bind.
+        engine::Button& out = button(root, "GetOutButton");
+        hud::caption(out, hud::kTopRight, {-340.0f, -20.0f}, {120.0f, 48.0f}, "Get out");
+    };
+    return prefab;
+}
+
 } // namespace
 
 /// The vehicle templates, the traffic manager with its spawner on the city's lanes, the vehicle camera (off
-/// until the player gets in) and the game control.
+/// until the player gets in), and the game control with its touch controls and get-in button.
 void addTraffic(GameplayBuild& game) {
     engine::GameObject& managerObject = engine::GameObject::create("AIContoller");
     auto& traffic = managerObject.addComponent<AIContoller>();
@@ -94,7 +204,20 @@ void addTraffic(GameplayBuild& game) {
     cameraObject.addComponent<kit::VehicleCamera>().setEnabled(false);
     traffic.vehicleCamera.set(&cameraObject);
 
-    engine::GameObject::create("GameControl").addComponent<kit::GameControl>();
+    auto& control = engine::GameObject::create("GameControl").addComponent<kit::GameControl>();
+    if (game.canvas != nullptr) {
+        engine::Resources::add<engine::Prefab>("VehicleTouchControls", touchControlsTemplate());
+        engine::GameObject* touch = engine::instantiate(
+            *engine::Resources::load<engine::Prefab>("VehicleTouchControls"), game.canvas->transform());
+        touch->setName("VehicleTouchControls");
+        touch->setActive(false);
+        control.touchControls.set(touch);
+        // Shown while the player stands at a door; getting in is vehicle entry's to bind.
+        engine::Button& getIn = button(*game.canvas, "GetInButton");
+        hud::caption(getIn, hud::kBottomRight, {-40.0f, 200.0f}, {130.0f, 80.0f}, "Get in");
+        getIn.gameObject().setActive(false);
+        control.getInPrompt.set(&getIn.gameObject());
+    }
 }
 
 } // namespace kex::scenes
