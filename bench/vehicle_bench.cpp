@@ -98,7 +98,10 @@ void BM_SaloonFromModel(benchmark::State& state) {
         {
             ConstructionScope scope;
             car = &GameObject::create("saloon");
-            kex::assembleVehicle("saloon", *car);
+            if (!kex::assembleVehicle("saloon", *car)) {
+                state.SkipWithError("the saloon model is missing or broken");
+                return;
+            }
         }
         state.PauseTiming();
         Object::destroyImmediate(*car);

@@ -124,7 +124,10 @@ std::shared_ptr<engine::Prefab> modelTemplate(std::string name,
     auto prefab = std::make_shared<engine::Prefab>();
     prefab->name = name;
     prefab->build = [name, then = std::move(then)](engine::GameObject& root) {
-        if (assembleVehicle(name, root) && then) {
+        auto built = assembleVehicle(name, root);
+        if (!built) {
+            engine::Log::error(built.error());
+        } else if (then) {
             then(root);
         }
     };
@@ -160,21 +163,13 @@ engine::Result<VehicleModel> assembleVehicleFile(const std::string& path, engine
     return VehicleModel{std::move(imported->warnings)};
 }
 
-bool assembleVehicle(std::string_view name, engine::GameObject& root) {
-    bool known = false;
+engine::Result<VehicleModel> assembleVehicle(std::string_view name, engine::GameObject& root) {
     for (std::string_view n : kVehicleNames) {
-        known = known || n == name;
+        if (n == name) {
+            return assembleVehicleFile(vehicleModelPath(name), root);
+        }
     }
-    if (!known) {
-        engine::Log::error("no vehicle named '" + std::string(name) + "'");
-        return false;
-    }
-    auto built = assembleVehicleFile(vehicleModelPath(name), root);
-    if (!built) {
-        engine::Log::error(built.error());
-        return false;
-    }
-    return true;
+    return engine::fail("no vehicle named '" + std::string(name) + "'");
 }
 
 bool assembleVehicleInCode(std::string_view name, engine::GameObject& root) {

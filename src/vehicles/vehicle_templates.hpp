@@ -30,9 +30,9 @@ struct VehicleModel {
 /// then removed again); settings of the wrong kind are only warned about.
 [[nodiscard]] engine::Result<VehicleModel> assembleVehicleFile(const std::string& path,
                                                                engine::GameObject& root);
-/// Builds the named vehicle from its model file onto root; false (with the reason in the log) for an
-/// unknown name or a model that is refused.
-bool assembleVehicle(std::string_view name, engine::GameObject& root);
+/// Builds the named vehicle from its model file onto root (see assembleVehicleFile); an unknown name is
+/// refused too.
+[[nodiscard]] engine::Result<VehicleModel> assembleVehicle(std::string_view name, engine::GameObject& root);
 
 /// The saloon and the bike built in code with the running gear their models carry: the reference the
 /// model files are checked against. False for other names.

@@ -115,7 +115,8 @@ class VehicleContent : public ::testing::Test {
     GameObject& model(std::string_view name, engine::Vector3 at = {0, 0.9f, 0}) {
         engine::ConstructionScope scope;
         GameObject& root = GameObject::create(std::string(name));
-        EXPECT_TRUE(assembleVehicle(name, root)) << name;
+        const auto built = assembleVehicle(name, root);
+        EXPECT_TRUE(built.ok()) << built.error();
         root.transform().setPosition(at);
         return root;
     }
@@ -282,14 +283,21 @@ TEST(VehicleContentDriving, ModelsDriveLikeTheirReferenceOrWithinTheirKind) {
         float maxTilt;              ///< degrees: cars stay flat, a bike leans into the turn
     };
     const Case cases[] = {
-        {"saloon", "saloon", 70, 130, 60, 30}, {"saloon-blue", "saloon", 70, 130, 60, 30},
-        {"bike", "bike", 70, 140, 80, 60},     {"PoliceCarPim", "", 90, 160, 80, 30},
-        {"patrol-car", "", 90, 160, 80, 30},   {"tank", "", 25, 80, 40, 30},
+        // The saloon's running gear is the code-built reference's, in either colour.
+        {"saloon", "saloon", 70, 130, 60, 30},
+        {"saloon-blue", "saloon", 70, 130, 60, 30},
+        // The bike leans into the half-lock turn; its balance keeps it up.
+        {"bike", "bike", 70, 140, 80, 60},
+        // The police drive all four wheels with more torque: quicker than the saloon they chase.
+        {"PoliceCarPim", "", 90, 160, 80, 30},
+        {"patrol-car", "", 90, 160, 80, 30},
+        // Nine tonnes: slow off the line, geared for about 70 km/h.
+        {"tank", "", 25, 80, 40, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.model));
         const DriveFigures m =
-            testDrive([&](GameObject& root) { ASSERT_TRUE(assembleVehicle(c.model, root)); });
+            testDrive([&](GameObject& root) { ASSERT_TRUE(assembleVehicle(c.model, root).ok()); });
         EXPECT_GT(m.speedAfter8s, c.minSpeed);
         EXPECT_LT(m.speedAfter8s, c.maxSpeed);
         EXPECT_GT(m.brakingMetres, 1.0f);

@@ -10,6 +10,7 @@
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
 #include "platform/prefab.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
@@ -37,7 +38,8 @@ std::shared_ptr<engine::Prefab> trafficTemplate(const std::string& name) {
     auto prefab = std::make_shared<engine::Prefab>();
     prefab->name = name;
     prefab->build = [name](engine::GameObject& root) {
-        if (!assembleVehicle(name, root)) {
+        if (auto built = assembleVehicle(name, root); !built) {
+            engine::Log::error(built.error());
             return; // the spawner warns about and removes a template without AIVehicle
         }
         auto& driver = root.addComponent<kit::TrafficDriver>();
