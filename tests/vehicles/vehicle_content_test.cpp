@@ -3,6 +3,8 @@
 #include "kits/vehicles/bike_controller.hpp"
 #include "kits/vehicles/car_controller.hpp"
 #include "kits/vehicles/traffic_driver.hpp"
+#include "kits/vehicles/traffic_graph.hpp"
+#include "kits/vehicles/traffic_network.hpp"
 
 #include "game/game_components.hpp"
 #include "platform/animation/animator.hpp"
@@ -417,9 +419,20 @@ TEST_F(VehicleContent, TheTankModelFiresItsMissileAndTheBarrelRecoilsBack) {
     EXPECT_NEAR(parts->turretTank.get()->transform().localPosition().z, -1.33f, 1e-3f) << "back at rest";
 }
 
-TEST_F(VehicleContent, ThePoliceCallsCarStandsOnItsWheelsAndChasesThePlayer) {
+TEST_F(VehicleContent, ThePoliceCallsCarStandsOnItsWheelsAndReachesThePlayerOnFoot) {
+    // A street north from the car's road point, 5 m between waypoints; the player stands on it 120 m on.
+    auto& network = GameObject::create("network").addComponent<kit::TrafficNetwork>();
+    for (int i = 0; i < 40; ++i) {
+        kit::TrafficWaypoint w;
+        w.position = {0.0f, 0.0f, 5.0f * static_cast<float>(i)};
+        if (i + 1 < 40) {
+            w.links.push_back(i + 1);
+        }
+        network.graph.points.push_back(w);
+    }
     GameObject& player = GameObject::create("Player");
-    player.transform().setPosition({30, 0, 0});
+    player.transform().setPosition({0.5f, 0.9f, 120.0f});
+    player.addComponent<engine::BoxCollider>().setSize({0.6f, 1.8f, 0.6f});
     addVehicleTemplates();
     const auto prefab = engine::Resources::load<engine::Prefab>("PoliceCarPim");
     ASSERT_NE(prefab, nullptr);
@@ -436,6 +449,13 @@ TEST_F(VehicleContent, ThePoliceCallsCarStandsOnItsWheelsAndChasesThePlayer) {
     EXPECT_EQ(driver->player.get(), &player.transform());
     runtime.runFor(2.0f, kStep);
     EXPECT_GT(car->transform().up().y, 0.95f) << "upright on its wheels";
+    float closest = 1e9f;
+    for (int i = 0; i < 3000 && closest > 3.5f; ++i) {
+        runtime.step(kStep);
+        closest = std::min(
+            closest, engine::Vector3::distance(car->transform().position(), player.transform().position()));
+    }
+    EXPECT_LT(closest, 3.5f) << "close enough to touch: the arrest";
 }
 
 TEST(VehicleContentFiles, TheCommittedModelsAreWhatTheScriptWrites) {
