@@ -103,10 +103,8 @@ int usage(std::ostream& err, const std::string& what) {
 
 int runVehicleTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "help") {
-        out << "usage: kexcity vehicle drive NAME|FILE.gltf [--seconds S] [--throttle T] [--steer S] "
-               "[--brake-from "
-               "KMH] "
-               "[--csv OUT.csv]\n       vehicles:";
+        out << "usage: kexcity vehicle drive NAME|FILE.gltf [--seconds S] [--throttle T] [--steer S]\n"
+               "                            [--brake-from KMH] [--csv OUT.csv]\n       vehicles:";
         for (std::string_view n : vehicleTemplateNames()) {
             out << " " << n;
         }
