@@ -13,6 +13,7 @@
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/prefab.hpp"
+#include "platform/random.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
@@ -106,6 +107,31 @@ TEST(TrafficGameplay, TrafficIsBuiltFromTheModelsAndGoesAfterUse) {
     EXPECT_NE(chaser->getComponent<kit::CarController>(), nullptr);
     EXPECT_NE(chaser->getComponent<kit::TrafficDriver>()->player.get(), nullptr) << "it knows whom to chase";
     EXPECT_FALSE(chaser->getComponent<CarComponents>()->DestroyedAfterUSe) << "not the spawner's";
+}
+
+TEST(TrafficGameplay, CityTrafficOfCarsAndBikesStaysOnItsWheels) {
+    engine::Runtime runtime;
+    engine::Random::initState(22); // the spawner's picks, whatever ran before in this process
+    loadGameplay(runtime);
+    int seen = 0;
+    int bikes = 0;
+    for (int second = 0; second < 30; ++second) {
+        runtime.runFor(1.0f, kFrame);
+        for (const kit::AIVehicle* v : engine::findObjectsOfType<kit::AIVehicle>()) {
+            if (v->status != kit::VehicleStatus::AI && v->status != kit::VehicleStatus::PoliceCar) {
+                continue;
+            }
+            ++seen;
+            const bool bike = v->getComponent<BikeComponents>() != nullptr;
+            bikes += bike ? 1 : 0;
+            // A bike leans up to about 45 degrees into a turn; lower than 60 it has fallen.
+            const float minUp = bike ? 0.5f : 0.8f;
+            EXPECT_GT(v->transform().up().y, minUp) << v->gameObject().name() << " tipped over at " << second
+                                                    << " s, " << v->speedKmh() << " km/h";
+        }
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_GT(bikes, 0) << "bikes are part of the traffic";
 }
 
 TEST(TrafficGameplay, TouchControlsShowWhileDrivingInTouchModeAndDriveTheGameControl) {
