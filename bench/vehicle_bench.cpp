@@ -1,12 +1,14 @@
 // Cost of a 50 Hz tick of AI traffic: saloons on their wheels with the car controller and the AI driver
 // following a ring of waypoints, and the same cars with controller and driver switched off (the wheels
-// and bodies alone), so the share of the controller and the AI can be read off.
+// and bodies alone), so the share of the controller and the AI can be read off; and what building one
+// traffic car from its model costs the spawner.
 
 #include "kits/vehicles/ai_vehicle.hpp"
 #include "kits/vehicles/car_controller.hpp"
 #include "kits/vehicles/traffic_driver.hpp"
 #include "kits/vehicles/traffic_network.hpp"
 
+#include "game/game_components.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/plane_collider.hpp"
 #include "platform/runtime.hpp"
@@ -76,7 +78,7 @@ void BM_BikeTick(benchmark::State& state) {
     GameObject::create("ground").addComponent<PlaneCollider>();
     GameObject& bike = GameObject::create("bike");
     bike.transform().setPosition({0, 0.8f, 0});
-    kex::assembleVehicle("bike", bike);
+    kex::assembleVehicleInCode("bike", bike);
     auto* ai = bike.getComponent<kit::AIVehicle>();
     ai->status = kit::VehicleStatus::Player;
     ai->inputs = {1.0f, 0.0f, 0.1f, false};
@@ -86,6 +88,29 @@ void BM_BikeTick(benchmark::State& state) {
     }
 }
 
+/// What the spawner pays for one traffic car: the saloon built from its model file (read, parsed, every
+/// part and component made, references found); removing it again is not timed.
+void BM_SaloonFromModel(benchmark::State& state) {
+    Runtime runtime;
+    kex::registerGameComponents();
+    for (auto _ : state) {
+        GameObject* car = nullptr;
+        {
+            ConstructionScope scope;
+            car = &GameObject::create("saloon");
+            if (!kex::assembleVehicle("saloon", *car)) {
+                state.SkipWithError("the saloon model is missing or broken");
+                return;
+            }
+        }
+        state.PauseTiming();
+        Object::destroyImmediate(*car);
+        runtime.step(kStep);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_SaloonFromModel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BikeTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AITrafficTick)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WheelsOnlyTick)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);

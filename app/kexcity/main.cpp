@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "       kexcity profile ...   inspect or mend the saved profile (kexcity profile help)\n"
     "       kexcity flight ...    aircraft tools (kexcity flight --help)\n"
     "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
-    "       kexcity vehicle drive NAME [--seconds S] [--csv OUT]   drive a vehicle on a flat road\n"
+    "       kexcity vehicle drive NAME|FILE.gltf [--seconds S] [--csv OUT]   drive a vehicle on a flat road\n"
     "       kexcity ui SCRIPT [--profile PATH]   click through the menus by script (content/README.md)\n"
     "       kexcity nav SCENE|FILE [--path A B] [--sample P R] [--bake OUT]   check a navigation mesh\n"
     "       kexcity promo check FILE|URL [--app-id ID]   check a promotion list\n"

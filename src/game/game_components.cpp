@@ -61,6 +61,7 @@
 #include "vehicles/input_airplane.hpp"
 #include "vehicles/player_detect.hpp"
 #include "vehicles/steer_reset.hpp"
+#include "vehicles/vehicle_assets.hpp"
 
 namespace kex {
 
@@ -129,6 +130,7 @@ void registerGameComponents() {
     registry.add<DriveVehicle>();
     registry.add<GameUI>();
     registry.add<PlayerDetect>();
+    registry.add<VehicleAssets>();
     registry.add<steerReset>();
     registry.add<TarnHeli::HelicopterController>();
     registry.add<HeliRotorController>();

@@ -3,6 +3,7 @@
 #include "kits/vehicles/ai_vehicle.hpp"
 #include "kits/vehicles/car_controller.hpp"
 
+#include "game/game_components.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/plane_collider.hpp"
 #include "platform/runtime.hpp"
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -49,12 +51,22 @@ struct Drive {
     engine::GameObject* root{nullptr};
     kit::AIVehicle* ai{nullptr};
     bool rolled{false};
+    std::string error; ///< why the model could not be built; empty when it drives
 
-    explicit Drive(const std::string& name) {
+    explicit Drive(const std::string& model) {
         engine::GameObject::create("road").addComponent<engine::PlaneCollider>();
-        root = &engine::GameObject::create(name);
-        root->transform().setPosition({0, 0.9f, 0});
-        assembleVehicle(name, *root);
+        {
+            // The parts wake together once the whole vehicle exists.
+            engine::ConstructionScope scope;
+            root = &engine::GameObject::create(std::filesystem::path(model).stem().string());
+            auto built = assembleVehicleFile(model, *root);
+            if (!built) {
+                error = built.error();
+                return;
+            }
+            root->transform().setPosition({0, 0.9f, 0});
+            root->transform().setRotation(engine::Quaternion::identity());
+        }
         ai = root->getComponent<kit::AIVehicle>();
         ai->status = kit::VehicleStatus::Player;
         runtime.runFor(1.0f, kStep); // settle on the springs
@@ -91,9 +103,8 @@ int usage(std::ostream& err, const std::string& what) {
 
 int runVehicleTool(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0] == "--help" || args[0] == "help") {
-        out << "usage: kexcity vehicle drive NAME [--seconds S] [--throttle T] [--steer S] [--brake-from "
-               "KMH] "
-               "[--csv OUT.csv]\n       vehicles:";
+        out << "usage: kexcity vehicle drive NAME|FILE.gltf [--seconds S] [--throttle T] [--steer S]\n"
+               "                            [--brake-from KMH] [--csv OUT.csv]\n       vehicles:";
         for (std::string_view n : vehicleTemplateNames()) {
             out << " " << n;
         }
@@ -146,8 +157,20 @@ int runVehicleTool(std::span<const std::string_view> args, std::ostream& out, st
         return usage(err, "drive needs a vehicle name");
     }
     const auto names = vehicleTemplateNames();
-    if (std::find(names.begin(), names.end(), o.name) == names.end()) {
-        return usage(err, "no vehicle named '" + o.name + "'");
+    std::string model = o.name;
+    if (std::find(names.begin(), names.end(), o.name) != names.end()) {
+        model = vehicleModelPath(o.name);
+    } else if (!o.name.ends_with(".gltf") && !o.name.ends_with(".glb")) {
+        return usage(err, "no vehicle named '" + o.name +
+                              "' (a name from kexcity vehicle --help, or a .gltf file)");
+    }
+    registerGameComponents();
+    {
+        // A model that cannot be driven is refused before anything is written.
+        Drive probe(model);
+        if (!probe.error.empty()) {
+            return usage(err, probe.error);
+        }
     }
     std::ofstream csv;
     if (!o.csv.empty()) {
@@ -163,7 +186,7 @@ int runVehicleTool(std::span<const std::string_view> args, std::ostream& out, st
     std::optional<float> zeroToHundred;
     float topSpeed = 0.0f;
     {
-        Drive d(o.name);
+        Drive d(model);
         for (int i = 0; static_cast<float>(i) * kStep < o.seconds; ++i) {
             if (i % 5 == 0 && csv) {
                 const engine::Vector3 p = d.root->transform().position();
@@ -187,7 +210,7 @@ int runVehicleTool(std::span<const std::string_view> args, std::ostream& out, st
     // Braking from the asked speed, straight.
     std::optional<float> brakingDistance;
     {
-        Drive d(o.name);
+        Drive d(model);
         if (d.accelerateTo(o.brakeFrom, 120.0f)) {
             const engine::Vector3 from = d.root->transform().position();
             for (int i = 0; i < 3000 && d.speed() > 0.5f; ++i) {
@@ -200,7 +223,7 @@ int runVehicleTool(std::span<const std::string_view> args, std::ostream& out, st
     // Full lock at 20 km/h: the widest extent of the path over a few laps is the circle's diameter.
     float circle = 0.0f;
     {
-        Drive d(o.name);
+        Drive d(model);
         (void)d.accelerateTo(20.0f, 30.0f);
         float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
         for (int i = 0; i < 1000; ++i) {

@@ -477,4 +477,42 @@ TEST_F(GltfImport, MeshesPastTheBudgetAreAnErrorAndLeaveNothing) {
     EXPECT_TRUE(engine::importGltfMemory(bytesOf(sharedAccessorModel(1, 5)), options).ok());
 }
 
+TEST_F(GltfImport, AModelBuiltOntoAnObjectFillsItAndKeepsItThroughAFailure) {
+    GameObject* target = nullptr;
+    engine::GltfImportOptions options;
+    {
+        engine::ConstructionScope scope;
+        target = &GameObject::create("car(Clone)");
+        options.into = target;
+        const auto built =
+            engine::importGltfMemory(bytesOf(R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 2]}],
+          "nodes": [{"name": "car", "children": [1], "extras": {"tag": "Vehicle",
+                       "components": {"GltfProbe": {"count": 3}}}},
+                    {"name": "seat", "translation": [1, 0, 0]},
+                    {"name": "stray"}]})"),
+                                     options);
+        ASSERT_TRUE(built.ok()) << built.error();
+        ASSERT_EQ(built->roots.size(), 1u);
+        EXPECT_EQ(built->roots[0].get(), target);
+    }
+    EXPECT_EQ(target->name(), "car(Clone)") << "the object keeps its own name";
+    EXPECT_EQ(target->tag(), "Vehicle");
+    const auto* probe = target->getComponent<GltfProbe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->count, 3);
+    EXPECT_EQ(probe->childrenAtAwake, 1) << "awake waits for the children";
+    ASSERT_EQ(target->childCount(), 1);
+    EXPECT_EQ(target->child(0)->name(), "seat");
+    EXPECT_EQ(logs.countContaining("has one root; node 2 is skipped"), 1);
+
+    engine::GltfImportOptions tight;
+    tight.maxMeshBytes = 1000;
+    GameObject& keep = GameObject::create("keep");
+    tight.into = &keep;
+    EXPECT_FALSE(engine::importGltfMemory(bytesOf(sharedAccessorModel(1, 20)), tight).ok());
+    runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(GameObject::find("keep"), &keep) << "a failed build leaves the caller's object";
+    EXPECT_EQ(keep.childCount(), 0) << "but nothing of the model below it";
+}
+
 } // namespace

@@ -437,6 +437,12 @@ class SceneBuilder {
     bool build(const std::vector<int>& roots) {
         try {
             for (int root : roots) {
+                if (m_options.into != nullptr && !m_result.built.roots.empty()) {
+                    warn(std::string("glTF: a model built onto an object has one root; node ")
+                             .append(std::to_string(root))
+                             .append(" is skipped"));
+                    continue;
+                }
                 GameObject* go = buildTree(root);
                 if (go != nullptr) {
                     m_result.built.roots.emplace_back(go);
@@ -455,8 +461,14 @@ class SceneBuilder {
                              " bytes (each primitive's data counts once per mesh that uses it)";
         }
         if (!m_result.error.empty()) {
+            // The object built onto is the caller's: only what was made below it goes.
+            const Transform* into = m_options.into != nullptr ? &m_options.into->transform() : nullptr;
             for (GameObject* go : m_built) {
-                if (go->transform().parent() == nullptr || go->transform().parent() == m_options.parent) {
+                if (go == m_options.into) {
+                    continue;
+                }
+                const Transform* parent = go->transform().parent();
+                if (parent == nullptr || parent == m_options.parent || (into != nullptr && parent == into)) {
                     Object::destroy(go);
                 }
             }
@@ -513,9 +525,10 @@ class SceneBuilder {
             m_visited[index] = 1;
             ++m_created;
             const tinygltf::Node& node = m_model.nodes[index];
-            GameObject& go = GameObject::create(node.name);
+            const bool onto = rootObject == nullptr && m_options.into != nullptr;
+            GameObject& go = onto ? *m_options.into : GameObject::create(node.name);
             m_built.push_back(&go);
-            if (item.parent != nullptr) {
+            if (item.parent != nullptr && !onto) {
                 go.transform().setParent(item.parent, false);
             }
             setPose(node, go.transform());

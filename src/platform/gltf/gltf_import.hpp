@@ -23,6 +23,11 @@ struct GltfImport {
 struct GltfImportOptions {
     /// New roots become its children (keeping their file pose as local pose); nullptr: scene roots.
     Transform* parent{nullptr};
+    /// The file's first root node is built onto this existing object instead of a new one (its pose,
+    /// mesh and extras are applied to it, its children built below it); further roots are skipped with a
+    /// warning. For templates that fill a root they are given. Build it inside a ConstructionScope (as a
+    /// prefab is) so its components wake once the whole tree exists. nullptr: new objects.
+    GameObject* into{nullptr};
     /// Read node extras (active flag, tag, layer, components).
     bool applyExtras{true};
     /// Limits that keep a hostile file bounded in time and memory.

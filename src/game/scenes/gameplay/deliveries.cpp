@@ -17,6 +17,7 @@
 #include "platform/animation/animator.hpp"
 #include "platform/animation/animator_controller.hpp"
 #include "platform/game_object.hpp"
+#include "platform/log.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/sphere_collider.hpp"
 #include "platform/prefab.hpp"
@@ -161,10 +162,14 @@ class RoadPoints {
     std::vector<bool> m_used;
 };
 
-/// A parked vehicle of the code-built kind (as traffic builds them) with its game state, no driver.
+/// A parked vehicle from its model (as traffic builds them) with its game state, no driver.
 GameObject& parkedVehicle(GameObject& go, std::string_view kind) {
-    assembleVehicle(kind, go);
-    go.getComponent<kit::AIVehicle>()->status = kit::VehicleStatus::EmptyOff;
+    if (auto built = assembleVehicle(kind, go); !built) {
+        engine::Log::error(built.error());
+    }
+    if (auto* vehicle = go.getComponent<kit::AIVehicle>()) {
+        vehicle->status = kit::VehicleStatus::EmptyOff;
+    }
     if (kind == "bike") {
         if (go.getComponent<BikeComponents>() == nullptr) {
             go.addComponent<BikeComponents>();

@@ -13,6 +13,7 @@
 #include "game/scenes/scene_parts.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input/virtual_input.hpp"
+#include "platform/log.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/prefab.hpp"
 #include "platform/render/camera.hpp"
@@ -316,7 +317,9 @@ void addCarsForSale(GameObject& canvas, GameUI& ui, const GameplayBuild& game) {
         GameObject& real = child(sale, "BoughtCar" + std::to_string(car.id), false);
         real.transform().setPosition(at + Vector3{0.0f, 0.6f, 0.0f});
         real.transform().setRotation(facing);
-        assembleVehicle(car.model, real);
+        if (auto built = assembleVehicle(car.model, real); !built) {
+            engine::Log::error(built.error());
+        }
         if (auto* vehicle = real.getComponent<kit::AIVehicle>()) {
             vehicle->status = kit::VehicleStatus::EmptyOff;
         }
@@ -376,8 +379,6 @@ void addGameUi(GameplayBuild& game) {
                   "Fire", "Fire1");
     virtualButton(shooter.gameObject(), "AimButton", hud::kBottomRight, {-200.0f, 60.0f}, {100.0f, 100.0f},
                   "Aim", "Fire2");
-    virtualButton(vehicle.gameObject(), "ViewButton", hud::kTopRight, {-270.0f, -236.0f}, {100.0f, 60.0f},
-                  "View", "View");
     addHelicopterControls(canvas, heli);
     // Nothing of the helicopter shows until the player is in one.
     heli.setAlpha(0.0f);

@@ -9,12 +9,10 @@
 #include "missions/instantiate_test.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics/box_collider.hpp"
-#include "platform/physics/rigidbody.hpp"
-#include "platform/prefab.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
+#include "vehicles/vehicle_templates.hpp"
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -46,17 +44,6 @@ engine::BoxCollider& boxTrigger(engine::GameObject& go, const engine::Vector3& s
     box.setIsTrigger(true);
     box.setSize(size);
     return box;
-}
-
-/// The car the police call brings: a tagged box until the vehicle kit's police car takes its place.
-void addPoliceCar() {
-    engine::Resources::add("PoliceCarPim",
-                           std::make_shared<engine::Prefab>(engine::Prefab{
-                               "PoliceCarPim", [](engine::GameObject& car) {
-                                   car.setTag("PoliceCarPim");
-                                   car.addComponent<engine::BoxCollider>().setSize({2.0f, 1.5f, 4.5f});
-                                   car.addComponent<engine::Rigidbody>().setIsKinematic(true);
-                               }}));
 }
 
 /// Candidate police spawn points: the city's, else a ring 40 to 120 m round mission 1's root.
@@ -104,7 +91,8 @@ void addHazards(GameplayBuild& game) {
         boxTrigger(land, {kLandExtent, 2.0f * kFallDepth, kLandExtent});
     }
 
-    addPoliceCar();
+    // The police call's "PoliceCarPim" is one of the vehicle templates.
+    addVehicleTemplates();
     engine::GameObject* player = manager.Player.get();
     if (player == nullptr) {
         return;

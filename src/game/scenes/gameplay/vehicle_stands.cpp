@@ -165,7 +165,7 @@ void addTrainerStand(GameplayBuild& game) {
     engine::GameObject& canvas = *game.canvas;
     engine::Button& board = button(
         canvas, "DriveAirplaneButton", detect, [&detect] { detect.DriveAirplane(); }, "DriveAirplane");
-    hud::caption(board, hud::kBottom, {0.0f, 100.0f}, {200.0f, 70.0f}, "Fly");
+    hud::caption(board, hud::kBottom, {0.0f, 160.0f}, {200.0f, 70.0f}, "Fly");
     board.gameObject().setActive(false);
     engine::Button& getOff = button(
         canvas, "GetOffAirplaneButton", detect, [&detect] { detect.GetOffAirplane(); }, "GetOffAirplane");
