@@ -13,6 +13,7 @@
 #include "platform/log.hpp"
 #include "platform/prefab.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/scene.hpp"
 #include "platform/transform.hpp"
 
 #include <string>
@@ -21,9 +22,20 @@ namespace kex::scenes {
 
 namespace {
 
+/// The "Main Camera" among the roots of the scene being built. A find by name would look in the other
+/// loaded scenes too: loaded behind the menu, it found the menu's camera, which went with the menu.
+engine::GameObject* sceneCamera(const engine::Scene& scene) {
+    for (engine::GameObject* root : scene.rootObjects()) {
+        if (root->name() == "Main Camera") {
+            return root;
+        }
+    }
+    return nullptr;
+}
+
 /// The scene's "Main Camera" becomes the player's camera: its child camera is the one the window draws.
-void addPlayerCamera(engine::GameObject& player) {
-    engine::GameObject* rig = engine::GameObject::find("Main Camera");
+engine::GameObject& addPlayerCamera(engine::GameObject& player, const engine::Scene& scene) {
+    engine::GameObject* rig = sceneCamera(scene);
     if (rig == nullptr) {
         rig = &engine::GameObject::create("Main Camera");
         rig->setTag("MainCamera");
@@ -38,6 +50,7 @@ void addPlayerCamera(engine::GameObject& player) {
     lens.transform().setLocalPosition({0, 0, -camera.distance});
     // A slight look down over the shoulder, so the player stands in front of the city.
     pivot.transform().setLocalRotation(engine::Quaternion::euler(15.0f, 0.0f, 0.0f));
+    return *rig;
 }
 
 } // namespace
@@ -64,8 +77,7 @@ void addPlayer(GameplayBuild& game) {
     for (const char* weapon : {"Pistol", "SMG", "Sniper"}) {
         manager.myWeapon.emplace_back(&child(player, weapon, false));
     }
-    addPlayerCamera(player);
-    controller.cameraRig.set(engine::GameObject::find("Main Camera"));
+    controller.cameraRig.set(&addPlayerCamera(player, game.scene));
     manager.Player = &player;
 }
 
