@@ -51,6 +51,15 @@ class ButtonProbe : public engine::Behaviour {
     int presses{0};
 };
 
+/// Logs "late" once, half a second after it starts.
+class LateLogger : public engine::Behaviour {
+    ENGINE_COMPONENT(LateLogger)
+  public:
+    void start() override {
+        invoke([] { engine::Log::info("late"); }, 0.5f);
+    }
+};
+
 /// Where the pointer's drag started and where it last went.
 class DragProbe : public engine::Behaviour,
                   public engine::IBeginDragHandler,
@@ -193,6 +202,34 @@ TEST_F(ScriptPlayerTest, FireHoldsTheAttackButtonAndAttackTapsIt) {
     ASSERT_TRUE(play("attack\nattack\n")) << failure;
     EXPECT_EQ(probe.held, 32);
     EXPECT_EQ(probe.presses, 3);
+}
+
+TEST_F(ScriptPlayerTest, KeysAndAxesAreHeldForTheirFramesAndLetGo) {
+    // "Fire1" reads the left control key.
+    auto& probe = player->addComponent<ButtonProbe>();
+    ASSERT_TRUE(play("press LeftControl 0.25\n")) << failure;
+    EXPECT_EQ(probe.held, 15);
+    ASSERT_TRUE(play("key LeftControl down\nwait 0.5\nkey LeftControl up\nwait 0.5\n")) << failure;
+    EXPECT_EQ(probe.held, 45);
+    EXPECT_EQ(probe.presses, 2);
+    const Vector3 before = player->transform().position();
+    ASSERT_TRUE(play("axis Vertical 1\nwait 1\naxis Vertical 0\nwait 0.5\n")) << failure;
+    const Vector3 moved = player->transform().position();
+    EXPECT_GT(moved.z - before.z, 0.5f) << "forward along the look, which faces +z";
+    runtime.runFor(0.5f);
+    EXPECT_LT(Vector3::distance(player->transform().position(), moved), 0.05f) << "the axis was let go";
+}
+
+TEST_F(ScriptPlayerTest, LoggedCountsOnlyLinesFromTheScriptsStartAndUntilWaitsForThem) {
+    engine::Log::info("early");
+    player->addComponent<LateLogger>();
+    EXPECT_FALSE(play("expect logged \"early\"\n"));
+    EXPECT_NE(failure.find("found not logged"), std::string::npos) << failure;
+    ASSERT_TRUE(play("until logged \"late\" within 1\n")) << failure;
+    const std::string lines = printed.str();
+    EXPECT_NE(lines.find("s] line 1: until logged \"late\" within 1"), std::string::npos) << lines;
+    EXPECT_FALSE(play("until logged \"never\" within 0.25\n"));
+    EXPECT_NE(failure.find("not met within 0.25 s"), std::string::npos) << failure;
 }
 
 TEST_F(ScriptPlayerTest, DragMovesThePointerFromTheElementAndAClickOnACoveredOneFails) {
