@@ -545,15 +545,21 @@ bool ScriptPlayer::walkTo(const script::Command& c) {
     std::vector<Vector3> corners;
     if (kit::NavMesh* mesh = kit::NavMesh::of(&m_runtime.scenes().activeScene());
         mesh != nullptr && mesh->hasMesh()) {
+        // Both ends onto the mesh first: a body pressed against a wall stands inside the mesh's margin.
+        constexpr float kSnap = 2.0f; ///< m
+        const auto onMesh = [&](const Vector3& p) {
+            const std::optional<kit::NavMeshHit> hit = mesh->samplePosition(p, kSnap, kit::kAllAreas);
+            return hit ? hit->position : p;
+        };
         const kit::NavMeshPath path =
-            mesh->calculatePath(body->transform().position(), target->transform().position());
+            mesh->calculatePath(onMesh(body->transform().position()), onMesh(target->transform().position()));
         if (path.status != kit::NavMeshPathStatus::PathInvalid && path.corners.size() > 2) {
             // The first corner is where the walk starts; the last stands in for the target itself.
             corners.assign(path.corners.begin() + 1, path.corners.end() - 1);
         }
     }
     std::size_t corner = 0;
-    constexpr float kCornerReach = 0.6f; ///< m from a corner at which the walk heads for the next
+    constexpr float kCornerReach = 0.25f; ///< m from a corner at which the walk heads for the next
     for (std::int64_t i = 0;; ++i) {
         if (!target || (shownAtStart && !target->activeInHierarchy())) {
             // Taken on the way, as a checkpoint is when touched.

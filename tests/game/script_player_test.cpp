@@ -144,13 +144,16 @@ TEST_F(ScriptPlayerTest, WalkToPushesTheStickTowardsTheTargetAsTheLookSeesIt) {
     EXPECT_NE(printed.str().find("line 1: walk-to Targets/SouthEast 0.5 within 20"), std::string::npos)
         << printed.str();
     // The wall at x = 12 is too high to step over.
-    target("BeyondTheWall", {20, 0, 0});
+    target("BeyondTheWall", {13, 0, 0});
     EXPECT_FALSE(play("walk-to Targets/BeyondTheWall within 5\n"));
     EXPECT_NE(failure.find("line 1: walk-to Targets/BeyondTheWall 1 within 5: still"), std::string::npos)
         << failure;
     bool found = false;
     EXPECT_EQ(runtime.system<engine::InputSystem>().axis("Vertical", true, found), 0.0f)
         << "a walk lets go of the stick whether or not it arrives";
+    // Given the time, it goes round the wall's end by the navigation mesh's corners.
+    ASSERT_TRUE(play("walk-to Targets/BeyondTheWall within 40\n")) << failure;
+    EXPECT_LE(flat(player->transform().position(), {13, 0, 0}), 1.0f);
 }
 
 TEST_F(ScriptPlayerTest, AWalkToAnObjectThatIsTakenOnTheWayEndsThere) {
