@@ -9,6 +9,7 @@
 #include "game/custom_game_manager.hpp"
 #include "game/headless_game.hpp"
 #include "game/nav_tool.hpp"
+#include "game/play_tool.hpp"
 #include "game/profile_tool.hpp"
 #include "vehicles/vehicle_tool.hpp"
 
@@ -36,6 +37,7 @@ constexpr std::string_view kUsage =
     "       kexcity city [FILE] [--list KIND] [--at X,Z]   check a city model\n"
     "       kexcity vehicle drive NAME|FILE.gltf [--seconds S] [--csv OUT]   drive a vehicle on a flat road\n"
     "       kexcity ui SCRIPT [--profile PATH]   click through the menus by script (content/README.md)\n"
+    "       kexcity play --mission N --script FILE   play a mission by script (content/missions/README.md)\n"
     "       kexcity nav SCENE|FILE [--path A B] [--sample P R] [--bake OUT]   check a navigation mesh\n"
     "       kexcity promo check FILE|URL [--app-id ID]   check a promotion list\n"
     "\n"
@@ -176,12 +178,13 @@ int runFlight(std::span<const std::string_view> args, std::ostream& out, std::os
     return kex::runFlightTool(args, out, err);
 }
 
-constexpr std::array<SubCommand, 7> kSubCommands{{
+constexpr std::array<SubCommand, 8> kSubCommands{{
     {"profile", kex::runProfileTool},
     {"city", kex::runCityTool},
     {"vehicle", kex::runVehicleTool},
     {"promo", kex::runPromoTool},
     {"ui", kex::runUiTool},
+    {"play", kex::runPlayTool},
     {"nav", kex::runNavTool},
     {"flight", runFlight},
 }};

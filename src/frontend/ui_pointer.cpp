@@ -1,5 +1,6 @@
 #include "frontend/ui_pointer.hpp"
 
+#include "frontend/ui_script.hpp"
 #include "platform/game_object.hpp"
 #include "platform/input/input_system.hpp"
 #include "platform/quoted_text.hpp"
@@ -87,25 +88,50 @@ std::string describe(const engine::GameObject& go) {
     return d;
 }
 
+bool stateHolds(const script::Command& c, const engine::GameObject& go) {
+    switch (c.expectation) {
+    case script::Expectation::Shown:
+        return go.activeInHierarchy();
+    case script::Expectation::Hidden:
+        return !go.activeInHierarchy();
+    case script::Expectation::Interactable:
+        return interactable(go);
+    case script::Expectation::NotInteractable:
+        return go.getComponent<engine::Selectable>() != nullptr && !interactable(go);
+    case script::Expectation::Text: {
+        const auto* t = go.getComponent<engine::Text>();
+        return t != nullptr && t->text() == c.text;
+    }
+    default:
+        return false;
+    }
+}
+
+bool clickReaches(engine::GameObject& go, std::string& landsOn) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (events == nullptr) {
+        return true;
+    }
+    engine::GameObject* top = events->raycastTop(clickPoint(go));
+    for (const engine::GameObject* g = top; g != nullptr;
+         g = g->transform().parent() != nullptr ? &g->transform().parent()->gameObject() : nullptr) {
+        if (g == &go) {
+            return true;
+        }
+    }
+    landsOn = top != nullptr ? top->name() : std::string("nothing");
+    return false;
+}
+
 engine::Vector2 clickPoint(engine::GameObject& go) {
     const engine::Rect r = engine::RectTransform::of(go).screenRect();
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
 void reportCover(engine::GameObject& go, std::ostream& out) {
-    engine::EventSystem* events = engine::EventSystem::current();
-    if (events == nullptr) {
-        return;
+    if (std::string landsOn; !clickReaches(go, landsOn)) {
+        out << "  the pointer lands on " << landsOn << ", which covers it\n";
     }
-    engine::GameObject* top = events->raycastTop(clickPoint(go));
-    for (const engine::GameObject* g = top; g != nullptr;
-         g = g->transform().parent() != nullptr ? &g->transform().parent()->gameObject() : nullptr) {
-        if (g == &go) {
-            return;
-        }
-    }
-    out << "  the pointer lands on " << (top != nullptr ? top->name() : std::string("nothing"))
-        << ", which covers it\n";
 }
 
 void pointerClick(engine::Runtime& runtime, engine::GameObject& go, std::ostream& out, float frameSeconds) {

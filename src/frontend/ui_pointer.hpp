@@ -6,6 +6,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace kex::script {
+struct Command;
+}
+
 /// Finding menu objects by path and clicking them the way a player does: through the input feed and
 /// the event system's hit test. Shared by `kexcity ui` and the headless main job.
 namespace kex::ui {
@@ -19,6 +23,14 @@ namespace kex::ui {
 
 /// One line of state: shown or hidden, interactable, text, toggle, slider, fill and sprite.
 [[nodiscard]] std::string describe(const engine::GameObject& go);
+
+/// Whether go is in the state c expects of an object: shown, hidden, interactable, not-interactable or
+/// showing a text. False for conditions that are not about one object.
+[[nodiscard]] bool stateHolds(const script::Command& c, const engine::GameObject& go);
+
+/// Whether the pointer at the middle of go lands on go or inside it (true when no event system runs);
+/// when not, landsOn names what it lands on ("nothing" for empty space).
+[[nodiscard]] bool clickReaches(engine::GameObject& go, std::string& landsOn);
 
 /// Where a click on go lands: the middle of its screen rectangle.
 [[nodiscard]] engine::Vector2 clickPoint(engine::GameObject& go);

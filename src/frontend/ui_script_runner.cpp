@@ -63,26 +63,26 @@ std::string expectationText(const script::Command& c) {
         return "not-interactable";
     case script::Expectation::Text:
         return "text " + engine::quotedText(c.text);
+    default:
+        // Refused before the run.
+        return script::conditionText(c);
     }
-    return {};
 }
 
-bool holds(const script::Command& c, const engine::GameObject& go) {
-    switch (c.expectation) {
-    case script::Expectation::Shown:
-        return go.activeInHierarchy();
-    case script::Expectation::Hidden:
-        return !go.activeInHierarchy();
-    case script::Expectation::Interactable:
-        return interactable(go);
-    case script::Expectation::NotInteractable:
-        return go.getComponent<engine::Selectable>() != nullptr && !interactable(go);
-    case script::Expectation::Text: {
-        const auto* t = go.getComponent<engine::Text>();
-        return t != nullptr && t->text() == c.text;
+/// The menus have no player: the mission runner's verbs and conditions are refused before anything runs.
+std::string unsupported(const std::vector<script::Command>& commands) {
+    for (const script::Command& c : commands) {
+        const bool verb = c.verb == script::Verb::Wait || c.verb == script::Verb::Dump ||
+                          (c.verb == script::Verb::Click && c.seconds == 0.0) ||
+                          c.verb == script::Verb::Expect;
+        const bool condition = c.verb != script::Verb::Expect || c.expectation <= script::Expectation::Text;
+        if (!verb || !condition) {
+            const std::string what =
+                !verb ? std::string(script::verbName(c.verb)) : "expect " + script::conditionText(c);
+            return "line " + std::to_string(c.line) + ": " + what + " is for kexcity play, not the menus";
+        }
     }
-    }
-    return false;
+    return {};
 }
 
 int run(const std::vector<script::Command>& commands, std::ostream& out) {
@@ -120,7 +120,7 @@ int run(const std::vector<script::Command>& commands, std::ostream& out) {
                 ui::pointerClick(runtime, *go, out, kFrame);
                 continue;
             }
-            if (!holds(c, *go)) {
+            if (!ui::stateHolds(c, *go)) {
                 out << where << "expected " << c.path << " " << expectationText(c) << ", found "
                     << describe(*go) << "\n";
                 code = 1;
@@ -173,6 +173,10 @@ int runUiTool(std::span<const std::string_view> args, std::ostream& out, std::os
     const script::Parsed parsed = script::parse(text.str());
     if (!parsed.error.empty()) {
         err << "kexcity ui: " << scriptPath << ": " << parsed.error << "\n";
+        return 2;
+    }
+    if (const std::string why = unsupported(parsed.commands); !why.empty()) {
+        err << "kexcity ui: " << scriptPath << ": " << why << "\n";
         return 2;
     }
     if (!profile.empty()) {

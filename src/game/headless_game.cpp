@@ -220,6 +220,29 @@ class MenuWalk {
 
 } // namespace
 
+std::string walkMenuIntoGame(engine::Runtime& runtime, const HeadlessOptions& options, std::ostream& out) {
+    MenuWalk walk(options);
+    const double start = runtime.time().unscaledTime;
+    // The menu walk, the loading screen and the first gameplay frame take a few seconds; a chain stuck on
+    // a screen gives up on host time so a paused or broken scene cannot hold the run forever.
+    constexpr double kPatience = 120.0;
+    while (runtime.time().unscaledTime - start < kPatience && !runtime.quitRequested()) {
+        runtime.step(options.frameSeconds);
+        const std::string& now = runtime.scenes().activeScene().name();
+        if (!walk.finished() && now == SceneNames::kMainMenu) {
+            walk.advance(runtime, out);
+            if (walk.failed()) {
+                return walk.failure();
+            }
+        }
+        if (walk.finished() && now == SceneNames::kGameplay && CustomGameManager::Instance) {
+            return {};
+        }
+    }
+    return "the gameplay scene did not come up within " + std::to_string(static_cast<int>(kPatience)) +
+           " s (scene " + runtime.scenes().activeScene().name() + ")";
+}
+
 int runHeadlessGame(const HeadlessOptions& options, std::ostream& console) {
     registerGameComponents();
     engine::LogCapture capture;

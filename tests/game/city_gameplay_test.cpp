@@ -1,4 +1,6 @@
 #include "kits/character/character_mover.hpp"
+#include "kits/character/third_person_camera.hpp"
+#include "kits/character/third_person_controller.hpp"
 
 #include "ads/ads_manager.hpp"
 #include "game/base/profile_store.hpp"
@@ -109,6 +111,33 @@ TEST_F(CityGameplayTest, TheMissionsStandAtTheCitysMarkers) {
     EXPECT_EQ(game.Vehicles[2]->transform().position(),
               city->marker("MissionVehicle", 2)->transform().position());
     EXPECT_FALSE(game.Vehicles[3]) << "the passenger mission's vehicle is the traffic's, as before";
+}
+
+TEST_F(CityGameplayTest, LoadedBehindTheMenuThePlayerKeepsItsOwnCamera) {
+    // The menu has a "Main Camera" of its own; the gameplay scene built while the menu still runs must
+    // take its own, or the player's look goes with the menu and walking turns with the body instead.
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameMode, 0);
+    GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel, 1);
+    runtime.scenes().loadSceneImmediate(runtime.scenes().buildIndexOf(SceneNames::kMainMenu));
+    runtime.step(kFrame);
+    ASSERT_NE(GameObject::find("Main Camera"), nullptr) << "the menu's camera is up";
+    const auto load = runtime.scenes().loadSceneAsync(SceneNames::kGameplay);
+    ASSERT_TRUE(load);
+    for (int i = 0; i < 600 && (!load->isDone || CustomGameManager::Instance.get() == nullptr); ++i) {
+        runtime.step(kFrame);
+    }
+    runtime.step(kFrame);
+    ASSERT_EQ(runtime.scenes().activeScene().name(), SceneNames::kGameplay);
+    CustomGameManager* game = CustomGameManager::Instance.get();
+    ASSERT_NE(game, nullptr);
+    const auto* controller = game->Player->getComponent<kit::ThirdPersonController>();
+    ASSERT_NE(controller, nullptr);
+    GameObject* rig = controller->cameraRig.get();
+    ASSERT_NE(rig, nullptr) << "the rig outlives the menu";
+    const auto* camera = rig->getComponent<kit::ThirdPersonCamera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->target.get(), game->Player.get());
+    EXPECT_NE(camera->pivot(), nullptr);
 }
 
 TEST_F(CityGameplayTest, AMissingMarkerSkipsItsMissionWithOneSceneError) {

@@ -18,6 +18,10 @@ struct GameplayBuild {
     GameUI* ui{nullptr};
 };
 
+/// The player's camera rig (the scene's "Main Camera") from `addPlayer` on, or nullptr. Pieces take it
+/// from here: a find by name could meet another loaded scene's camera.
+engine::GameObject* playerCameraRig(const GameplayBuild& game);
+
 /// One content piece or screen of the gameplay scene, each in a file of its own under `gameplay/`.
 using GameplayPiece = void (*)(GameplayBuild& game);
 

@@ -1,6 +1,5 @@
 #include "kits/minimap/minimap.hpp"
 
-#include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/registry.hpp"
 #include "platform/transform.hpp"
@@ -52,7 +51,7 @@ void Minimap::refresh() {
     m_visible.clear();
     if (centre && worldRadius > 0.0f) {
         const float rim = 0.5f * sizePixels;
-        for (MinimapMarker* marker : engine::findObjectsOfType<MinimapMarker>()) {
+        for (MinimapMarker* marker : MinimapMarker::enabledMarkers()) {
             if (!marker->isActive) {
                 continue;
             }

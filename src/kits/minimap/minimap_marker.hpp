@@ -4,7 +4,9 @@
 #include "platform/fwd.hpp"
 #include "platform/math.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kit {
 
@@ -19,7 +21,20 @@ class MinimapMarker : public engine::Behaviour {
     engine::Color color{engine::Color::white()};
     bool clingToEdge{false};
 
+    MinimapMarker();
+
     void fields(engine::FieldVisitor& visitor) override;
+    void onEnable() override;
+    void onDisable() override;
+
+    /// The markers enabled on shown objects, in the order they were made: what the map draws from, kept
+    /// as they come and go so the map never searches the scene each frame.
+    [[nodiscard]] static std::vector<MinimapMarker*> enabledMarkers();
+
+  private:
+    static inline std::uint64_t s_made{0};
+    static inline std::vector<engine::Ref<MinimapMarker>> s_enabled;
+    std::uint64_t m_made{0};
 };
 
 } // namespace kit

@@ -98,8 +98,8 @@ GameObject* childNamed(GameObject& parent, const std::string& name) {
 }
 
 /// On-foot look: dragging on the right of the screen turns the player camera's pivot.
-void addLookPad(engine::CanvasGroup& playerControl) {
-    GameObject* rig = GameObject::find("Main Camera");
+void addLookPad(const GameplayBuild& game, engine::CanvasGroup& playerControl) {
+    GameObject* rig = playerCameraRig(game);
     GameObject* pivot = rig != nullptr ? childNamed(*rig, "Pivot") : nullptr;
     if (pivot == nullptr) {
         return;
@@ -370,7 +370,7 @@ void addGameUi(GameplayBuild& game) {
     ui.panels.vehicleControl = &vehicle;
     ui.panels.heliController = &heli;
     ui.ControllerUI = {&player, &normal, &shooter, &vehicle, &heli};
-    addLookPad(player);
+    addLookPad(game, player);
     virtualButton(normal.gameObject(), "AttackButton", hud::kBottomRight, {-40.0f, 200.0f}, {110.0f, 110.0f},
                   "Hit", "Fire1");
     virtualButton(normal.gameObject(), "JumpButton", hud::kBottomRight, {-200.0f, 60.0f}, {100.0f, 100.0f},

@@ -17,6 +17,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/prefab.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "vehicles/drive_vehicle.hpp"
 
@@ -26,9 +27,20 @@ namespace kex::scenes {
 
 namespace {
 
+/// The "Main Camera" among the roots of the scene being built. A find by name would look in the other
+/// loaded scenes too: loaded behind the menu, it found the menu's camera, which went with the menu.
+engine::GameObject* sceneCamera(const engine::Scene& scene) {
+    for (engine::GameObject* root : scene.rootObjects()) {
+        if (root->name() == "Main Camera") {
+            return root;
+        }
+    }
+    return nullptr;
+}
+
 /// The scene's "Main Camera" becomes the player's camera: its child camera is the one the window draws.
-void addPlayerCamera(engine::GameObject& player) {
-    engine::GameObject* rig = engine::GameObject::find("Main Camera");
+engine::GameObject& addPlayerCamera(engine::GameObject& player, const engine::Scene& scene) {
+    engine::GameObject* rig = sceneCamera(scene);
     if (rig == nullptr) {
         rig = &engine::GameObject::create("Main Camera");
         rig->setTag("MainCamera");
@@ -43,9 +55,16 @@ void addPlayerCamera(engine::GameObject& player) {
     lens.transform().setLocalPosition({0, 0, -camera.distance});
     // A slight look down over the shoulder, so the player stands in front of the city.
     pivot.transform().setLocalRotation(engine::Quaternion::euler(15.0f, 0.0f, 0.0f));
+    return *rig;
 }
 
 } // namespace
+
+engine::GameObject* playerCameraRig(const GameplayBuild& game) {
+    engine::GameObject* player = game.manager != nullptr ? game.manager->Player.get() : nullptr;
+    auto* controller = player != nullptr ? player->getComponent<kit::ThirdPersonController>() : nullptr;
+    return controller != nullptr ? controller->cameraRig.get() : nullptr;
+}
 
 /// The player on foot, a "Humanoid" walked by its input through the controller, with the weapons it can
 /// carry and the camera behind it.
@@ -69,7 +88,7 @@ void addPlayer(GameplayBuild& game) {
     for (const char* weapon : {"Pistol", "SMG", "Sniper"}) {
         manager.myWeapon.emplace_back(&child(player, weapon, false));
     }
-    addPlayerCamera(player);
+    engine::GameObject& rig = addPlayerCamera(player, game.scene);
     if (auto* animator = player.getComponent<engine::Animator>()) {
         // The on-foot graph with the climbing in and out of every vehicle kind.
         if (auto graph = playerGraph()) {
@@ -81,7 +100,7 @@ void addPlayer(GameplayBuild& game) {
     drive.characterComponents.myCollider = player.getComponent<engine::Collider>();
     drive.characterComponents.myThirdPerson_Controller = &input;
     drive.characterComponents.myThirdPerson_vController = &controller;
-    controller.cameraRig.set(engine::GameObject::find("Main Camera"));
+    controller.cameraRig.set(&rig);
     manager.Player = &player;
 }
 

@@ -167,6 +167,10 @@ std::shared_ptr<engine::Prefab> touchControlsTemplate() {
 void addTraffic(GameplayBuild& game) {
     engine::GameObject& managerObject = engine::GameObject::create("AIContoller");
     auto& traffic = managerObject.addComponent<AIContoller>();
+    if (engine::GameObject* rig = playerCameraRig(game)) {
+        traffic.playerCamera.set(rig);
+        traffic.player = &rig->transform();
+    }
     addVehicleTemplates();
     traffic.vehiclesPrefabs = {trafficTemplate("saloon"), trafficTemplate("saloon-blue"),
                                trafficTemplate("bike")};

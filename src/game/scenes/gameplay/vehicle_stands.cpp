@@ -179,7 +179,7 @@ void addTrainerStand(GameplayBuild& game) {
     if (game.manager != nullptr && game.manager->Player) {
         detect.DeactiveObjects.emplace_back().set(game.manager->Player.get());
     }
-    if (GameObject* footCamera = GameObject::find("Main Camera")) {
+    if (GameObject* footCamera = playerCameraRig(game)) {
         detect.DeactiveObjects.emplace_back().set(footCamera);
     }
     // The airplane is second: it goes back to the stand when the player gets off.
