@@ -455,9 +455,9 @@ bool ScriptPlayer::perform(const script::Command& c) {
     case script::Verb::Aim:
         return aim(c);
     case script::Verb::Fire:
-        return holdButton(c, c.seconds);
+        return holdButton(c, c.seconds, "GameplayCanvas/ControllerUI/ShooterController/FireButton");
     case script::Verb::Attack:
-        return holdButton(c, 0.0);
+        return holdButton(c, 0.0, "GameplayCanvas/ControllerUI/NormalController/AttackButton");
     case script::Verb::DriveTo:
         return driveTo(c);
     case script::Verb::Dump:
@@ -661,8 +661,23 @@ bool ScriptPlayer::aim(const script::Command& c) {
     }
 }
 
-bool ScriptPlayer::holdButton(const script::Command& c, double secondsHeld) {
-    // The attack button of the input on foot, through the key its table entry reads.
+bool ScriptPlayer::holdButton(const script::Command& c, double secondsHeld, const std::string& onScreen) {
+    // The HUD's button when it shows (its panel follows whether a gun is held), pressed by the pointer.
+    if (engine::GameObject* shown = ui::findPath(m_runtime, onScreen);
+        shown != nullptr && shown->activeInHierarchy() && ui::interactable(*shown)) {
+        if (std::string landsOn; ui::clickReaches(*shown, landsOn)) {
+            auto& input = m_runtime.system<engine::InputSystem>();
+            const engine::Vector2 at = ui::clickPoint(*shown);
+            input.setMouse(at, 1u);
+            if (!frames(secondsHeld, true)) {
+                input.setMouse(at, 0u);
+                return false;
+            }
+            input.setMouse(at, 0u);
+            return frame();
+        }
+    }
+    // Otherwise the attack button of the input on foot, through the key its table entry reads.
     const engine::GameObject* body = playerBody();
     const auto* pad = body != nullptr ? body->getComponent<kit::ThirdPersonInput>() : nullptr;
     const std::string button = pad != nullptr ? pad->attackButton : std::string("Fire1");

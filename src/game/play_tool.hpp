@@ -57,7 +57,9 @@ class ScriptPlayer {
     bool drag(const script::Command& c);
     bool walkTo(const script::Command& c);
     bool aim(const script::Command& c);
-    bool holdButton(const script::Command& c, double seconds);
+    /// Holds the on-screen button at path when the player can press it (shown and on top), else the key
+    /// the input's attack button reads.
+    bool holdButton(const script::Command& c, double seconds, const std::string& onScreen);
     bool driveTo(const script::Command& c);
     void writeTrace();
 
