@@ -466,16 +466,25 @@ bool ScriptPlayer::perform(const script::Command& c) {
     return true;
 }
 
-bool ScriptPlayer::click(const script::Command& c) {
+engine::GameObject* ScriptPlayer::pointerTarget(const script::Command& c, std::string& why) {
     engine::GameObject* go = resolve(c);
     if (go == nullptr) {
-        return fail(c, c.path + " names nothing");
+        why = c.path + " names nothing";
+    } else if (!go->activeInHierarchy()) {
+        why = c.path + " is hidden";
+    } else if (std::string landsOn; !ui::clickReaches(*go, landsOn)) {
+        why = "the pointer lands on " + landsOn + ", not on " + c.path;
+    } else {
+        return go;
     }
-    if (!go->activeInHierarchy()) {
-        return fail(c, c.path + " is hidden");
-    }
-    if (std::string landsOn; !ui::clickReaches(*go, landsOn)) {
-        return fail(c, "the pointer lands on " + landsOn + ", not on " + c.path);
+    return nullptr;
+}
+
+bool ScriptPlayer::click(const script::Command& c) {
+    std::string why;
+    engine::GameObject* go = pointerTarget(c, why);
+    if (go == nullptr) {
+        return fail(c, why);
     }
     auto& input = m_runtime.system<engine::InputSystem>();
     const engine::Vector2 at = ui::clickPoint(*go);
@@ -488,15 +497,10 @@ bool ScriptPlayer::click(const script::Command& c) {
 }
 
 bool ScriptPlayer::drag(const script::Command& c) {
-    engine::GameObject* go = resolve(c);
+    std::string why;
+    engine::GameObject* go = pointerTarget(c, why);
     if (go == nullptr) {
-        return fail(c, c.path + " names nothing");
-    }
-    if (!go->activeInHierarchy()) {
-        return fail(c, c.path + " is hidden");
-    }
-    if (std::string landsOn; !ui::clickReaches(*go, landsOn)) {
-        return fail(c, "the pointer lands on " + landsOn + ", not on " + c.path);
+        return fail(c, why);
     }
     auto& input = m_runtime.system<engine::InputSystem>();
     const engine::Vector2 from = ui::clickPoint(*go);

@@ -53,6 +53,8 @@ class ScriptPlayer {
     bool holds(const script::Command& c, std::string& found);
     bool fail(const script::Command& c, const std::string& why);
     engine::GameObject* resolve(const script::Command& c);
+    /// The object the command's path names when the pointer can press it, else nullptr with why.
+    engine::GameObject* pointerTarget(const script::Command& c, std::string& why);
     bool click(const script::Command& c);
     bool drag(const script::Command& c);
     bool walkTo(const script::Command& c);
