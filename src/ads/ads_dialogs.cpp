@@ -126,6 +126,7 @@ void AdsManager::CheckConsent() {
     engine::WebRequestOptions options;
     options.maxBytes = kGeoIpMaxBytes;
     options.timeoutSeconds = geoIpTimeoutSeconds;
+    m_activity.countryLookup = "pending";
     const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(geoIpUrl, options);
     request->onComplete(*this, [this](engine::WebRequest& r) { countryReply(r); });
 }
@@ -135,8 +136,12 @@ void AdsManager::CheckConsent() {
 void AdsManager::countryReply(engine::WebRequest& request) {
     const bool reached = request.result() == engine::WebRequestResult::Success &&
                          request.responseCode() >= 200 && request.responseCode() < 300;
+    const std::string kept = countryCode.empty() ? std::string("none") : countryCode;
     if (!reached) {
         engine::Log::info(std::string("Country lookup failed: ") + request.error());
+        m_activity.countryLookup = "failed (" + request.error() + "); country kept: " + kept;
+    } else if (request.text().empty()) {
+        m_activity.countryLookup = "empty reply; country kept: " + kept;
     }
     if (!reached || request.text().empty()) {
         StartConsent();
@@ -144,9 +149,11 @@ void AdsManager::countryReply(engine::WebRequest& request) {
     }
     std::optional<std::string> code = countryCodeOf(request.text());
     if (!code) {
+        m_activity.countryLookup = "reply without a country code";
         return;
     }
     countryCode = std::move(*code);
+    m_activity.countryLookup = "country " + countryCode;
     StartConsent();
 }
 
@@ -165,11 +172,18 @@ std::optional<std::string> countryCodeOf(std::string_view reply) {
 void AdsManager::StartConsent() {
     const bool listed = std::find(std::begin(kConsentCountries), std::end(kConsentCountries), countryCode) !=
                         std::end(kConsentCountries);
-    if (!listed || ProfileStore::instance().readString(ProfileKeys::kConsentReceived, "false") != "false") {
+    if (!listed) {
+        m_activity.consentQuestion =
+            countryCode.empty() ? "not asked (no country known)" : "not asked (country not listed)";
+        return;
+    }
+    if (ProfileStore::instance().readString(ProfileKeys::kConsentReceived, "false") != "false") {
+        m_activity.consentQuestion = "not asked (consent received)";
         return;
     }
     ShowAgePopUp();
     engine::Log::info("asking consent");
+    m_activity.consentQuestion = "age question asked";
 }
 
 void AdsManager::SetConsent(bool consent) {
