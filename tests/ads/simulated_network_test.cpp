@@ -151,6 +151,23 @@ TEST_F(SimulatedAdsTest, RewardedOutcomesReportOnlyCompletedVideos) {
     }
 }
 
+TEST_F(SimulatedAdsTest, AVideoThatFailsToPlayIsSpentAndReloaded) {
+    kit::SimulatedAdSettings s = quick();
+    s.rewardedOutcomes = {"failed", "completed"};
+    AdsManager& manager = boot(s);
+    run(0.5f);
+    std::vector<std::string> heard;
+    sim->rewardedVideoShowFailed.add([&](const std::string&) { heard.emplace_back("show failed"); });
+    sim->rewardedVideoAvailabilityChanged.add(
+        [&](bool available) { heard.emplace_back(available ? "available" : "unavailable"); });
+    manager.ShowRewardedVideo(RewardType::Cash, 200);
+    EXPECT_FALSE(manager.HasRewardedVideo()) << "spent at once: a second request cannot show it again";
+    run(0.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"show failed", "unavailable", "available"}));
+    EXPECT_TRUE(manager.HasRewardedVideo());
+    EXPECT_TRUE(sim->shown().empty()) << "nothing went on screen";
+}
+
 TEST_F(SimulatedAdsTest, ASubscriberLeavingMidDispatchLeavesTheOthersCalledOnce) {
     AdsManager& manager = boot(quick());
     run(0.5f);
