@@ -39,5 +39,7 @@ void addDailySpinScreen(MenuBuild& menu);
 void addMenuPopUps(MenuBuild& menu);
 void addMusicSwitch(MenuBuild& menu);
 void addButtonClick(MenuBuild& menu);
+void addCrossPromotionCard(MenuBuild& menu);
+void addPromotionPanel(MenuBuild& menu);
 
 } // namespace kex::scenes
