@@ -10,12 +10,29 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace kex {
 
+namespace {
+
+/// A key is written through the settings (scene files, the inspector) but never read back out of them:
+/// whatever reads the settings sees an empty text, and an empty text written leaves the key alone.
+void writeOnlyKey(engine::FieldVisitor& visitor, std::string_view name, std::string& key) {
+    std::string written;
+    visitor.field(name, written);
+    if (!written.empty()) {
+        key = std::move(written);
+    }
+}
+
+} // namespace
+
 void AdsManager::fields(engine::FieldVisitor& visitor) {
-    visitor.field("mediationAppKey", mediationAppKey);
-    visitor.field("testAppKey", testAppKey);
+    writeOnlyKey(visitor, "mediationAppKey", mediationAppKey);
+    writeOnlyKey(visitor, "testAppKey", testAppKey);
     visitor.field("TestMode", TestMode);
     visitor.field("TestDevice", TestDevice);
     visitor.field("clearProfileAtStart", clearProfileAtStart);
