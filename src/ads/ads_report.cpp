@@ -1,5 +1,7 @@
 #include "ads/ads_report.hpp"
 
+#include "kits/ads/simulated_ad_mediation.hpp"
+
 #include "ads/ads_manager.hpp"
 
 #include <ostream>
@@ -64,7 +66,14 @@ void printAdsReport(std::ostream& out, const AdsManager* manager) {
     const char* key = manager->TestMode                   ? "test key"
                       : !manager->mediationAppKey.empty() ? "key set"
                                                           : "no key";
-    out << "  network: " << (manager->mediation() != nullptr ? "installed" : "none") << ", " << key << "\n";
+    const auto* simulated = dynamic_cast<const kit::SimulatedAdMediation*>(manager->mediation());
+    const char* network = simulated != nullptr              ? "simulated"
+                          : manager->mediation() != nullptr ? "installed"
+                                                            : "none";
+    out << "  network: " << network << ", " << key << "\n";
+    if (simulated != nullptr) {
+        out << "  put on screen: " << joined(simulated->shown()) << "\n";
+    }
     out << "  placements heard: " << placementsLine(a) << "\n";
     out << "  interstitials: " << a.interstitialsOpened << " shown, " << a.interstitialsClosed << " closed\n";
     out << "  banner: " << (manager->isBannerShowing ? "showing" : "not showing");

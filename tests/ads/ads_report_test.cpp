@@ -4,11 +4,13 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
+#include "support/scripted_mediation.hpp"
 #include "support/simulated_ads.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,7 +47,8 @@ TEST_F(AdsReportTest, SaysWhatTheRunsAdsDid) {
              m.OnGameFail();
              m.OnGameFail();
          },
-         {"  placements heard: OnGamePause (1 heard, 1 shown), OnGameFail (2 heard, 0 shown)\n",
+         {"  put on screen: interstitial\n",
+          "  placements heard: OnGamePause (1 heard, 1 shown), OnGameFail (2 heard, 0 shown)\n",
           "  interstitials: 1 shown, 1 closed\n"}},
         {"a bottom banner shown, then hidden and destroyed twice",
          nullptr,
@@ -54,7 +57,8 @@ TEST_F(AdsReportTest, SaysWhatTheRunsAdsDid) {
              run(0.5f);
              m.HideBanner();
          },
-         {"  banner: not showing, last asked at the bottom (1 presented, 1 dismissed)\n"}},
+         {"  put on screen: banner bottom\n",
+          "  banner: not showing, last asked at the bottom (1 presented, 1 dismissed)\n"}},
         {"a top banner still up",
          nullptr,
          [this](AdsManager& m) {
@@ -89,7 +93,7 @@ TEST_F(AdsReportTest, SaysWhatTheRunsAdsDid) {
         {"nothing asked of the manager",
          nullptr,
          [](AdsManager&) {},
-         {"  network: installed, test key\n", "  placements heard: none\n",
+         {"  network: simulated, test key\n", "  placements heard: none\n",
           "  interstitials: 0 shown, 0 closed\n",
           "  banner: not showing, last asked at the top (0 presented, 0 dismissed)\n",
           "  country lookup: not looked up\n"}},
@@ -121,9 +125,9 @@ TEST_F(AdsReportTest, NamesTheKindOfKeyAndNeverTheKey) {
         const char* says;
     };
     const Case cases[] = {
-        {true, "c0ffee-77-secret", "  network: installed, test key\n"},
-        {false, "c0ffee-77-secret", "  network: installed, key set\n"},
-        {false, "", "  network: installed, no key\n"},
+        {true, "c0ffee-77-secret", "  network: simulated, test key\n"},
+        {false, "c0ffee-77-secret", "  network: simulated, key set\n"},
+        {false, "", "  network: simulated, no key\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -145,6 +149,13 @@ TEST_F(AdsReportTest, NamesTheKindOfKeyAndNeverTheKey) {
         runtime.step(0.05f);
     }
     EXPECT_EQ(report(nullptr), "ads:\n  no ads manager\n");
+
+    // Another network: named as installed, with no list of its own of what it showed.
+    auto& other = engine::GameObject::create("AdsManager").addComponent<AdsManager>();
+    other.setMediation(std::make_shared<test::ScriptedMediation>());
+    const std::string text = report(&other);
+    EXPECT_NE(text.find("  network: installed, no key\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("put on screen"), std::string::npos) << text;
 }
 
 } // namespace

@@ -202,7 +202,7 @@ TEST_F(BootAdsTest, AKeySetInTheSceneNeverReachesTheLogTheProfileOrTheReport) {
         EXPECT_EQ(value.str().find("c0ffee"), std::string::npos) << e.key;
     }
     const std::string text = report();
-    EXPECT_NE(text.find("  network: installed, key set\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  network: simulated, key set\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("c0ffee"), std::string::npos) << text;
 }
 

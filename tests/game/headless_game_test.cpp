@@ -89,7 +89,11 @@ TEST(HeadlessGameTest, TheRunSaysWhatItsAdsDidAndNeverShowsTheKey) {
     const auto ads = out.find("\nads:\n");
     ASSERT_NE(ads, std::string::npos) << out;
     const std::string section = out.substr(ads, out.find("profile after:") - ads);
-    EXPECT_TRUE(has(section, "  network: installed, test key\n")) << section;
+    EXPECT_TRUE(has(section, "  network: simulated, test key\n")) << section;
+    const auto screen = section.find("  put on screen: ");
+    ASSERT_NE(screen, std::string::npos) << section;
+    const std::string onScreen = section.substr(screen, section.find('\n', screen) - screen);
+    EXPECT_TRUE(has(onScreen, "interstitial") && has(onScreen, "banner top")) << onScreen;
     EXPECT_TRUE(has(section, "  placements heard: OnLoading (1 heard, 1 shown)\n"))
         << "the level screen's loading bar fires it once, with an interstitial loaded at boot\n"
         << section;
