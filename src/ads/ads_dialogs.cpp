@@ -8,9 +8,13 @@
 #include "platform/log.hpp"
 #include "platform/net/web_request.hpp"
 #include "platform/prefab.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
 #include "platform/transform.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -89,23 +93,14 @@ void AdsManager::BeforeShowingAd() {
 }
 
 void AdsManager::LoadScene(std::string_view sceneName) {
-    if (!Loading) {
-        engine::Log::warning("Ads manager: no loading template");
-        return;
-    }
-    engine::GameObject* go = engine::instantiate(*Loading);
-    if (go == nullptr) {
-        return;
-    }
-    if (auto* loading = go->getComponent<kex::Loading>()) {
-        loading->LoadScene(sceneName);
-    }
-    if (engine::GameObject* canvas = CanvasObj.get()) {
-        go->transform().setParent(&canvas->transform(), false);
-    }
+    putUpLoading([sceneName](kex::Loading& loading) { loading.LoadScene(sceneName); });
 }
 
 void AdsManager::LoadScene(int sceneIndex) {
+    putUpLoading([sceneIndex](kex::Loading& loading) { loading.LoadScene(sceneIndex); });
+}
+
+void AdsManager::putUpLoading(const std::function<void(kex::Loading&)>& start) {
     if (!Loading) {
         engine::Log::warning("Ads manager: no loading template");
         return;
@@ -115,11 +110,27 @@ void AdsManager::LoadScene(int sceneIndex) {
         return;
     }
     if (auto* loading = go->getComponent<kex::Loading>()) {
-        loading->LoadScene(sceneIndex);
+        start(*loading);
     }
-    if (engine::GameObject* canvas = CanvasObj.get()) {
-        go->transform().setParent(&canvas->transform(), false);
+    engine::GameObject* canvas = CanvasObj.get();
+    if (canvas == nullptr) {
+        return;
     }
+    go->transform().setParent(&canvas->transform(), false);
+    engine::SceneManager& scenes = engine::Runtime::current()->scenes();
+    if (canvas->scene() != &scenes.survivingScene()) {
+        return; // it goes with its scene, as a loading screen should
+    }
+    // On a canvas that outlives scenes (the boot's dialog canvas) the overlay would stay over the scene it
+    // loaded: it goes once that scene is in.
+    auto id = std::make_shared<int>(0);
+    *id = scenes.addSceneLoadedListener(
+        [overlay = engine::Ref<engine::GameObject>(go), &scenes, id](engine::Scene&) {
+            if (engine::GameObject* o = overlay.get()) {
+                engine::Object::destroy(*o);
+            }
+            scenes.removeSceneLoadedListener(*id);
+        });
 }
 
 void AdsManager::CheckConsent() {

@@ -28,6 +28,7 @@ struct Prefab;
 namespace kex {
 
 class DialogBox;
+class Loading;
 using kit::AdMediation;
 using kit::BannerPosition;
 
@@ -187,6 +188,7 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     void armReward();
     void countryReply(engine::WebRequest& request);
     engine::GameObject* openDialog(const std::function<void(kex::DialogBox&)>& fill);
+    void putUpLoading(const std::function<void(kex::Loading&)>& start);
 
     std::shared_ptr<AdMediation> m_mediation;
     std::vector<std::string> m_requests;

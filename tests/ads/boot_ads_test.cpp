@@ -7,6 +7,7 @@
 #include "game/base/profile_store.hpp"
 #include "game/game_components.hpp"
 #include "game/game_scenes.hpp"
+#include "game/loading.hpp"
 #include "platform/find_objects.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -204,6 +205,24 @@ TEST_F(BootAdsTest, AKeySetInTheSceneNeverReachesTheLogTheProfileOrTheReport) {
     const std::string text = report();
     EXPECT_NE(text.find("  network: simulated, key set\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("c0ffee"), std::string::npos) << text;
+}
+
+TEST_F(BootAdsTest, ALoadingOverlayOnTheLastingCanvasGoesOnceItsSceneIsIn) {
+    manager->geoIpUrl = "http://127.0.0.1:1/json/";
+    // The boot screen's own menu load waits on game time; this load does not.
+    engine::Time::setTimeScale(0.0f);
+    manager->LoadScene(SceneNames::kMainMenuBrev);
+    GameObject* canvas = manager->GetCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_EQ(canvas->transform().childCount(), 1);
+    const engine::Ref<GameObject> overlay(&canvas->transform().getChild(0)->gameObject());
+    EXPECT_NE(overlay->getComponent<Loading>(), nullptr);
+    runUntil([&] { return activeScene() == SceneNames::kMainMenuBrev; });
+    engine::Time::setTimeScale(1.0f);
+    ASSERT_EQ(activeScene(), SceneNames::kMainMenuBrev);
+    runtime.step(kFrame);
+    EXPECT_EQ(overlay.get(), nullptr) << "it would cover the menu it loaded";
+    EXPECT_NE(GameObject::find("MenuCanvas"), nullptr);
 }
 
 } // namespace
