@@ -8,9 +8,13 @@
 #include "platform/log.hpp"
 #include "platform/net/web_request.hpp"
 #include "platform/prefab.hpp"
+#include "platform/runtime.hpp"
+#include "platform/scene.hpp"
 #include "platform/transform.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -89,23 +93,14 @@ void AdsManager::BeforeShowingAd() {
 }
 
 void AdsManager::LoadScene(std::string_view sceneName) {
-    if (!Loading) {
-        engine::Log::warning("Ads manager: no loading template");
-        return;
-    }
-    engine::GameObject* go = engine::instantiate(*Loading);
-    if (go == nullptr) {
-        return;
-    }
-    if (auto* loading = go->getComponent<kex::Loading>()) {
-        loading->LoadScene(sceneName);
-    }
-    if (engine::GameObject* canvas = CanvasObj.get()) {
-        go->transform().setParent(&canvas->transform(), false);
-    }
+    putUpLoading([sceneName](kex::Loading& loading) { loading.LoadScene(sceneName); });
 }
 
 void AdsManager::LoadScene(int sceneIndex) {
+    putUpLoading([sceneIndex](kex::Loading& loading) { loading.LoadScene(sceneIndex); });
+}
+
+void AdsManager::putUpLoading(const std::function<void(kex::Loading&)>& start) {
     if (!Loading) {
         engine::Log::warning("Ads manager: no loading template");
         return;
@@ -115,17 +110,34 @@ void AdsManager::LoadScene(int sceneIndex) {
         return;
     }
     if (auto* loading = go->getComponent<kex::Loading>()) {
-        loading->LoadScene(sceneIndex);
+        start(*loading);
     }
-    if (engine::GameObject* canvas = CanvasObj.get()) {
-        go->transform().setParent(&canvas->transform(), false);
+    engine::GameObject* canvas = CanvasObj.get();
+    if (canvas == nullptr) {
+        return;
     }
+    go->transform().setParent(&canvas->transform(), false);
+    engine::SceneManager& scenes = engine::Runtime::current()->scenes();
+    if (canvas->scene() != &scenes.survivingScene()) {
+        return; // it goes with its scene, as a loading screen should
+    }
+    // On a canvas that outlives scenes (the boot's dialog canvas) the overlay would stay over the scene it
+    // loaded: it goes once that scene is in.
+    auto id = std::make_shared<int>(0);
+    *id = scenes.addSceneLoadedListener(
+        [overlay = engine::Ref<engine::GameObject>(go), &scenes, id](engine::Scene&) {
+            if (engine::GameObject* o = overlay.get()) {
+                engine::Object::destroy(*o);
+            }
+            scenes.removeSceneLoadedListener(*id);
+        });
 }
 
 void AdsManager::CheckConsent() {
     engine::WebRequestOptions options;
     options.maxBytes = kGeoIpMaxBytes;
     options.timeoutSeconds = geoIpTimeoutSeconds;
+    m_activity.countryLookup = "pending";
     const std::shared_ptr<engine::WebRequest> request = engine::WebRequest::get(geoIpUrl, options);
     request->onComplete(*this, [this](engine::WebRequest& r) { countryReply(r); });
 }
@@ -135,8 +147,12 @@ void AdsManager::CheckConsent() {
 void AdsManager::countryReply(engine::WebRequest& request) {
     const bool reached = request.result() == engine::WebRequestResult::Success &&
                          request.responseCode() >= 200 && request.responseCode() < 300;
+    const std::string kept = countryCode.empty() ? std::string("none") : countryCode;
     if (!reached) {
         engine::Log::info(std::string("Country lookup failed: ") + request.error());
+        m_activity.countryLookup = "failed (" + request.error() + "); country kept: " + kept;
+    } else if (request.text().empty()) {
+        m_activity.countryLookup = "empty reply; country kept: " + kept;
     }
     if (!reached || request.text().empty()) {
         StartConsent();
@@ -144,9 +160,11 @@ void AdsManager::countryReply(engine::WebRequest& request) {
     }
     std::optional<std::string> code = countryCodeOf(request.text());
     if (!code) {
+        m_activity.countryLookup = "reply without a country code";
         return;
     }
     countryCode = std::move(*code);
+    m_activity.countryLookup = "country " + countryCode;
     StartConsent();
 }
 
@@ -165,11 +183,18 @@ std::optional<std::string> countryCodeOf(std::string_view reply) {
 void AdsManager::StartConsent() {
     const bool listed = std::find(std::begin(kConsentCountries), std::end(kConsentCountries), countryCode) !=
                         std::end(kConsentCountries);
-    if (!listed || ProfileStore::instance().readString(ProfileKeys::kConsentReceived, "false") != "false") {
+    if (!listed) {
+        m_activity.consentQuestion =
+            countryCode.empty() ? "not asked (no country known)" : "not asked (country not listed)";
+        return;
+    }
+    if (ProfileStore::instance().readString(ProfileKeys::kConsentReceived, "false") != "false") {
+        m_activity.consentQuestion = "not asked (consent received)";
         return;
     }
     ShowAgePopUp();
     engine::Log::info("asking consent");
+    m_activity.consentQuestion = "age question asked";
 }
 
 void AdsManager::SetConsent(bool consent) {

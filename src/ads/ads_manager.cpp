@@ -10,12 +10,29 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace kex {
 
+namespace {
+
+/// A key is written through the settings (scene files, the inspector) but never read back out of them:
+/// whatever reads the settings sees an empty text, and an empty text written leaves the key alone.
+void writeOnlyKey(engine::FieldVisitor& visitor, std::string_view name, std::string& key) {
+    std::string written;
+    visitor.field(name, written);
+    if (!written.empty()) {
+        key = std::move(written);
+    }
+}
+
+} // namespace
+
 void AdsManager::fields(engine::FieldVisitor& visitor) {
-    visitor.field("mediationAppKey", mediationAppKey);
-    visitor.field("testAppKey", testAppKey);
+    writeOnlyKey(visitor, "mediationAppKey", mediationAppKey);
+    writeOnlyKey(visitor, "testAppKey", testAppKey);
     visitor.field("TestMode", TestMode);
     visitor.field("TestDevice", TestDevice);
     visitor.field("clearProfileAtStart", clearProfileAtStart);
@@ -93,14 +110,16 @@ void AdsManager::subscribe() {
     };
     auto ignore = [] {};
     auto ignoreText = [](const std::string&) {};
-    // Of all the network's events only three act; load and show failures are heard and ignored.
+    // Of all the network's events only three act; load and show failures are heard and ignored. The
+    // others only note what happened for the run's report.
     hold(m.interstitialReady, ignore);
     hold(m.interstitialLoadFailed, ignoreText);
     hold(m.interstitialShowSucceeded, ignore);
     hold(m.interstitialShowFailed, ignoreText);
     hold(m.interstitialClicked, ignore);
-    hold(m.interstitialOpened, ignore);
+    hold(m.interstitialOpened, [this] { ++m_activity.interstitialsOpened; });
     hold(m.interstitialClosed, [this] {
+        ++m_activity.interstitialsClosed;
         if (m_mediation) {
             m_mediation->loadInterstitial();
         }
@@ -108,16 +127,38 @@ void AdsManager::subscribe() {
     hold(m.bannerLoaded, ignore);
     hold(m.bannerLoadFailed, ignoreText);
     hold(m.bannerClicked, ignore);
-    hold(m.bannerScreenPresented, [this] { isBannerShowing = true; });
-    hold(m.bannerScreenDismissed, [this] { isBannerShowing = false; });
+    hold(m.bannerScreenPresented, [this] {
+        ++m_activity.bannersPresented;
+        isBannerShowing = true;
+    });
+    hold(m.bannerScreenDismissed, [this] {
+        ++m_activity.bannersDismissed;
+        isBannerShowing = false;
+    });
     hold(m.bannerLeftApplication, ignore);
-    hold(m.rewardedVideoOpened, ignore);
-    hold(m.rewardedVideoClosed, ignore);
+    hold(m.rewardedVideoOpened, [this] { m_videoRewarded = false; });
+    hold(m.rewardedVideoClosed, [this] {
+        if (!m_videoRewarded) {
+            m_activity.rewardedResults.emplace_back(toString(RewardVideoResults::Skipped));
+        }
+        m_videoRewarded = false;
+    });
     hold(m.rewardedVideoAvailabilityChanged, [](bool) {});
     hold(m.rewardedVideoStarted, ignore);
     hold(m.rewardedVideoEnded, ignore);
-    hold(m.rewardedVideoRewarded, ignoreText);
-    hold(m.rewardedVideoShowFailed, ignoreText);
+    // Heard before the one-shot reward handler, which is always added after this one.
+    hold(m.rewardedVideoRewarded, [this](const std::string&) {
+        m_videoRewarded = true;
+        std::string result(toString(RewardVideoResults::Completed));
+        if (m_rewardArmed) {
+            result += " " + std::string(toString(_rewardType)) + " " + std::to_string(_rewardValue);
+        }
+        m_activity.rewardedResults.push_back(std::move(result));
+    });
+    hold(m.rewardedVideoShowFailed, [this](const std::string& why) {
+        m_activity.rewardedResults.push_back(std::string(toString(RewardVideoResults::Failed)) + " (" + why +
+                                             ")");
+    });
     if (m_rewardArmed) {
         armReward();
     }
@@ -157,6 +198,7 @@ void AdsManager::LoadSettings() {
     }
     m_mediation->validateIntegration();
     m_mediation->loadInterstitial();
+    m_bannerEdge = "top";
     m_mediation->loadBanner(BannerPosition::Top);
 }
 
@@ -171,6 +213,7 @@ int AdsManager::requestCount(std::string_view name) const {
 void AdsManager::placement(std::string_view name) {
     record(name);
     const bool ready = m_mediation && m_mediation->isInterstitialReady();
+    m_activity.placements.push_back({std::string(name), ready});
     engine::Log::info("Ad placement " + std::string(name) +
                       (ready ? ": interstitial shown" : ": no interstitial ready"));
     if (ready) {
@@ -211,7 +254,9 @@ void AdsManager::OnSettingsScreen() {
 
 void AdsManager::ShowIntersitialAd() {
     record("ShowIntersitialAd");
-    if (HasInterstitial()) {
+    const bool ready = HasInterstitial();
+    m_activity.placements.push_back({"ShowIntersitialAd", ready});
+    if (ready) {
         m_mediation->showInterstitial();
     }
 }
@@ -227,6 +272,7 @@ bool AdsManager::HasInterstitial() {
 void AdsManager::ShowMediationBannerTop() {
     record("ShowMediationBannerTop");
     engine::Log::info("Ad banner requested at the top");
+    m_bannerEdge = "top";
     if (m_mediation) {
         m_mediation->loadBanner(BannerPosition::Top);
         m_mediation->displayBanner();
@@ -236,6 +282,7 @@ void AdsManager::ShowMediationBannerTop() {
 void AdsManager::ShowMediationBannerBottom() {
     record("ShowMediationBannerBottom");
     engine::Log::info("Ad banner requested at the bottom");
+    m_bannerEdge = "bottom";
     if (m_mediation) {
         m_mediation->loadBanner(BannerPosition::Bottom);
         m_mediation->displayBanner();
@@ -279,8 +326,12 @@ void AdsManager::ShowRewardedVideo(RewardType rewardType, int rewardAmount) {
     _rewardType = rewardType;
     armReward();
     const bool available = HasRewardedVideo();
-    engine::Log::info("Rewarded video requested: " + std::string(toString(rewardType)) + " " +
-                      std::to_string(rewardAmount) + (available ? "" : " (none available)"));
+    std::string request = std::string(toString(rewardType)) + " " + std::to_string(rewardAmount);
+    if (!available) {
+        request += " (none available)";
+    }
+    engine::Log::info("Rewarded video requested: " + request);
+    m_activity.rewardedRequests.push_back(std::move(request));
     if (available) {
         m_mediation->showRewardedVideo("DefaultRewardedVideo");
     }

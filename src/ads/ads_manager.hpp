@@ -2,6 +2,7 @@
 
 #include "kits/ads/ad_mediation.hpp"
 
+#include "ads/ads_activity.hpp"
 #include "ads/ads_placement.hpp"
 #include "ads/ads_types.hpp"
 #include "game/base/multicast.hpp"
@@ -27,6 +28,7 @@ struct Prefab;
 namespace kex {
 
 class DialogBox;
+class Loading;
 using kit::AdMediation;
 using kit::BannerPosition;
 
@@ -173,6 +175,10 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     /// Every placement and request, by its operation name, in call order.
     [[nodiscard]] const std::vector<std::string>& requests() const { return m_requests; }
     [[nodiscard]] int requestCount(std::string_view name) const;
+    /// What the run's ads did so far (placements, ads opened and closed, rewarded results, the lookup).
+    [[nodiscard]] const AdsActivity& activity() const { return m_activity; }
+    /// The edge of the banner last asked for: "top", "bottom", or empty before any.
+    [[nodiscard]] const std::string& bannerEdge() const { return m_bannerEdge; }
 
   private:
     void placement(std::string_view name);
@@ -182,9 +188,13 @@ class AdsManager : public engine::Behaviour, public AdsPlacement {
     void armReward();
     void countryReply(engine::WebRequest& request);
     engine::GameObject* openDialog(const std::function<void(kex::DialogBox&)>& fill);
+    void putUpLoading(const std::function<void(kex::Loading&)>& start);
 
     std::shared_ptr<AdMediation> m_mediation;
     std::vector<std::string> m_requests;
+    AdsActivity m_activity;
+    std::string m_bannerEdge;
+    bool m_videoRewarded{false}; ///< the open video has paid out
     bool m_rewardArmed{false};
     int m_rewardedListener{0};
     std::vector<std::function<void()>> m_unsubscribers;

@@ -1,5 +1,7 @@
 #include "game/headless_game.hpp"
 
+#include "ads/ads_manager.hpp"
+#include "ads/ads_report.hpp"
 #include "frontend/ui_pointer.hpp"
 #include "game/base/profile_keys.hpp"
 #include "game/base/profile_store.hpp"
@@ -318,6 +320,7 @@ int runHeadlessGame(const HeadlessOptions& options, std::ostream& console) {
         runtime.applicationQuit();
         *out << "ran " << runtime.time().frameCount << " frames, " << runtime.time().time
              << " s of game time\n";
+        printAdsReport(*out, AdsManager::Instance.get());
     }
     printProfile(*out, "after");
     *out << "log:\n";

@@ -2,6 +2,7 @@
 #include "game/base/profile_store.hpp"
 #include "game/menu_script.hpp"
 #include "platform/game_object.hpp"
+#include "platform/json/json_reader.hpp"
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,29 @@ TEST_F(AdsManagerTest, FirstManagerLivesOnAndALaterOneRemovesItself) {
         }
     }
     EXPECT_EQ(managers, 1);
+}
+
+TEST_F(AdsManagerTest, KeysAreWrittenThroughTheSettingsButNeverReadBackOut) {
+    /// What an inspector or any other reader of the settings gets to see.
+    class Reader final : public engine::FieldVisitorBase {
+      public:
+        using FieldVisitorBase::field;
+        void field(std::string_view name, std::string& value) override { seen[std::string(name)] = value; }
+        std::map<std::string, std::string> seen;
+    };
+    ASSERT_TRUE(
+        engine::applyJsonFields(R"({"mediationAppKey": "c0ffee-77-secret", "testAppKey": "5eed"})", *manager)
+            .ok());
+    EXPECT_EQ(manager->mediationAppKey, "c0ffee-77-secret");
+    EXPECT_EQ(manager->testAppKey, "5eed");
+    ASSERT_TRUE(engine::applyJsonFields(R"({"TestMode": true})", *manager).ok());
+    EXPECT_EQ(manager->mediationAppKey, "c0ffee-77-secret") << "a file without the key leaves it";
+    Reader reader;
+    manager->fields(reader);
+    EXPECT_EQ(reader.seen.at("mediationAppKey"), "");
+    EXPECT_EQ(reader.seen.at("testAppKey"), "");
+    EXPECT_EQ(manager->mediationAppKey, "c0ffee-77-secret") << "reading leaves the key where it was";
+    EXPECT_EQ(reader.seen.at("geoIpUrl"), manager->geoIpUrl) << "other settings read as they are";
 }
 
 TEST_F(AdsManagerTest, PlacementsAreRecordedAndShowAnInterstitialOnlyWhenOneIsReady) {

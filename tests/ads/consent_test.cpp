@@ -5,88 +5,22 @@
 #include "platform/log.hpp"
 #include "platform/net/web_request_system.hpp"
 #include "platform/runtime.hpp"
+#include "support/geo_server.hpp"
 #include "support/scripted_mediation.hpp"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <map>
-#include <netinet/in.h>
 #include <optional>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace kex {
 namespace {
 
 using engine::GameObject;
-
-/// A loopback geo-IP service: each path answers with its status and body.
-class GeoServer {
-  public:
-    GeoServer() {
-        m_server.Get(R"(/(\w+)/json/)", [this](const httplib::Request& req, httplib::Response& res) {
-            const auto it = m_replies.find(req.matches[1]);
-            if (it == m_replies.end()) {
-                res.status = 404;
-                return;
-            }
-            res.status = it->second.first;
-            res.set_content(it->second.second, "application/json");
-        });
-    }
-    void start() {
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    ~GeoServer() {
-        m_server.stop();
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-    }
-    void reply(const std::string& name, int status, std::string body) {
-        m_replies[name] = {status, std::move(body)};
-    }
-    [[nodiscard]] std::string url(const std::string& name) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + "/" + name + "/json/";
-    }
-
-  private:
-    httplib::Server m_server;
-    std::map<std::string, std::pair<int, std::string>> m_replies;
-    int m_port{0};
-    std::thread m_thread;
-};
-
-/// Accepts connections but never answers.
-class SilentServer {
-  public:
-    SilentServer() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_fd, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { ::close(m_fd); }
-    [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/json/"; }
-
-  private:
-    int m_fd{-1};
-    int m_port{0};
-};
+using test::GeoServer;
+using test::SilentServer;
 
 class ConsentTest : public ::testing::Test {
   protected:

@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "platform/runtime.hpp"
 #include "support/scripted_mediation.hpp"
+#include "support/simulated_ads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,41 +18,7 @@ namespace {
 
 using engine::GameObject;
 
-/// A manager on the simulated network, as the boot scene holds them.
-class SimulatedAdsTest : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done); }
-
-    AdsManager& boot(const kit::SimulatedAdSettings& settings) {
-        GameObject& go = GameObject::create("AdsManager");
-        go.setActive(false);
-        auto& network = go.addComponent<kit::SimulatedAdNetwork>();
-        network.settings = settings;
-        auto& manager = go.addComponent<AdsManager>();
-        manager.TestMode = true;
-        go.setActive(true);
-        sim = network.mediation().get();
-        return manager;
-    }
-
-    /// Runs the host for that long in frames of 50 ms.
-    void run(float seconds) {
-        for (float t = 0; t < seconds; t += 0.05f) {
-            runtime.step(0.05f);
-        }
-    }
-
-    static kit::SimulatedAdSettings quick() {
-        kit::SimulatedAdSettings s;
-        s.loadLatency = 0.2f;
-        s.interstitialDuration = 1.0f;
-        s.rewardedDuration = 1.0f;
-        return s;
-    }
-
-    engine::Runtime runtime;
-    kit::SimulatedAdMediation* sim{nullptr};
-};
+class SimulatedAdsTest : public test::SimulatedAds {};
 
 TEST_F(SimulatedAdsTest, ScriptedInterstitialsFillShowCloseAndLoadTheNext) {
     struct Case {
@@ -182,6 +149,23 @@ TEST_F(SimulatedAdsTest, RewardedOutcomesReportOnlyCompletedVideos) {
         engine::Object::destroy(manager.gameObject());
         runtime.step(0.05f);
     }
+}
+
+TEST_F(SimulatedAdsTest, AVideoThatFailsToPlayIsSpentAndReloaded) {
+    kit::SimulatedAdSettings s = quick();
+    s.rewardedOutcomes = {"failed", "completed"};
+    AdsManager& manager = boot(s);
+    run(0.5f);
+    std::vector<std::string> heard;
+    sim->rewardedVideoShowFailed.add([&](const std::string&) { heard.emplace_back("show failed"); });
+    sim->rewardedVideoAvailabilityChanged.add(
+        [&](bool available) { heard.emplace_back(available ? "available" : "unavailable"); });
+    manager.ShowRewardedVideo(RewardType::Cash, 200);
+    EXPECT_FALSE(manager.HasRewardedVideo()) << "spent at once: a second request cannot show it again";
+    run(0.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"show failed", "unavailable", "available"}));
+    EXPECT_TRUE(manager.HasRewardedVideo());
+    EXPECT_TRUE(sim->shown().empty()) << "nothing went on screen";
 }
 
 TEST_F(SimulatedAdsTest, ASubscriberLeavingMidDispatchLeavesTheOthersCalledOnce) {

@@ -81,6 +81,31 @@ TEST(HeadlessGameTest, RunsTheChainFromBootThroughTheMenuIntoAMission) {
     EXPECT_TRUE(has(tail, "log:\n")) << out;
 }
 
+TEST(HeadlessGameTest, TheRunSaysWhatItsAdsDidAndNeverShowsTheKey) {
+    ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
+    HeadlessOptions options;
+    options.seconds = 10.0f;
+    const std::string out = run(options);
+    const auto ads = out.find("\nads:\n");
+    ASSERT_NE(ads, std::string::npos) << out;
+    const std::string section = out.substr(ads, out.find("profile after:") - ads);
+    EXPECT_TRUE(has(section, "  network: simulated, test key\n")) << section;
+    const auto screen = section.find("  put on screen: ");
+    ASSERT_NE(screen, std::string::npos) << section;
+    const std::string onScreen = section.substr(screen, section.find('\n', screen) - screen);
+    EXPECT_TRUE(has(onScreen, "interstitial") && has(onScreen, "banner top")) << onScreen;
+    EXPECT_TRUE(has(section, "  placements heard: OnLoading (1 heard, 1 shown)\n"))
+        << "the level screen's loading bar fires it once, with an interstitial loaded at boot\n"
+        << section;
+    EXPECT_TRUE(has(section, "  interstitials: 1 shown, 1 closed\n")) << "it closes on real time\n"
+                                                                      << section;
+    EXPECT_TRUE(has(section, "  banner: showing, last asked at the top")) << section;
+    EXPECT_TRUE(has(section, "  rewarded results: none\n")) << section;
+    EXPECT_TRUE(has(section, "  country lookup: ")) << section;
+    EXPECT_FALSE(has(out, "9f3a1b40")) << "the test key is a setting, never printed\n" << out;
+    EXPECT_FALSE(has(out, "AgePopUp")) << out;
+}
+
 TEST(HeadlessGameTest, WithoutALevelTheRunContinuesWithTheLevelTheScreenSelects) {
     ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
     HeadlessOptions options;

@@ -18,6 +18,8 @@ constexpr MenuPiece kMenuPieces[] = {
     addStartButton,
     addMusicSwitch,
     addButtonClick,
+    addCrossPromotionCard,
+    addPromotionPanel,
     addLoadingBar,
     addLevelScreen,
     addModeScreen,

@@ -42,5 +42,7 @@ void addScreenFader(MenuBuild& menu);
 void addMenuPopUps(MenuBuild& menu);
 void addMusicSwitch(MenuBuild& menu);
 void addButtonClick(MenuBuild& menu);
+void addCrossPromotionCard(MenuBuild& menu);
+void addPromotionPanel(MenuBuild& menu);
 
 } // namespace kex::scenes

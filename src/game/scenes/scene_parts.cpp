@@ -6,10 +6,13 @@
 #include "ads/ads_templates.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_configuration_loot.hpp"
+#include "game/loading.hpp"
 #include "platform/game_object.hpp"
+#include "platform/prefab.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
 #include <utility>
@@ -48,7 +51,7 @@ void addCamera() {
     GameObject::create("Main Camera").setTag("MainCamera");
 }
 
-void addPersistentObjects() {
+AdsManager& addPersistentObjects() {
     GameObject& config = GameObject::create("GameConfiguration");
     config.addComponent<GameConfiguration>();
     config.addComponent<GameConfigurationLoot>();
@@ -57,6 +60,29 @@ void addPersistentObjects() {
     auto& manager = ads.addComponent<AdsManager>();
     manager.TestMode = true;
     manager.DialogBox = makeDialogBoxTemplate();
+    manager.Loading = makeLoadingOverlayTemplate();
+    return manager;
+}
+
+std::shared_ptr<engine::Prefab> makeLoadingOverlayTemplate() {
+    return std::make_shared<engine::Prefab>(engine::Prefab{
+        "LoadingOverlay", [](GameObject& root) {
+            engine::RectTransform::of(root).setSizeDelta({1280.0f, 720.0f});
+            root.addComponent<engine::Image>().setColor(engine::Color{0.05f, 0.06f, 0.1f, 1.0f});
+            auto& loading = root.addComponent<Loading>();
+            engine::Text& percentage = label(root, "LoadingPercentage", "0 %");
+            engine::RectTransform::of(percentage.gameObject()).setAnchoredPosition({0.0f, -100.0f});
+            loading.LoadingPercentage = &percentage;
+            GameObject& filler = child(root, "LoadingFiller");
+            engine::RectTransform& bar = engine::RectTransform::of(filler);
+            bar.setSizeDelta({800.0f, 40.0f});
+            bar.setAnchoredPosition({0.0f, -40.0f});
+            auto& fill = filler.addComponent<engine::Image>();
+            fill.setType(engine::ImageType::Filled);
+            fill.setFillMethod(engine::FillMethod::Horizontal);
+            fill.setFillAmount(0.0f);
+            loading.LoadingFiller = &fill;
+        }});
 }
 
 } // namespace kex::scenes

@@ -3,7 +3,16 @@
 #include "platform/fwd.hpp"
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace engine {
+struct Prefab;
+}
+
+namespace kex {
+class AdsManager;
+}
 
 namespace kex::scenes {
 
@@ -23,8 +32,13 @@ engine::Button& button(engine::GameObject& parent, const std::string& name, engi
 /// The scene's main camera.
 void addCamera();
 
-/// The game configuration with its loot keys and the ads manager: they survive every scene change, and
-/// a later copy removes itself.
-void addPersistentObjects();
+/// The game configuration with its loot keys and the ads manager (test mode, on the simulated network,
+/// with its dialog and loading templates): they survive every scene change, and a later copy removes
+/// itself. Returns the scene's manager for the scene's own settings.
+AdsManager& addPersistentObjects();
+
+/// The overlay the ads manager's scene loads put up: a full-screen panel with the progress bar and its
+/// percentage (ui data, nothing drawn here).
+[[nodiscard]] std::shared_ptr<engine::Prefab> makeLoadingOverlayTemplate();
 
 } // namespace kex::scenes

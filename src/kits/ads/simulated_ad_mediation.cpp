@@ -188,7 +188,13 @@ void SimulatedAdMediation::showRewardedVideo(std::string_view placement) {
     }
     const std::string outcome = nextRewardedOutcome();
     if (outcome == "failed") {
-        schedule(0, [this] { rewardedVideoShowFailed.raise("the video could not be played"); });
+        // The video it had is spent: unavailable until the reload answers.
+        m_rewardedAvailable = false;
+        schedule(0, [this] {
+            rewardedVideoShowFailed.raise("the video could not be played");
+            rewardedVideoAvailabilityChanged.raise(false);
+        });
+        loadRewarded();
         return;
     }
     m_rewardedAvailable = false;
