@@ -38,15 +38,17 @@ constexpr Vector3 kBaseSize{10.0f, 4.0f, 6.0f};
 /// How far apart the bases stand without the city, and how far from the mission's start the first is.
 constexpr float kLineSpacing = 40.0f;
 constexpr float kLineStart = 60.0f;
-/// The rubble a ruin bursts into: a grid of blocks over the base's footprint.
+/// The rubble a ruin bursts into: a grid of blocks over the base's footprint, each the size of the box
+/// collider the burst gives it.
 constexpr int kRubbleSide = 3;
-constexpr float kRubbleBlock = 1.2f;
+constexpr float kRubbleBlock = 1.0f;
+constexpr float kFloorHeight = 0.4f;
 
-/// A box to look at, standing on the object's origin.
-void look(GameObject& go, const Vector3& size) {
+/// A box to look at, standing on the object's origin or centred on it.
+void look(GameObject& go, const Vector3& size, bool standing = true) {
     GameObject& shape = GameObject::create("Look");
     shape.transform().setParent(&go.transform(), false);
-    shape.transform().setLocalPosition({0.0f, size.y * 0.5f, 0.0f});
+    shape.transform().setLocalPosition({0.0f, standing ? size.y * 0.5f : 0.0f, 0.0f});
     shape.transform().setLocalScale(size);
     shape.addComponent<engine::MeshFilter>().setSharedMesh(
         engine::Resources::load<engine::Mesh>("HumanoidBone"));
@@ -76,7 +78,7 @@ GameObject& ruin(int n, const Vector3& at, const std::shared_ptr<engine::Prefab>
     go.setActive(false);
     // What stays of the base once its rubble has flown and gone.
     GameObject& floor = child(go, "Floor");
-    look(floor, {kBaseSize.x, 0.4f, kBaseSize.z});
+    look(floor, {kBaseSize.x, kFloorHeight, kBaseSize.z});
     auto& debris = go.addComponent<Destroyables>();
     debris.ExplosionEffect = smoke;
     const float stepX = kBaseSize.x / static_cast<float>(kRubbleSide);
@@ -84,9 +86,10 @@ GameObject& ruin(int n, const Vector3& at, const std::shared_ptr<engine::Prefab>
     for (int i = 0; i < kRubbleSide; ++i) {
         for (int k = 0; k < kRubbleSide; ++k) {
             GameObject& part = child(go, "Rubble" + std::to_string(i * kRubbleSide + k));
-            part.transform().setLocalPosition(
-                {stepX * (static_cast<float>(i) - 1.0f), 0.4f, stepZ * (static_cast<float>(k) - 1.0f)});
-            look(part, {kRubbleBlock, kRubbleBlock, kRubbleBlock});
+            part.transform().setLocalPosition({stepX * (static_cast<float>(i) - 1.0f),
+                                               kFloorHeight + kRubbleBlock * 0.5f,
+                                               stepZ * (static_cast<float>(k) - 1.0f)});
+            look(part, {kRubbleBlock, kRubbleBlock, kRubbleBlock}, false);
             debris.BodyParts.emplace_back(&part);
         }
     }
