@@ -539,53 +539,70 @@ def checkpoints(city, m, points):
 
 
 def build_missions(city):
-    # 0: checkpoint run at the wheel, around the streets of the centre.
-    mission(city, 0, pavement(4, 3, "N", 0.3), pavement(4, 3, "N", 0.5))
+    # Each mission ends where its last piece is: the hospital, the last checkpoint, the drop, the yard or the
+    # last base. An end on its start would complete a passenger run the moment it began.
+    # 0: the injured man, in the car from the centre to the hospital on the north side.
+    mission(city, 0, pavement(4, 3, "N", 0.3), pavement(4, 3, "N", 0.5), end=pavement(4, 8, "S", 0.5))
     city.marker("MissionVehicle0", "MissionVehicle", on_street(4, 4, 60, -1.75), yaw=90.0, mission=0, vehicle="car")
     checkpoints(city, 0, [on_street(5, 4, 0, -5), on_street(6, 4, -1.75, 75), on_street(6, 5, -1.75, 75),
                           on_street(6, 6, -75, -1.75), on_street(4, 6, 1.75, 0), on_street(3, 5, 0, -75),
                           on_street(3, 4, 75, -1.75)])
     # 1: checkpoint run on foot along the pavements of the west side.
-    mission(city, 1, pavement(1, 4, "E", 0.3), pavement(1, 4, "E", 0.5))
-    checkpoints(city, 1, [pavement(1, 4, "N", 0.8), pavement(1, 5, "S", 0.2), pavement(1, 5, "N", 0.5),
-                          pavement(0, 6, "E", 0.5), pavement(1, 6, "W", 0.5), pavement(1, 7, "S", 0.6)])
+    walk = [pavement(1, 4, "N", 0.8), pavement(1, 5, "S", 0.2), pavement(1, 5, "N", 0.5),
+            pavement(0, 6, "E", 0.5), pavement(1, 6, "W", 0.5), pavement(1, 7, "S", 0.6)]
+    mission(city, 1, pavement(1, 4, "E", 0.3), pavement(1, 4, "E", 0.5), end=walk[-1])
+    checkpoints(city, 1, walk)
     # 2: the bike run through the park.
-    mission(city, 2, pavement(4, 3, "N", 0.85), pavement(4, 4, "S", 0.55))
-    city.marker("MissionVehicle2", "MissionVehicle", pavement(4, 4, "S", 0.45), yaw=0.0, mission=2, vehicle="bike")
     px0, pz0, px1, pz1 = block_bounds(4, 4)
     cx, cz = (px0 + px1) / 2, (pz0 + pz1) / 2
-    checkpoints(city, 2, [(cx, KERB + 0.02, pz0 + 30), (cx, KERB + 0.02, cz), (cx + 60, KERB + 0.02, cz),
-                          (street(5), 0.0, cz), (street(5) + 70, KERB + 0.02, cz)])
-    # 3: passengers from the south-west to the north-east.
-    mission(city, 3, pavement(1, 1, "N", 0.3), pavement(1, 1, "N", 0.5))
+    ride = [(cx, KERB + 0.02, pz0 + 30), (cx, KERB + 0.02, cz), (cx + 60, KERB + 0.02, cz),
+            (street(5), 0.0, cz), (street(5) + 70, KERB + 0.02, cz)]
+    mission(city, 2, pavement(4, 3, "N", 0.85), pavement(4, 4, "S", 0.55), end=ride[-1])
+    city.marker("MissionVehicle2", "MissionVehicle", pavement(4, 4, "S", 0.45), yaw=0.0, mission=2, vehicle="bike")
+    checkpoints(city, 2, ride)
+    # 3: passengers from the south-west to the club in the north-east.
+    club = pavement(7, 8, "S", 0.5)
+    mission(city, 3, pavement(1, 1, "N", 0.3), pavement(1, 1, "N", 0.5), end=club)
     city.marker("MissionVehicle3", "MissionVehicle", on_street(1, 2, 50, -1.75), yaw=90.0, mission=3, vehicle="car")
     city.marker("PickupPoint3", "PickupPoint", pavement(2, 1, "N", 0.5), mission=3)
-    city.marker("DropPoint3", "DropPoint", pavement(7, 8, "S", 0.5), mission=3)
-    # 4: boxes from the garage to the harbour.
-    mission(city, 4, pavement(6, 2, "W", 0.3), pavement(6, 2, "S", 0.2))
-    city.marker("MissionVehicle4", "MissionVehicle", pavement(6, 2, "S", 0.5), yaw=0.0, mission=4, vehicle="car")
+    city.marker("DropPoint3", "DropPoint", club, mission=3)
+    # 4: a bike takes its load in the garage and drops it on the quay.
+    quay = (-200.0, 0.0, QUAY_Z + 4)
+    mission(city, 4, pavement(6, 2, "W", 0.3), pavement(6, 2, "S", 0.2), end=quay)
+    city.marker("MissionVehicle4", "MissionVehicle", pavement(6, 2, "S", 0.5), yaw=0.0, mission=4, vehicle="bike")
     city.marker("PickupPoint4", "PickupPoint", (block_bounds(6, 2)[0] + 68, KERB, block_bounds(6, 2)[1] + 25),
                 mission=4)
-    city.marker("DropPoint4", "DropPoint", (-200.0, 0.0, QUAY_Z + 4), mission=4)
-    # 5: an agent from near the police station to the airfield's apron.
-    mission(city, 5, pavement(2, 3, "S", 0.3), pavement(2, 3, "S", 0.5))
-    city.marker("MissionVehicle5", "MissionVehicle", on_street(2, 3, 40, -1.75), yaw=90.0, mission=5, vehicle="car")
-    city.marker("PickupPoint5", "PickupPoint", pavement(3, 5, "W", 0.5), mission=5)
-    city.marker("DropPoint5", "DropPoint", (-545.0, 0.02, street(10) + 60), mission=5)
-    # 6: the gang in their yard.
+    city.marker("DropPoint4", "DropPoint", quay, mission=4)
+    # 5: a box by bike, fetched from one of four streets near the police station and taken to one of three
+    # far places, the airfield's apron among them. Each place is in the kerbside lane, where a rider stops.
+    apron = (-545.0, 0.02, street(10) + 60)
+    mission(city, 5, pavement(2, 3, "S", 0.3), pavement(2, 3, "S", 0.5), end=apron)
+    city.marker("MissionVehicle5", "MissionVehicle", on_street(2, 3, 40, -1.75), yaw=90.0, mission=5, vehicle="bike")
+    for n, p in enumerate((on_street(3, 4, 5.25, 40), on_street(1, 3, 60, -5.25), on_street(2, 5, 40, -5.25),
+                           on_street(4, 3, 5.25, 60))):
+        city.marker("PickupPoint5_%d" % n, "PickupPoint", p, mission=5, index=n)
+    for n, p in enumerate((apron, on_street(6, 6, 5.25, 60), on_street(1, 8, 60, -5.25))):
+        city.marker("DropPoint5_%d" % n, "DropPoint", p, mission=5, index=n)
+    # 6: an agent by car from a street east of the gang yard to the crossing of the centre's avenues. The agent
+    # waits at the kerb, in reach of a car in the kerbside lane.
+    avenue = on_street(5, 5, 5.25, 30)
+    mission(city, 6, pavement(7, 1, "E", 0.3), pavement(7, 1, "E", 0.5), end=avenue)
+    city.marker("MissionVehicle6", "MissionVehicle", on_street(8, 1, 5.25, 70), yaw=0.0, mission=6, vehicle="car")
+    city.marker("PickupPoint6", "PickupPoint", on_street(9, 2, 4.5, 20), mission=6)
+    city.marker("DropPoint6", "DropPoint", avenue, mission=6)
     gx0, gz0, gx1, gz1 = block_bounds(8, 1)
-    mission(city, 6, pavement(7, 1, "E", 0.3), pavement(7, 1, "E", 0.5))
     for n, (ex, ez) in enumerate(((0, 0), (10, -10), (-10, 12), (20, 5), (5, 25))):
         city.marker("EnemySpawn6_%d" % n, "EnemySpawn", ((gx0 + gx1) / 2 + ex, KERB, (gz0 + gz1) / 2 + ez), mission=6,
                     index=n)
-    # 7: the enemy base compound.
+    # 7: the enemy base compound, its yard the end.
     bx0, bz0, bx1, bz1 = block_bounds(8, 7)
     bcx, bcz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
-    mission(city, 7, pavement(9, 7, "W", 0.3), pavement(9, 7, "W", 0.5))
+    mission(city, 7, pavement(9, 7, "W", 0.3), pavement(9, 7, "W", 0.5), end=(bcx, KERB, bcz))
+    # 8's three bases, taken in turn: bunkers on the roofs of the compound's three low buildings.
     for n, (ex, ez) in enumerate(((-30, -25), (-30, 25), (10, 0))):
-        city.marker("EnemyBase7_%d" % n, "EnemyBase", (bcx + ex, KERB + 4, bcz + ez), mission=7, index=n)
-    # 8: kill them all, on the quay.
-    mission(city, 8, pavement(6, 0, "S", 0.3), pavement(6, 0, "S", 0.5))
+        city.marker("EnemyBase8_%d" % n, "EnemyBase", (bcx + ex, KERB + 4, bcz + ez), mission=8, index=n)
+    # 8: started on the quay, ended at the last base.
+    mission(city, 8, pavement(6, 0, "S", 0.3), pavement(6, 0, "S", 0.5), end=(bcx + 10, KERB + 4, bcz))
     for n in range(8):
         city.marker("EnemySpawn8_%d" % n, "EnemySpawn", (100.0 + 40 * n, 0.0, QUAY_Z + 4 if n % 2 else CITY_MIN - 3),
                     mission=8, index=n)

@@ -33,6 +33,7 @@
 #include "missions/carrier_trigger.hpp"
 #include "missions/check_points_pim.hpp"
 #include "missions/check_points_vehicle.hpp"
+#include "missions/destroyables.hpp"
 #include "missions/fade_pim.hpp"
 #include "missions/hazards.hpp"
 #include "missions/instantiate_test.hpp"
@@ -104,6 +105,7 @@ void registerGameComponents() {
     registry.add<CarrierTrigger>();
     registry.add<TestDestroy>();
     registry.add<GetMissionPim>();
+    registry.add<Destroyables>();
     registry.add<kit::MinimapMarker>();
     registry.add<kit::Minimap>();
     registry.add<TargetLocator>();

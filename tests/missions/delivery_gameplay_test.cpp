@@ -1,6 +1,8 @@
 #include "kits/vehicles/ai_vehicle.hpp"
 
 #include "game/base/profile_store.hpp"
+#include "game/city_map.hpp"
+#include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
@@ -24,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kex {
 namespace {
@@ -178,6 +182,58 @@ TEST_F(DeliveryGameplayTest, PassengerRunsEndAwayFromTheirStart) {
         EXPECT_FALSE(completed(game)) << "the end is elsewhere";
         pullUp(car, end->transform().position(), 2.5f);
         EXPECT_TRUE(completed(game));
+    }
+}
+
+TEST_F(DeliveryGameplayTest, EachCarryingMissionTakesItsPlacesFromItsOwnMarkers) {
+    const auto places = [](const char* kind, int mission) {
+        std::vector<Vector3> out;
+        for (const CityMarker* m : CityMap::instance->markers(kind, mission)) {
+            out.push_back(m->transform().position());
+        }
+        return out;
+    };
+    {
+        SCOPED_TRACE("4: the bike's load");
+        play(4);
+        ASSERT_TRUE(CityMap::instance);
+        auto* run = GameObject::find("PickDropBike")->getComponent<BikePickDrop>();
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->pickPointObject()->transform().position(), places("PickupPoint", 4).at(0));
+        EXPECT_EQ(run->dropPointObject()->transform().position(), places("DropPoint", 4).at(0));
+        EXPECT_LT(Vector3::distance(GameObject::find("PickDropBike")->transform().position(),
+                                    CityMap::instance->marker("MissionVehicle", 4)->transform().position()),
+                  0.5f)
+            << "parked on its marker, settled on its wheels";
+    }
+    {
+        SCOPED_TRACE("5: the box by bike");
+        play(5);
+        auto* delivery = engine::findObjectOfType<BoxDelivery>(true);
+        ASSERT_NE(delivery, nullptr);
+        const std::vector<Vector3> picks = places("PickupPoint", 5);
+        const std::vector<Vector3> drops = places("DropPoint", 5);
+        ASSERT_EQ(delivery->GettingPoint.size(), picks.size());
+        ASSERT_EQ(delivery->RandomPoints.size(), drops.size());
+        for (std::size_t i = 0; i < picks.size(); ++i) {
+            EXPECT_EQ(delivery->GettingPoint[i]->position(), picks[i]) << i;
+        }
+        for (std::size_t i = 0; i < drops.size(); ++i) {
+            EXPECT_EQ(delivery->RandomPoints[i]->position(), drops[i]) << i;
+        }
+    }
+    {
+        SCOPED_TRACE("6: the agent by car");
+        play(6);
+        EXPECT_EQ(GameObject::find("AgentSpot")->transform().position(), places("PickupPoint", 6).at(0));
+        auto* carrier = GameObject::find("AgentCar")->getComponentInChildren<PickAgent>();
+        ASSERT_NE(carrier, nullptr);
+        ASSERT_TRUE(carrier->DestinationPoint);
+        EXPECT_EQ(carrier->DestinationPoint->transform().position(), places("DropPoint", 6).at(0));
+        EXPECT_LT(Vector3::distance(GameObject::find("AgentCar")->transform().position(),
+                                    CityMap::instance->marker("MissionVehicle", 6)->transform().position()),
+                  0.5f)
+            << "parked on its marker, settled on its wheels";
     }
 }
 

@@ -18,6 +18,7 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addMissions,
     addMissionRuns,
     addDeliveries,
+    addEnemyBases,
     addHudCanvas,
     addMissionOfferPanel,
     addPausePanel,

@@ -32,6 +32,7 @@ void addCity(GameplayBuild& game);
 void addMissions(GameplayBuild& game);
 void addMissionRuns(GameplayBuild& game);
 void addDeliveries(GameplayBuild& game);
+void addEnemyBases(GameplayBuild& game);
 void addHudCanvas(GameplayBuild& game);
 void addMissionOfferPanel(GameplayBuild& game);
 void addPausePanel(GameplayBuild& game);

@@ -235,6 +235,31 @@ const Vector3* markerPosition(const GameplayBuild& game, const char* kind, int m
     return &out;
 }
 
+/// The city's markers of a kind for a mission, in their order; empty without the city.
+std::vector<Vector3> markedPlaces(const GameplayBuild& game, const char* kind, int mission) {
+    std::vector<Vector3> out;
+    if (game.city != nullptr) {
+        for (const CityMarker* m : game.city->markers(kind, mission)) {
+            out.push_back(m->transform().position());
+        }
+    }
+    return out;
+}
+
+/// The city's place of that kind for the mission, else the next road point at least minDistance from.
+Vector3 markedOrRoad(const GameplayBuild& game, const char* kind, int mission, RoadPoints& roads,
+                     const Vector3& from, float minDistance) {
+    const std::vector<Vector3> marked = markedPlaces(game, kind, mission);
+    return marked.empty() ? roads.takeOne(from, minDistance) : marked.front();
+}
+
+/// The city's places of that kind for the mission, else count road points at least minDistance from.
+std::vector<Vector3> markedOrRoads(const GameplayBuild& game, const char* kind, int mission,
+                                   RoadPoints& roads, const Vector3& from, float minDistance, int count) {
+    std::vector<Vector3> marked = markedPlaces(game, kind, mission);
+    return marked.empty() ? roads.take(from, minDistance, count) : marked;
+}
+
 void injuredManRun(GameplayBuild& game, RoadPoints& roads) {
     CustomGameManager& manager = *game.manager;
     GameObject* vehicle = entry(manager.Vehicles, 0);
@@ -268,7 +293,7 @@ void bikeCheckPointRun(GameplayBuild& game) {
     passengerSeat(*vehicle);
     start->addComponent<MissionStartScript>();
     sphereTrigger(*start, kStartRadius);
-    // Its end stands on its start and completes nothing: the last checkpoint completes the run.
+    // Its end carries no script and completes nothing: the last checkpoint completes the run.
 }
 
 void passengerRun(GameplayBuild& game, RoadPoints& roads) {
@@ -327,10 +352,14 @@ void bikePickDropRun(GameplayBuild& game, RoadPoints& roads) {
     look(load, {0.4f, 0.3f, 0.4f});
 
     // The pick-up shows with the mission's start; the drop once the load is on.
-    GameObject& pick = placed("BikePickUp", roads.takeOne(start->transform().position(), 100.0f), start);
+    GameObject& pick =
+        placed("BikePickUp",
+               markedOrRoad(game, "PickupPoint", 4, roads, start->transform().position(), 100.0f), start);
     pick.setTag("pick");
     sphereTrigger(pick, kStartRadius);
-    GameObject& drop = placed("BikeDrop", roads.takeOne(pick.transform().position(), 250.0f), nullptr, false);
+    GameObject& drop =
+        placed("BikeDrop", markedOrRoad(game, "DropPoint", 4, roads, pick.transform().position(), 250.0f),
+               nullptr, false);
     drop.setTag("drop");
     sphereTrigger(drop, kEndRadius);
     if (point != nullptr) {
@@ -372,14 +401,14 @@ void boxRun(GameplayBuild& game, RoadPoints& roads) {
     carrier.Delivery = &delivery;
     delivery.Picker = &carrier;
 
-    const std::vector<Vector3> pickUps = roads.take(from, 100.0f, 4);
+    const std::vector<Vector3> pickUps = markedOrRoads(game, "PickupPoint", 5, roads, from, 100.0f, 4);
     for (std::size_t i = 0; i < pickUps.size(); ++i) {
         GameObject& p = placed("BoxPickUp" + std::to_string(i), pickUps[i], nullptr, false);
         sphereTrigger(p, kPickPlaceRadius);
         p.addComponent<CarrierTrigger>().action = CarrierTrigger::Action::Pick;
         delivery.GettingPoint.emplace_back(&p.transform());
     }
-    const std::vector<Vector3> destinations = roads.take(from, 400.0f, 3);
+    const std::vector<Vector3> destinations = markedOrRoads(game, "DropPoint", 5, roads, from, 400.0f, 3);
     for (std::size_t i = 0; i < destinations.size(); ++i) {
         GameObject& d = placed("BoxDestination" + std::to_string(i), destinations[i], nullptr, false);
         sphereTrigger(d, kPickPlaceRadius);
@@ -411,8 +440,11 @@ void agentRun(GameplayBuild& game, RoadPoints& roads) {
     out.transform().setLocalPosition({2.5f, 0.0f, 0.0f});
     carrier._dropPoint = &out.transform();
 
-    // The agent waits at the kerb of a street near the mission's start, shown with it.
-    const Vector3 kerb = roads.takeOne(from, 100.0f) + Vector3{4.5f, 0.0f, 20.0f};
+    // The agent waits at the kerb of a street near the mission's start (the city's place, else beside a
+    // junction), shown with it.
+    const std::vector<Vector3> marked = markedPlaces(game, "PickupPoint", 6);
+    const Vector3 kerb =
+        marked.empty() ? roads.takeOne(from, 100.0f) + Vector3{4.5f, 0.0f, 20.0f} : marked.front();
     GameObject& spot = placed("AgentSpot", kerb, start);
     spot.setTag("Agent");
     spot.addComponent<engine::BoxCollider>().setIsTrigger(true);
@@ -421,7 +453,8 @@ void agentRun(GameplayBuild& game, RoadPoints& roads) {
     sphereTrigger(pickUp, kPickPlaceRadius);
     pickUp.addComponent<CarrierTrigger>().action = CarrierTrigger::Action::Pick;
 
-    GameObject& destination = placed("AgentDestination", roads.takeOne(kerb, 300.0f));
+    GameObject& destination =
+        placed("AgentDestination", markedOrRoad(game, "DropPoint", 6, roads, kerb, 300.0f));
     destination.setTag("DestinationPoint");
     sphereTrigger(destination, kEndRadius);
     destination.addComponent<CarrierTrigger>().action = CarrierTrigger::Action::Drop;
