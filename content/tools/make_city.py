@@ -41,6 +41,12 @@ QUAY_Z = -790.0        # the harbour edge: land north of it, water south
 MOTORWAY_X = -800.0
 MOTORWAY_HEIGHT = 8.0
 RUNWAY = {"z": 900.0, "length": 900.0, "width": 30.0}
+# The city's navigation mesh: 0.3 m cells in tiles of 128 (38.4 m), so the 1.7 km x 2 km of it fits the
+# 32-bit polygon references (the defaults, 0.2 m cells in 48-cell tiles, would need 178 x 214 tiles).
+# Only the ground and the buildings count; water, markers and triggers do not. The mesh is baked beside
+# the city (kexcity nav content/city/city.gltf --bake content/city/city.nav) so the scene loads it at once.
+NAVIGATION = {"layerMask": (1 << GROUND_LAYER) | (1 << BUILDING_LAYER), "cellSize": 0.3, "cellHeight": 0.2,
+              "tileSize": 128, "crowdCapacity": 256, "bakedFile": "city.nav"}
 
 
 def street(k):
@@ -154,6 +160,7 @@ class City:
         self.names = set()
         self.junction_links = {}
         self.building_count = 0
+        self.navigation = None  # NavMeshSettings of the root node; None keeps the defaults
 
     def district(self, name):
         ground, buildings = MeshBuilder(), MeshBuilder()
@@ -613,6 +620,7 @@ def build_misc_markers(city):
 
 def build_city():
     city = City()
+    city.navigation = dict(NAVIGATION)
     rng = Rng(20261225)
     build_grid(city, rng)
     build_lanes(city)
@@ -746,7 +754,8 @@ def to_gltf(city, scene_name):
             node(name, {"layer": MARKER_LAYER, "components": {"CityMarker": settings}}, pos=pos, yaw=yaw))
     marker_root = node("Markers", None, children=[node("Markers_" + kind, None, children=children)
                                                   for kind, children in sorted(groups.items())])
-    root = node(scene_name, None, children=[geometry, hazards, marker_root])
+    root = node(scene_name, {"components": {"NavMeshSettings": city.navigation}} if city.navigation else None,
+                children=[geometry, hazards, marker_root])
     gltf = {
         "asset": {"version": "2.0", "generator": "content/tools/make_city.py"},
         "extras": {"buildings": city.building_count},
