@@ -585,10 +585,15 @@ def build_missions(city):
     for n, (ex, ez) in enumerate(((0, 0), (10, -10), (-10, 12), (20, 5), (5, 25))):
         city.marker("EnemySpawn6_%d" % n, "EnemySpawn", ((gx0 + gx1) / 2 + ex, KERB, (gz0 + gz1) / 2 + ez), mission=6,
                     index=n)
-    # 7: the enemy base compound.
+    # The gang's spawner keeps a few of them about the yard, dropping each within its size.
+    city.marker("EnemySpawner_GangYard", "EnemySpawner", ((gx0 + gx1) / 2 - 15, KERB, (gz0 + gz1) / 2),
+                size=[16, 0, 16])
+    # 7: the enemy base compound, with the five gangsters who hold its yard.
     bx0, bz0, bx1, bz1 = block_bounds(8, 7)
     bcx, bcz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
     mission(city, 7, pavement(9, 7, "W", 0.3), pavement(9, 7, "W", 0.5))
+    for n, (ex, ez) in enumerate(((25, -20), (25, 20), (-5, -15), (-5, 18), (35, 0))):
+        city.marker("EnemySpawn7_%d" % n, "EnemySpawn", (bcx + ex, KERB, bcz + ez), yaw=-90.0, mission=7, index=n)
     for n, (ex, ez) in enumerate(((-30, -25), (-30, 25), (10, 0))):
         city.marker("EnemyBase7_%d" % n, "EnemyBase", (bcx + ex, KERB + 4, bcz + ez), mission=7, index=n)
     # 8: kill them all, on the quay.

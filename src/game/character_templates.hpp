@@ -6,6 +6,8 @@ namespace kex {
 
 /// The template of every walking person: the player, civilians, enemies and pedestrians.
 inline constexpr std::string_view kHumanoidTemplate = "Humanoid";
+/// The unit cube every bone (and any other box-shaped model) is drawn with.
+inline constexpr std::string_view kBoneMeshName = "HumanoidBone";
 /// A limp body: the humanoid's eleven bones as dynamic boxes, each hanging on its parent by a joint.
 inline constexpr std::string_view kRagdollTemplate = "Ragdoll";
 

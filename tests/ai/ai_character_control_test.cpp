@@ -2,6 +2,7 @@
 #include "kits/character/hit_box.hpp"
 #include "kits/character/projectile.hpp"
 #include "kits/navigation/nav_mesh_agent.hpp"
+#include "kits/vehicles/spawned_traffic.hpp"
 
 #include "ai/ai_character_control.hpp"
 #include "game/character_hooks.hpp"
@@ -143,6 +144,37 @@ TEST_F(CivilianTest, TwoLethalHitsInOneStepKillOnceAndTheBodyGoesFiveSecondsLate
     EXPECT_NE(GameObject::find("Civilian"), nullptr);
     runtime.runFor(0.2f, kFrame);
     EXPECT_EQ(GameObject::find("Civilian"), nullptr);
+}
+
+TEST_F(CivilianTest, ADeathCountsOutOnceThroughTheTrafficSpawnerAndNeverBelowZero) {
+    struct Case {
+        const char* why;
+        bool spawned; ///< brought by the traffic spawner, which counted it in
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {"brought by the spawner", true, 4, 3},
+        {"placed in the scene", false, 4, 3},
+        {"placed while the count is 0", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Street t;
+        t.manager->currentHumans = c.before;
+        kit::SpawnedTraffic* mark = nullptr;
+        if (c.spawned) {
+            mark = &t.civilian->gameObject().addComponent<kit::SpawnedTraffic>();
+            mark->kind = kit::TrafficKind::Human;
+        }
+        t.civilian->OnBulletEffect(500, {});
+        EXPECT_EQ(t.manager->currentHumans, c.after);
+        if (mark != nullptr) {
+            EXPECT_FALSE(t.manager->countOut(t.civilian->gameObject()))
+                << "counted out already: removing the body must not count it again";
+            EXPECT_EQ(t.manager->currentHumans, c.after);
+        }
+    }
 }
 
 TEST_F(CivilianTest, AHurtCivilianStandsForBlockTimeAndASecondHitRestartsTheStand) {

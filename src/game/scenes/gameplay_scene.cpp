@@ -30,6 +30,9 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addLootBoxScreen,
     addInventoryStore,
     addTraffic,
+    addWeapons,
+    addPeople,
+    addEnemies,
 };
 
 } // namespace

@@ -38,5 +38,8 @@ void addFade(GameplayBuild& game);
 void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
 void addTraffic(GameplayBuild& game);
+void addWeapons(GameplayBuild& game);
+void addPeople(GameplayBuild& game);
+void addEnemies(GameplayBuild& game);
 
 } // namespace kex::scenes
