@@ -146,7 +146,7 @@ TEST_F(CivilianTest, TwoLethalHitsInOneStepKillOnceAndTheBodyGoesFiveSecondsLate
     EXPECT_EQ(GameObject::find("Civilian"), nullptr);
 }
 
-TEST_F(CivilianTest, ADeathCountsOutOnceThroughTheTrafficSpawnerAndNeverBelowZero) {
+TEST(Civilian, ADeathCountsOutOnceThroughTheTrafficSpawnerAndNeverBelowZero) {
     struct Case {
         const char* why;
         bool spawned; ///< brought by the traffic spawner, which counted it in
