@@ -632,6 +632,13 @@ bool NavMesh::finishBuild(const NavMeshSettings& settings) {
         engine::Log::error("Navigation: " + m_error);
         return false;
     }
+    // The crowd's default avoidance tries 7 directions in 2 rings refined 5 times per agent and frame,
+    // most of a busy frame; people at a walk steer round each other as well with 2 refinements.
+    dtObstacleAvoidanceParams avoidance = *m_detour->crowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    m_detour->crowd->setObstacleAvoidanceParams(0, &avoidance);
     return true;
 }
 
