@@ -107,6 +107,8 @@ TEST_F(GameplayPeopleTest, AMinuteInTheCityRunsWithoutAnErrorAndItsPeopleWalkThe
 
     int walked = 0;
     int alive = 0;
+    int civiliansWalked = 0;
+    int civiliansAlive = 0;
     for (const Start& s : start) {
         GameObject* person = s.person.get();
         if (person == nullptr) {
@@ -123,9 +125,14 @@ TEST_F(GameplayPeopleTest, AMinuteInTheCityRunsWithoutAnErrorAndItsPeopleWalkThe
         Vector3 moved = at - from;
         moved.y = 0.0f;
         walked += moved.magnitude() > 10.0f ? 1 : 0;
+        if (person->getComponent<AICharacterControl>() != nullptr) {
+            ++civiliansAlive;
+            civiliansWalked += moved.magnitude() > 10.0f ? 1 : 0;
+        }
     }
     EXPECT_GE(alive, static_cast<int>(start.size()) * 3 / 4);
     EXPECT_GE(walked, alive * 3 / 4) << "most people walked off along the streets";
+    EXPECT_GE(civiliansWalked, civiliansAlive * 3 / 4) << "the civilians too, at their half-speed walk";
 }
 
 TEST_F(GameplayPeopleTest, TheGangHoldsItsPlacesAndTheSpawnerDropsLifeSizeGangstersWhoLand) {
