@@ -6,6 +6,7 @@
 
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
+#include "game/people_templates.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "platform/game_object.hpp"
 #include "platform/prefab.hpp"
@@ -41,6 +42,9 @@ void addTraffic(GameplayBuild& game) {
     auto& traffic = managerObject.addComponent<AIContoller>();
     traffic.vehiclesPrefabs = {trafficTemplate("saloon")};
     traffic.policeVehiclePrefabs = {trafficTemplate("saloon")};
+    // The people the traffic brings onto pavements are the city's civilians.
+    addPeopleTemplates();
+    traffic.humansPrefabs = {engine::Resources::load<engine::Prefab>(std::string(kCivilianTemplate))};
 
     auto& network = managerObject.addComponent<kit::TrafficNetwork>();
     if (game.city != nullptr) {
