@@ -13,6 +13,7 @@
 #include "ai/free_roaming_ai.hpp"
 #include "game/character_templates.hpp"
 #include "game/city_map.hpp"
+#include "game/life_size.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/game_object.hpp"
@@ -173,14 +174,6 @@ void addTemplate(std::string_view name, std::function<void(GameObject&)> build) 
 }
 
 } // namespace
-
-void LifeSize::awake() {
-    m_authored = transform().localScale();
-}
-
-void LifeSize::start() {
-    transform().setLocalScale(m_authored);
-}
 
 void addPeopleTemplates() {
     addCharacterTemplates();

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/component.hpp"
 #include "platform/fwd.hpp"
-#include "platform/math.hpp"
 
 #include <string_view>
 
@@ -24,18 +22,5 @@ inline constexpr std::string_view kBloodTemplate = "BloodParticle";
 void addPeopleTemplates();
 /// Gives a gangster a pistol in its right hand; it then shoots from range instead of closing in.
 void armWithPistol(engine::GameObject& gangster);
-
-/// Keeps a person life-size: the Spawner scales what it drops by a whole factor from 5 to 19 (a template
-/// authored that much smaller), but our people are authored at life size, so the root takes back the
-/// scale it was built with before its first physics step.
-class LifeSize final : public engine::Behaviour {
-    ENGINE_COMPONENT(LifeSize)
-  public:
-    void awake() override;
-    void start() override;
-
-  private:
-    engine::Vector3 m_authored{1, 1, 1};
-};
 
 } // namespace kex
