@@ -1,5 +1,6 @@
 #include "kits/character/character_mover.hpp"
 #include "kits/character/hit_box.hpp"
+#include "kits/character/melee_manager.hpp"
 #include "kits/character/projectile.hpp"
 #include "kits/navigation/nav_mesh_agent.hpp"
 #include "kits/vehicles/spawned_traffic.hpp"
@@ -174,6 +175,35 @@ TEST(Civilian, ADeathCountsOutOnceThroughTheTrafficSpawnerAndNeverBelowZero) {
                 << "counted out already: removing the body must not count it again";
             EXPECT_EQ(t.manager->currentHumans, c.after);
         }
+    }
+}
+
+TEST_F(CivilianTest, APlayersBladeAtRestStabsNoOneAndEachSwingStabsOnce) {
+    GameObject& player = GameObject::create("Striker");
+    player.transform().setPosition({-10, 0, -12});
+    auto& melee = player.addComponent<kit::MeleeManager>();
+    GameObject& knife = GameObject::create("Knife");
+    knife.setTag("Ignore Ragdoll");
+    knife.transform().setParent(&player.transform(), false);
+    // A blade long enough to reach through the civilian wherever it steps in a second.
+    knife.transform().setLocalPosition({0, 1, -2});
+    knife.addComponent<engine::Rigidbody>().setIsKinematic(true);
+    auto& blade = knife.addComponent<engine::BoxCollider>();
+    blade.setSize({3, 2, 3});
+    blade.setIsTrigger(true);
+    blade.setEnabled(false);
+    auto& edge = knife.addComponent<kit::HitBox>();
+    edge.damagePercentage = 30;
+    edge.triggerOnlyWhenOpen = true;
+    melee.setRightWeapon(&knife);
+
+    runtime.runFor(0.5f, kFrame);
+    EXPECT_FLOAT_EQ(civilian->currentHealth, 100.0f) << "held at rest, touching it";
+    for (float expected : {70.0f, 40.0f}) {
+        ASSERT_TRUE(melee.attack());
+        runtime.runFor(1.0f, kFrame);
+        EXPECT_FLOAT_EQ(civilian->currentHealth, expected) << "one stab a swing";
+        EXPECT_FALSE(blade.enabled()) << "sheathed again";
     }
 }
 

@@ -112,7 +112,11 @@ void addWeapons(GameplayBuild& game) {
         auto& blade = knife.addComponent<engine::BoxCollider>();
         blade.setSize({0.1f, 0.1f, 0.5f});
         blade.setIsTrigger(true);
-        knife.addComponent<kit::HitBox>().damagePercentage = 100;
+        // Sheathed between swings: a civilian brushed by it is not stabbed.
+        blade.setEnabled(false);
+        auto& edge = knife.addComponent<kit::HitBox>();
+        edge.damagePercentage = 100;
+        edge.triggerOnlyWhenOpen = true;
         look(knife, {0.04f, 0.04f, 0.35f});
         manager.myWeapon.emplace_back(&knife);
     }
