@@ -1,3 +1,4 @@
+#include "kits/character/enemy_ai.hpp"
 #include "kits/navigation/nav_mesh.hpp"
 
 #include "ads/ads_manager.hpp"
@@ -40,7 +41,8 @@ class GameplayPeopleTest : public ::testing::Test {
         ASSERT_EQ(ProfileStore::instance().clearAll().status, ProfileWriteStatus::Done);
         registerGameComponents();
         addGameScenes(runtime.scenes());
-        GameObject::create("AdsManager").addComponent<AdsManager>().setMediation(network);
+        ads = &GameObject::create("AdsManager").addComponent<AdsManager>();
+        ads->setMediation(network);
         CustomGameManager::currentMissionNumber = 0;
         engine::Random::initState(7);
         GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameMode, 0);
@@ -48,7 +50,8 @@ class GameplayPeopleTest : public ::testing::Test {
     }
     void TearDown() override { engine::Random::initState(0); }
 
-    void play() {
+    void play(int level = 0) {
+        GameConfiguration::SetIntegerGameKeyValue(GameConfiguration::gameSelectedlevel, level);
         runtime.scenes().loadSceneImmediate(runtime.scenes().buildIndexOf(SceneNames::kGameplay));
         runtime.step(kFrame);
     }
@@ -65,6 +68,7 @@ class GameplayPeopleTest : public ::testing::Test {
 
     engine::Runtime runtime;
     std::shared_ptr<test::ScriptedMediation> network = std::make_shared<test::ScriptedMediation>();
+    AdsManager* ads{nullptr};
 };
 
 TEST_F(GameplayPeopleTest, AMinuteInTheCityRunsWithoutAnErrorAndItsPeopleWalkTheBakedMesh) {
@@ -162,6 +166,29 @@ TEST_F(GameplayPeopleTest, TheGangHoldsItsPlacesAndTheSpawnerDropsLifeSizeGangst
         EXPECT_TRUE(mesh->samplePosition(g->transform().position(), 1.0f, kit::kAllAreas).has_value())
             << "landed on the yard";
     }
+}
+
+TEST_F(GameplayPeopleTest, AcceptingMissionSevenWakesItsFiveGangstersAndTheirFiveDeathsCompleteIt) {
+    play(7);
+    CustomGameManager& game = *CustomGameManager::Instance;
+    game.MissionHandlerPanel->setActive(true);
+    game.AcceptButton();
+    runtime.runFor(1.0f, kFrame);
+    std::vector<GameObject*> gang;
+    for (engine::Transform* c : game.MissionStartObject[7]->transform().children()) {
+        if (c->gameObject().compareTag("Enemy") && c->gameObject().activeInHierarchy()) {
+            gang.push_back(&c->gameObject());
+        }
+    }
+    ASSERT_EQ(gang.size(), 5u);
+    for (std::size_t i = 0; i < gang.size(); ++i) {
+        EXPECT_EQ(ads->requestCount("OnGameComplete"), 0) << i << " of five down";
+        gang[i]->getComponent<kit::EnemyAI>()->takeDamage(1000.0f);
+        runtime.step(kFrame);
+    }
+    EXPECT_EQ(ads->requestCount("OnGameComplete"), 1) << "the fifth completes the mission";
+    runtime.runFor(6.0f, kFrame);
+    EXPECT_EQ(GameObject::find("Gangster0"), nullptr) << "the bodies are removed";
 }
 
 } // namespace
