@@ -65,9 +65,6 @@ std::shared_ptr<engine::Prefab> prefab(std::string_view name) {
     return engine::Resources::load<engine::Prefab>(std::string(name));
 }
 
-/// Rounds pass over their shooter's hit boxes and stop at the city's ground and walls.
-constexpr int kShotLayers = 1 | (1 << CityMap::kGroundLayer) | (1 << CityMap::kBuildingLayer);
-
 /// Colours the bones, so a civilian, a pedestrian and a gangster can be told apart across a street.
 void dress(GameObject& root, const engine::Color& torso, const engine::Color& legs) {
     auto top = engine::Material::create("Standard");
@@ -189,7 +186,7 @@ void addPeopleTemplates() {
 
 void armWithPistol(GameObject& gangster) {
     auto& shooter = gangster.addComponent<kit::ShooterManager>();
-    shooter.hitLayers = kShotLayers;
+    shooter.hitLayers = CityMap::kShotLayers;
     GameObject& pistol = GameObject::create("Pistol");
     pistol.transform().setParent(&gangster.transform(), false);
     pistol.transform().setLocalPosition({0.3f, 1.35f, 0.45f});

@@ -28,13 +28,13 @@ struct Spot {
 };
 constexpr Spot kSpots[] = {{-0.3f, 0.0f}, {0.3f, 0.0f}};
 
-/// Where the people stand: in the city's pedestrian areas nearest the spawn points, or beside the spawn
-/// points on the flat ground when there is no city.
 struct Pose {
     Vector3 position;
     engine::Quaternion rotation;
 };
 
+/// Where the people stand: in the city's pedestrian areas nearest the spawn points, or beside the spawn
+/// points on the flat ground when there is no city.
 std::vector<Pose> standingPlaces(const GameplayBuild& game) {
     std::vector<Vector3> spawns;
     for (const auto& s : game.manager->SpawnPoint) {

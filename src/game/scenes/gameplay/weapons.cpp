@@ -26,9 +26,6 @@ namespace {
 
 using engine::Vector3;
 
-/// Rounds stop at the city's ground and walls as well as at people.
-constexpr int kShotLayers = 1 | (1 << CityMap::kGroundLayer) | (1 << CityMap::kBuildingLayer);
-
 struct GunSpec {
     const char* name;
     float fireRate;
@@ -101,7 +98,7 @@ void addWeapons(GameplayBuild& game) {
     }
     if (player != nullptr) {
         if (auto* shooter = player->getComponent<kit::ShooterManager>()) {
-            shooter->hitLayers = kShotLayers;
+            shooter->hitLayers = CityMap::kShotLayers;
         }
         // The knife: a hit box the player's melee swings; "Ignore Ragdoll", as a civilian knows the
         // player's blows.
