@@ -123,11 +123,9 @@ BENCHMARK(BM_TwoHundredWanderersFrame)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-/// The city's settings: tiles of 38.4 m so the whole city fits one mesh's polygon references.
-void citySettings(kit::NavMeshSettings& s) {
-    s.cellSize = 0.3f;
-    s.cellHeight = 0.2f;
-    s.tileSize = 128;
+/// The settings the city carries on its root (0.3 m cells in tiles of 38.4 m, its baked file beside it).
+const kit::NavMeshSettings* citySettings(const kex::CityMap& city) {
+    return city.getComponent<kit::NavMeshSettings>();
 }
 
 void BM_CityMeshBuild(benchmark::State& state) {
@@ -138,8 +136,12 @@ void BM_CityMeshBuild(benchmark::State& state) {
         state.SkipWithError(loaded.error.c_str());
         return;
     }
-    kit::NavMeshSettings settings;
-    citySettings(settings);
+    const kit::NavMeshSettings* own = citySettings(*loaded.city);
+    if (own == nullptr) {
+        state.SkipWithError("the city carries no navigation settings");
+        return;
+    }
+    const kit::NavMeshSettings& settings = *own;
     const kit::NavGeometry geometry =
         kit::collectNavGeometry(*engine::SceneManager::GetActiveScene(), settings);
     kit::NavMesh mesh(*engine::SceneManager::GetActiveScene());
@@ -160,23 +162,25 @@ void BM_CityBakedLoad(benchmark::State& state) {
         state.SkipWithError(loaded.error.c_str());
         return;
     }
-    kit::NavMeshSettings settings;
-    citySettings(settings);
-    const kit::NavGeometry geometry =
-        kit::collectNavGeometry(*engine::SceneManager::GetActiveScene(), settings);
-    kit::NavMesh built(*engine::SceneManager::GetActiveScene());
-    std::string why;
-    const std::string file = "/tmp/kexcity_city_bench.nav";
-    if (!built.build(geometry, settings) || !built.bake(file, why)) {
-        state.SkipWithError("the city's mesh could not be built or baked");
+    // The committed bake, as the "Gameplay" scene loads it.
+    const kit::NavMeshSettings* own = citySettings(*loaded.city);
+    if (own == nullptr) {
+        state.SkipWithError("the city carries no navigation settings");
         return;
     }
+    const kit::NavMeshSettings& settings = *own;
+    const kit::NavGeometry geometry =
+        kit::collectNavGeometry(*engine::SceneManager::GetActiveScene(), settings);
     kit::NavMesh mesh(*engine::SceneManager::GetActiveScene());
+    std::string why;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(mesh.loadBaked(file, geometry, settings, why));
+        if (!mesh.loadBaked(settings.bakedFile, geometry, settings, why)) {
+            state.SkipWithError(("the city's bake " + why).c_str());
+            return;
+        }
     }
     state.counters["polygons"] = mesh.polygonCount();
-    std::remove(file.c_str());
+    state.counters["tiles"] = mesh.tileCount();
 }
 BENCHMARK(BM_CityBakedLoad)->Unit(benchmark::kMillisecond);
 

@@ -41,6 +41,12 @@ QUAY_Z = -790.0        # the harbour edge: land north of it, water south
 MOTORWAY_X = -800.0
 MOTORWAY_HEIGHT = 8.0
 RUNWAY = {"z": 900.0, "length": 900.0, "width": 30.0}
+# The city's navigation mesh: 0.3 m cells in tiles of 128 (38.4 m), so the 1.7 km x 2 km of it fits the
+# 32-bit polygon references (the defaults, 0.2 m cells in 48-cell tiles, would need 178 x 214 tiles).
+# Only the ground and the buildings count; water, markers and triggers do not. The mesh is baked beside
+# the city (kexcity nav content/city/city.gltf --bake content/city/city.nav) so the scene loads it at once.
+NAVIGATION = {"layerMask": (1 << GROUND_LAYER) | (1 << BUILDING_LAYER), "cellSize": 0.3, "cellHeight": 0.2,
+              "tileSize": 128, "crowdCapacity": 256, "bakedFile": "city.nav"}
 
 
 def street(k):
@@ -154,6 +160,7 @@ class City:
         self.names = set()
         self.junction_links = {}
         self.building_count = 0
+        self.navigation = None  # NavMeshSettings of the root node; None keeps the defaults
 
     def district(self, name):
         ground, buildings = MeshBuilder(), MeshBuilder()
@@ -594,10 +601,15 @@ def build_missions(city):
     for n, (ex, ez) in enumerate(((0, 0), (10, -10), (-10, 12), (20, 5), (5, 25))):
         city.marker("EnemySpawn6_%d" % n, "EnemySpawn", ((gx0 + gx1) / 2 + ex, KERB, (gz0 + gz1) / 2 + ez), mission=6,
                     index=n)
-    # 7: the enemy base compound, its yard the end.
+    # The gang's spawner keeps a few of them about the yard, dropping each within its size.
+    city.marker("EnemySpawner_GangYard", "EnemySpawner", ((gx0 + gx1) / 2 - 15, KERB, (gz0 + gz1) / 2),
+                size=[16, 0, 16])
+    # 7: the enemy base compound, with the five gangsters who hold its yard, the yard the end.
     bx0, bz0, bx1, bz1 = block_bounds(8, 7)
     bcx, bcz = (bx0 + bx1) / 2, (bz0 + bz1) / 2
     mission(city, 7, pavement(9, 7, "W", 0.3), pavement(9, 7, "W", 0.5), end=(bcx, KERB, bcz))
+    for n, (ex, ez) in enumerate(((25, -20), (25, 20), (-5, -15), (-5, 18), (35, 0))):
+        city.marker("EnemySpawn7_%d" % n, "EnemySpawn", (bcx + ex, KERB, bcz + ez), yaw=-90.0, mission=7, index=n)
     # 8's three bases, taken in turn: bunkers on the roofs of the compound's three low buildings.
     for n, (ex, ez) in enumerate(((-30, -25), (-30, 25), (10, 0))):
         city.marker("EnemyBase8_%d" % n, "EnemyBase", (bcx + ex, KERB + 4, bcz + ez), mission=8, index=n)
@@ -630,6 +642,7 @@ def build_misc_markers(city):
 
 def build_city():
     city = City()
+    city.navigation = dict(NAVIGATION)
     rng = Rng(20261225)
     build_grid(city, rng)
     build_lanes(city)
@@ -763,7 +776,8 @@ def to_gltf(city, scene_name):
             node(name, {"layer": MARKER_LAYER, "components": {"CityMarker": settings}}, pos=pos, yaw=yaw))
     marker_root = node("Markers", None, children=[node("Markers_" + kind, None, children=children)
                                                   for kind, children in sorted(groups.items())])
-    root = node(scene_name, None, children=[geometry, hazards, marker_root])
+    root = node(scene_name, {"components": {"NavMeshSettings": city.navigation}} if city.navigation else None,
+                children=[geometry, hazards, marker_root])
     gltf = {
         "asset": {"version": "2.0", "generator": "content/tools/make_city.py"},
         "extras": {"buildings": city.building_count},
@@ -801,8 +815,14 @@ def main(argv):
             return 2
         write(build_fixture(), argv[1], "broken_city")
         return 0
-    if len(argv) > 1:
-        print("usage: make_city.py [OUT_DIR] | --fixture OUT_DIR", file=sys.stderr)
+    usage = "usage: make_city.py [OUT_DIR] | --fixture OUT_DIR"
+    if argv and argv[0] in ("-h", "--help"):
+        print(usage)
+        print("writes city.gltf and city.bin into OUT_DIR (default content/city/)")
+        return 0
+    # An option is never a folder name: a mistyped one must not write a city into "--something/".
+    if len(argv) > 1 or (argv and argv[0].startswith("-")):
+        print(usage, file=sys.stderr)
         return 2
     folder = argv[0] if argv else os.path.join(here, "..", "city")
     write(build_city(), folder, "city")

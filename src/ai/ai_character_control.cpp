@@ -242,7 +242,11 @@ void AICharacterControl::die(Death how, const Vector3& from) {
     }
     play(deathSoundClips, m_warnedNoDeathSound, "deathSoundClips");
     if (AIContoller* traffic = AIContoller::manager.get()) {
-        --traffic->currentHumans;
+        // One of the traffic spawner's is counted out through it, so removing the body later does not
+        // count it out again; any other lowers the count, never below 0.
+        if (!traffic->countOut(gameObject()) && traffic->currentHumans > 0) {
+            --traffic->currentHumans;
+        }
     }
     const Vector3 at = transform().position();
     switch (how) {

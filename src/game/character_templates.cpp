@@ -58,18 +58,33 @@ std::shared_ptr<engine::Mesh> unitCube() {
     return mesh;
 }
 
+/// Walking and falling, with the reactions every person's scripts fire: "Attack" (a blow), "Hitted" (a
+/// flinch) and "Dead" (from any state, for good).
 std::shared_ptr<engine::AnimatorController> locomotion() {
     auto c = std::make_shared<engine::AnimatorController>();
     c->name = kLocomotion;
+    using engine::AnimatorConditionMode;
     using engine::AnimatorParameterType;
-    c->parameters = {{"Forward", AnimatorParameterType::Float},
-                     {"Turn", AnimatorParameterType::Float},
-                     {"Crouch", AnimatorParameterType::Bool},
-                     {"OnGround", AnimatorParameterType::Bool, 0, 0, true}};
+    c->parameters = {
+        {"Forward", AnimatorParameterType::Float},  {"Turn", AnimatorParameterType::Float},
+        {"Crouch", AnimatorParameterType::Bool},    {"OnGround", AnimatorParameterType::Bool, 0, 0, true},
+        {"Attack", AnimatorParameterType::Trigger}, {"Hitted", AnimatorParameterType::Trigger},
+        {"Dead", AnimatorParameterType::Trigger}};
     engine::AnimatorLayer layer;
-    layer.states = {{"Grounded", 1.0f, true}, {"Airborne", 1.0f, true}};
-    layer.transitions = {{"Grounded", "Airborne", {{engine::AnimatorConditionMode::IfNot, "OnGround"}}},
-                         {"Airborne", "Grounded", {{engine::AnimatorConditionMode::If, "OnGround"}}}};
+    layer.states = {{"Grounded", 1.0f, true},
+                    {"Airborne", 1.0f, true},
+                    {"Attack", 0.8f, false},
+                    {"Hitted", 0.6f, false},
+                    {"Dead", 2.0f, false}};
+    layer.transitions = {
+        {"Grounded", "Airborne", {{AnimatorConditionMode::IfNot, "OnGround"}}},
+        {"Airborne", "Grounded", {{AnimatorConditionMode::If, "OnGround"}}},
+        {"Grounded", "Attack", {{AnimatorConditionMode::If, "Attack"}}},
+        {"Attack", "Grounded", {}, true, 1.0f},
+        {"Grounded", "Hitted", {{AnimatorConditionMode::If, "Hitted"}}},
+        {"Hitted", "Grounded", {}, true, 1.0f},
+        {std::string(engine::AnimatorTransition::kAnyState), "Dead", {{AnimatorConditionMode::If, "Dead"}}},
+    };
     c->layers = {layer};
     return c;
 }

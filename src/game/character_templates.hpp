@@ -8,7 +8,8 @@ namespace kex {
 inline constexpr std::string_view kHumanoidTemplate = "Humanoid";
 /// A limp body: the humanoid's eleven bones as dynamic boxes, each hanging on its parent by a joint.
 inline constexpr std::string_view kRagdollTemplate = "Ragdoll";
-/// The unit cube the bones are drawn with, in the resource store with the templates.
+/// The unit cube every bone (and any other box-shaped model) is drawn with, in the resource store with
+/// the templates.
 inline constexpr std::string_view kUnitCubeMesh = "HumanoidBone";
 
 /// Puts the character templates into the resource store (idempotent): "Humanoid", a capsule on a body

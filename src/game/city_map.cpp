@@ -1,5 +1,7 @@
 #include "game/city_map.hpp"
 
+#include "kits/navigation/nav_mesh_settings.hpp"
+
 #include "game/city_marker.hpp"
 #include "platform/game_object.hpp"
 #include "platform/gltf/gltf_import.hpp"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -111,6 +114,13 @@ CityMap::LoadResult CityMap::load(const std::string& path) {
         if (mesh == nullptr || !collider->setMesh(mesh->vertices(), mesh->triangles())) {
             result.warnings.push_back("city: " + collider->name() +
                                       " has a mesh collider but no usable mesh");
+        }
+    }
+    // A baked navigation mesh is named beside the city file, wherever the game is started from.
+    for (kit::NavMeshSettings* nav : root.getComponentsInChildren<kit::NavMeshSettings>(true)) {
+        const std::filesystem::path baked(nav->bakedFile);
+        if (!nav->bakedFile.empty() && baked.is_relative()) {
+            nav->bakedFile = (std::filesystem::path(path).parent_path() / baked).string();
         }
     }
     CityMap& city = root.addComponent<CityMap>();

@@ -61,6 +61,8 @@ class CityMap final : public engine::Behaviour {
     static constexpr int kGroundLayer = 8;
     /// Walls and roofs, for the car and character controllers.
     static constexpr int kBuildingLayer = 9;
+    /// What a round can hit: people and props (layer 0), the ground and the buildings.
+    static constexpr int kShotLayers = 1 | (1 << kGroundLayer) | (1 << kBuildingLayer);
     /// Fall-out height used when the city has no "LowerBound" marker, metres.
     static constexpr float kDefaultLowerBound = -30.0f;
     /// Longest allowed step between two checkpoints of a run, metres.

@@ -8,8 +8,12 @@
 
 #include "ads/ads_components.hpp"
 #include "ads/ads_manager.hpp"
+#include "ai/ai_character_control.hpp"
+#include "ai/ai_controller.hpp"
 #include "ai/fightwith_player.hpp"
+#include "ai/free_roaming_ai.hpp"
 #include "ai/spawner.hpp"
+#include "ai/test_ai.hpp"
 #include "flight/flight_components.hpp"
 #include "frontend/frontend_components.hpp"
 #include "frontend/loot_box_screen.hpp"
@@ -21,6 +25,7 @@
 #include "game/game_configuration_loot.hpp"
 #include "game/game_play_manager.hpp"
 #include "game/initializing_main_scene.hpp"
+#include "game/life_size.hpp"
 #include "game/load_new_scene_start.hpp"
 #include "game/loading.hpp"
 #include "game/menu_script.hpp"
@@ -76,6 +81,12 @@ void registerGameComponents() {
     registry.add<GameConfiguration>();
     registry.add<Spawner>();
     registry.add<FightwithPlayer>();
+    registry.add<AICharacterControl>();
+    registry.add<FreeRoamingAI>();
+    registry.add<AiController>();
+    registry.add<RagdollPush>();
+    registry.add<TestAi>();
+    registry.add<LifeSize>();
     registry.add<GameConfigurationLoot>();
     registry.add<SoundController>();
     registry.add<Settings>();

@@ -2,6 +2,7 @@
 
 #include "kits/navigation/nav_mesh.hpp"
 
+#include "game/city_map.hpp"
 #include "game/game_components.hpp"
 #include "game/game_scenes.hpp"
 #include "platform/gltf/gltf_import.hpp"
@@ -128,10 +129,15 @@ int runNavTool(std::span<const std::string_view> args, std::ostream& out, std::o
     const std::string source(request.source);
     std::error_code ec;
     if (std::filesystem::is_regular_file(source, ec)) {
-        const auto model = engine::importGltfFile(source);
-        if (!model.ok()) {
-            err << kName << model.error() << "\n";
-            return 2;
+        // A city file is loaded as the game loads it (its triangle meshes become colliders, its baked
+        // mesh is found beside it); any other model is imported as it is.
+        const CityMap::LoadResult city = CityMap::load(source);
+        if (!city.ok()) {
+            const auto model = engine::importGltfFile(source);
+            if (!model.ok()) {
+                err << kName << model.error() << "\n";
+                return 2;
+            }
         }
     } else if (const int index = runtime.scenes().buildIndexOf(source); index >= 0) {
         runtime.scenes().loadSceneImmediate(index);

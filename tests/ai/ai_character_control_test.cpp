@@ -1,7 +1,9 @@
 #include "kits/character/character_mover.hpp"
 #include "kits/character/hit_box.hpp"
+#include "kits/character/melee_manager.hpp"
 #include "kits/character/projectile.hpp"
 #include "kits/navigation/nav_mesh_agent.hpp"
+#include "kits/vehicles/spawned_traffic.hpp"
 
 #include "ai/ai_character_control.hpp"
 #include "game/character_hooks.hpp"
@@ -143,6 +145,66 @@ TEST_F(CivilianTest, TwoLethalHitsInOneStepKillOnceAndTheBodyGoesFiveSecondsLate
     EXPECT_NE(GameObject::find("Civilian"), nullptr);
     runtime.runFor(0.2f, kFrame);
     EXPECT_EQ(GameObject::find("Civilian"), nullptr);
+}
+
+TEST(Civilian, ADeathCountsOutOnceThroughTheTrafficSpawnerAndNeverBelowZero) {
+    struct Case {
+        const char* why;
+        bool spawned; ///< brought by the traffic spawner, which counted it in
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {"brought by the spawner", true, 4, 3},
+        {"placed in the scene", false, 4, 3},
+        {"placed while the count is 0", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Street t;
+        t.manager->currentHumans = c.before;
+        kit::SpawnedTraffic* mark = nullptr;
+        if (c.spawned) {
+            mark = &t.civilian->gameObject().addComponent<kit::SpawnedTraffic>();
+            mark->kind = kit::TrafficKind::Human;
+        }
+        t.civilian->OnBulletEffect(500, {});
+        EXPECT_EQ(t.manager->currentHumans, c.after);
+        if (mark != nullptr) {
+            EXPECT_FALSE(t.manager->countOut(t.civilian->gameObject()))
+                << "counted out already: removing the body must not count it again";
+            EXPECT_EQ(t.manager->currentHumans, c.after);
+        }
+    }
+}
+
+TEST_F(CivilianTest, APlayersBladeAtRestStabsNoOneAndEachSwingStabsOnce) {
+    GameObject& player = GameObject::create("Striker");
+    player.transform().setPosition({-10, 0, -12});
+    auto& melee = player.addComponent<kit::MeleeManager>();
+    GameObject& knife = GameObject::create("Knife");
+    knife.setTag("Ignore Ragdoll");
+    knife.transform().setParent(&player.transform(), false);
+    // A blade long enough to reach through the civilian wherever it steps in a second.
+    knife.transform().setLocalPosition({0, 1, -2});
+    knife.addComponent<engine::Rigidbody>().setIsKinematic(true);
+    auto& blade = knife.addComponent<engine::BoxCollider>();
+    blade.setSize({3, 2, 3});
+    blade.setIsTrigger(true);
+    blade.setEnabled(false);
+    auto& edge = knife.addComponent<kit::HitBox>();
+    edge.damagePercentage = 30;
+    edge.triggerOnlyWhenOpen = true;
+    melee.setRightWeapon(&knife);
+
+    runtime.runFor(0.5f, kFrame);
+    EXPECT_FLOAT_EQ(civilian->currentHealth, 100.0f) << "held at rest, touching it";
+    for (float expected : {70.0f, 40.0f}) {
+        ASSERT_TRUE(melee.attack());
+        runtime.runFor(1.0f, kFrame);
+        EXPECT_FLOAT_EQ(civilian->currentHealth, expected) << "one stab a swing";
+        EXPECT_FALSE(blade.enabled()) << "sheathed again";
+    }
 }
 
 TEST_F(CivilianTest, AHurtCivilianStandsForBlockTimeAndASecondHitRestartsTheStand) {

@@ -44,6 +44,18 @@ TEST(NavTool, ABlockModelGivesItsMeshPathsAndPoints) {
     }
 }
 
+TEST(NavTool, TheCityFileLoadsAsTheGameLoadsItWithTheBakedMeshBesideIt) {
+    // Mission 0's spawn point, on a pavement.
+    const ToolRun r =
+        nav("'" + std::string(KEX_CONTENT_DIR) + "/city/city.gltf' --sample -102.2,0.15,-159.5 1");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.find("tiles 0,"), std::string::npos) << "its triangle meshes are walked on\n" << r.out;
+    EXPECT_EQ(r.out.find("building it again"), std::string::npos)
+        << "the committed bake is stale: kexcity nav content/city/city.gltf --bake content/city/city.nav\n"
+        << r.out;
+    EXPECT_NE(r.out.find("nearest point -102.20,"), std::string::npos) << r.out;
+}
+
 TEST(NavTool, BakesAMeshToAFile) {
     const kex::test::TempDir dir("nav");
     const std::string out = (dir / "block.nav").string();

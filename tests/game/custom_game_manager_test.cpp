@@ -720,7 +720,10 @@ TEST_F(GameplayTest, WeaponNumbersOutsideTheListAreLoggedAndChangeNothing) {
     CustomGameManager& game = play(0, 0);
     game.setWeapon(1);
     ASSERT_TRUE(shown(game.myWeapon[1]));
-    for (const int x : {-1, 3, 1000}) {
+    // The three guns and the knife are ids 0 to 3; the first id past them is out of the list.
+    const int pastTheEnd = static_cast<int>(game.myWeapon.size());
+    ASSERT_EQ(pastTheEnd, 4);
+    for (const int x : {-1, pastTheEnd, 1000}) {
         engine::LogCapture log;
         game.setWeapon(x);
         EXPECT_EQ(log.texts(engine::LogLevel::Error),

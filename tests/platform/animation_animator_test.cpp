@@ -88,6 +88,25 @@ TEST_F(AnimatorTest, TriggerWaitsUntilATransitionCanUseIt) {
     EXPECT_FALSE(animator.getBool("Hitted"));
 }
 
+TEST_F(AnimatorTest, ATriggerSetAsABoolFiresAndClearedAsOneIsReset) {
+    engine::LogCapture log;
+    runtime.step(kFrame);
+    animator.setBool("Hitted", true);
+    runtime.step(kFrame);
+    EXPECT_EQ(state(), "Hit");
+    EXPECT_FALSE(animator.getBool("Hitted")) << "used up like any trigger";
+    runtime.runFor(0.6f, kFrame);
+    ASSERT_EQ(state(), "Idle");
+    animator.setBool("Walk", true);
+    runtime.step(kFrame);
+    animator.setBool("Hitted", true);
+    animator.setBool("Hitted", false);
+    animator.setBool("Walk", false);
+    runtime.runFrames(3, kFrame);
+    EXPECT_EQ(state(), "Idle") << "a reset trigger fires nothing";
+    EXPECT_EQ(log.countContaining("is a trigger"), 0);
+}
+
 TEST_F(AnimatorTest, AnyStateTransitionDoesNotRestartItsOwnTarget) {
     animator.setTrigger("Dead");
     runtime.runFrames(30, kFrame);

@@ -34,6 +34,9 @@ constexpr GameplayPiece kGameplayPieces[] = {
     addInventoryStore,
     addTraffic,
     addVehicleStands,
+    addWeapons,
+    addPeople,
+    addEnemies,
 };
 
 } // namespace

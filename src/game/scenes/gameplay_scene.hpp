@@ -48,5 +48,8 @@ void addLootBoxScreen(GameplayBuild& game);
 void addInventoryStore(GameplayBuild& game);
 void addTraffic(GameplayBuild& game);
 void addVehicleStands(GameplayBuild& game);
+void addWeapons(GameplayBuild& game);
+void addPeople(GameplayBuild& game);
+void addEnemies(GameplayBuild& game);
 
 } // namespace kex::scenes

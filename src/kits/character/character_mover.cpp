@@ -80,6 +80,11 @@ void CharacterMover::checkGround(engine::Rigidbody& body) {
             best = hit->distance;
             normal = hit->normal;
         }
+        // Level ground right under the middle, at the feet: the rays around it can find nothing nearer
+        // that matters, and most steps of a walk are taken there.
+        if (&o == &offsets[0] && hit->normal.y > 0.999f && std::abs(hit->distance - lift) < 0.01f) {
+            break;
+        }
     }
     if (m_airborneFor > 0.0f && body.velocity().y > 0.0f) {
         grounded = false;

@@ -11,6 +11,7 @@ namespace kit {
 
 void HitBox::fields(engine::FieldVisitor& visitor) {
     visitor.field("damagePercentage", damagePercentage);
+    visitor.field("triggerOnlyWhenOpen", triggerOnlyWhenOpen);
 }
 
 void HitBox::onTriggerEnter(engine::Collider& other) {
@@ -27,10 +28,21 @@ void HitBox::open(float damage, engine::Transform* striker) {
     m_damage = damage;
     m_striker = striker;
     m_struck.clear();
+    switchTrigger(true);
 }
 
 void HitBox::close() {
     m_open = false;
+    switchTrigger(false);
+}
+
+void HitBox::switchTrigger(bool on) {
+    if (!triggerOnlyWhenOpen) {
+        return;
+    }
+    if (auto* collider = getComponent<engine::Collider>(); collider != nullptr && collider->isTrigger()) {
+        collider->setEnabled(on);
+    }
 }
 
 float HitBox::damageFor(float damage) const {

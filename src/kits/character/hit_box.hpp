@@ -22,6 +22,9 @@ class HitBox : public engine::Behaviour {
     ENGINE_COMPONENT(HitBox)
   public:
     int damagePercentage{-1}; ///< per cent of the swing's damage; negative: unset
+    /// The trigger collider beside it is switched on only while a swing holds the box open, so a blade
+    /// at rest touches no one (a civilian takes any touch of the player's tagged boxes for a blow).
+    bool triggerOnlyWhenOpen{false};
 
     void fields(engine::FieldVisitor& visitor) override;
     void onTriggerEnter(engine::Collider& other) override;
@@ -37,6 +40,7 @@ class HitBox : public engine::Behaviour {
 
   private:
     void strike(engine::Collider& other);
+    void switchTrigger(bool on);
 
     bool m_open{false};
     float m_damage{0.0f};

@@ -13,12 +13,21 @@
 
 namespace kit {
 
-/// The tile cache keeps its layers compressed; ours are small, so they are stored as they are.
-class PassThroughCompressor final : public dtTileCacheCompressor {
+/// The tile cache keeps every layer compressed for as long as the mesh lives (to carve it again later).
+/// A layer is three grids (heights, areas, connections) that are mostly long runs of one value on flat
+/// ground, so a run-length code shrinks a city's layers about a hundredfold: blocks of a control byte c
+/// followed by c + 1 bytes as they are (c < 128), or by one byte repeated c - 125 times (c >= 128).
+class RunLengthCompressor final : public dtTileCacheCompressor {
   public:
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    static constexpr int kMaxLiteral = 128;
+    static constexpr int kMinRun = 3;
+    static constexpr int kMaxRun = 130;
+
+    /// A run of literals costs one control byte per 128.
+    int maxCompressedSize(const int bufferSize) override { return bufferSize + bufferSize / kMaxLiteral + 1; }
     dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
                       const int maxCompressedSize, int* compressedSize) override;
+    /// Fails, writing nothing past maxBufferSize, on a code that is cut short or runs over the buffer.
     dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
                         const int maxBufferSize, int* bufferSize) override;
 };
@@ -38,7 +47,7 @@ struct NavMesh::Detour {
     Detour& operator=(const Detour&) = delete;
 
     dtTileCacheAlloc allocator;
-    PassThroughCompressor compressor;
+    RunLengthCompressor compressor;
     AreaFlagsProcess process;
     dtNavMesh* navMesh{nullptr};
     dtNavMeshQuery* query{nullptr};

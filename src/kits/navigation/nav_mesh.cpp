@@ -315,25 +315,73 @@ bool finite(const Vector3& v) {
 
 } // namespace
 
-dtStatus PassThroughCompressor::compress(const unsigned char* buffer, const int bufferSize,
-                                         unsigned char* compressed, const int maxCompressedSize,
-                                         int* compressedSize) {
-    if (bufferSize > maxCompressedSize) {
+dtStatus RunLengthCompressor::compress(const unsigned char* buffer, const int bufferSize,
+                                       unsigned char* compressed, const int maxCompressedSize,
+                                       int* compressedSize) {
+    int out = 0;
+    int literalStart = 0; // first byte not yet written
+    auto flushLiterals = [&](int end) {
+        while (literalStart < end) {
+            const int n = std::min(kMaxLiteral, end - literalStart);
+            if (out + 1 + n > maxCompressedSize) {
+                return false;
+            }
+            compressed[out++] = static_cast<unsigned char>(n - 1);
+            std::memcpy(compressed + out, buffer + literalStart, static_cast<std::size_t>(n));
+            out += n;
+            literalStart += n;
+        }
+        return true;
+    };
+    int i = 0;
+    while (i < bufferSize) {
+        int run = 1;
+        while (i + run < bufferSize && run < kMaxRun && buffer[i + run] == buffer[i]) {
+            ++run;
+        }
+        if (run < kMinRun) {
+            i += run;
+            continue;
+        }
+        if (!flushLiterals(i) || out + 2 > maxCompressedSize) {
+            return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        }
+        compressed[out++] = static_cast<unsigned char>(run + 125);
+        compressed[out++] = buffer[i];
+        i += run;
+        literalStart = i;
+    }
+    if (!flushLiterals(bufferSize)) {
         return DT_FAILURE | DT_BUFFER_TOO_SMALL;
     }
-    std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
-    *compressedSize = bufferSize;
+    *compressedSize = out;
     return DT_SUCCESS;
 }
 
-dtStatus PassThroughCompressor::decompress(const unsigned char* compressed, const int compressedSize,
-                                           unsigned char* buffer, const int maxBufferSize, int* bufferSize) {
-    // The cache's buffer has room for the layer's grids and its own working grid; more is damaged data.
-    if (compressedSize > maxBufferSize) {
-        return DT_FAILURE | DT_INVALID_PARAM;
+dtStatus RunLengthCompressor::decompress(const unsigned char* compressed, const int compressedSize,
+                                         unsigned char* buffer, const int maxBufferSize, int* bufferSize) {
+    int in = 0;
+    int out = 0;
+    while (in < compressedSize) {
+        const int control = compressed[in++];
+        if (control < kMaxLiteral) {
+            const int n = control + 1;
+            if (n > compressedSize - in || n > maxBufferSize - out) {
+                return DT_FAILURE | DT_INVALID_PARAM;
+            }
+            std::memcpy(buffer + out, compressed + in, static_cast<std::size_t>(n));
+            in += n;
+            out += n;
+        } else {
+            const int n = control - 125;
+            if (in >= compressedSize || n > maxBufferSize - out) {
+                return DT_FAILURE | DT_INVALID_PARAM;
+            }
+            std::memset(buffer + out, compressed[in++], static_cast<std::size_t>(n));
+            out += n;
+        }
     }
-    std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
-    *bufferSize = compressedSize;
+    *bufferSize = out;
     return DT_SUCCESS;
 }
 
@@ -584,6 +632,13 @@ bool NavMesh::finishBuild(const NavMeshSettings& settings) {
         engine::Log::error("Navigation: " + m_error);
         return false;
     }
+    // The crowd's default avoidance tries 7 directions in 2 rings refined 5 times per agent and frame,
+    // most of a busy frame; people at a walk steer round each other as well with 2 refinements.
+    dtObstacleAvoidanceParams avoidance = *m_detour->crowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    m_detour->crowd->setObstacleAvoidanceParams(0, &avoidance);
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace kit {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x564e584bu; // "KXNV"
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;         // 3: layers run-length coded
 constexpr std::size_t kMaxTileBytes = 64u * 1024u * 1024u;
 
 /// FNV-1a over eight bytes at a time (then the tail byte by byte): any changed byte changes it.
@@ -137,7 +137,7 @@ bool NavMesh::loadBaked(const std::string& path, const NavGeometry& geometry, co
         why = "cannot be read";
         return false;
     }
-    // Read whole in one go: a city's file runs to a few hundred megabytes.
+    // Read whole in one go: a city's file runs to megabytes.
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
     in.seekg(0, std::ios::beg);

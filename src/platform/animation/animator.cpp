@@ -226,6 +226,15 @@ int Animator::getInteger(std::string_view name) {
     return p != nullptr ? p->i : 0;
 }
 void Animator::setBool(std::string_view name, bool value) {
+    // A trigger is written as the bool it is stored as (true sets it, false resets it), the way it reads:
+    // a graph may fire one reaction from a script that sets it and another that triggers it.
+    resolveController();
+    for (Parameter& p : m_parameters) {
+        if (p.name == name && p.type == AnimatorParameterType::Trigger) {
+            p.b = value;
+            return;
+        }
+    }
     if (Parameter* p = findParameter(name, AnimatorParameterType::Bool, "setBool")) {
         p->b = value;
     }

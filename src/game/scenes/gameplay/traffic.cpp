@@ -6,6 +6,7 @@
 
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
+#include "game/people_templates.hpp"
 #include "game/scenes/gameplay/hud_layout.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
@@ -175,6 +176,9 @@ void addTraffic(GameplayBuild& game) {
     traffic.vehiclesPrefabs = {trafficTemplate("saloon"), trafficTemplate("saloon-blue"),
                                trafficTemplate("bike")};
     traffic.policeVehiclePrefabs = {trafficTemplate("patrol-car")};
+    // The people the traffic brings onto pavements are the city's civilians.
+    addPeopleTemplates();
+    traffic.humansPrefabs = {engine::Resources::load<engine::Prefab>(std::string(kCivilianTemplate))};
 
     auto& network = managerObject.addComponent<kit::TrafficNetwork>();
     if (game.city != nullptr) {
