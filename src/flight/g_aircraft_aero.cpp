@@ -46,8 +46,16 @@ Vector3 finiteOr(const Vector3& v, const Vector3& fallback) {
 /// A world vector projected on the right, up and forward axes of a frame turned by rotation (one
 /// rotation by the inverse instead of three dot products). A node's world rotation is a unit quaternion,
 /// whose inverse is its conjugate: no division needed.
+/// Quaternion rotation written out here so the surface step's four rotations per surface inline (the
+/// same formula as engine::Quaternion's, so the same bits).
+inline Vector3 rotate(const engine::Quaternion& q, const Vector3& v) {
+    const Vector3 axis{q.x, q.y, q.z};
+    const Vector3 t = Vector3::cross(axis, v) * 2.0f;
+    return v + t * q.w + Vector3::cross(axis, t);
+}
+
 Vector3 toAxes(const engine::Quaternion& rotation, const Vector3& world) {
-    return engine::Quaternion{-rotation.x, -rotation.y, -rotation.z, rotation.w} * world;
+    return rotate(engine::Quaternion{-rotation.x, -rotation.y, -rotation.z, rotation.w}, world);
 }
 
 /// The part's node and parameter fields, whichever of the two forms it has.
@@ -151,7 +159,10 @@ void fillShapeCoefficients(GAircraft& a, SurfaceFields& s) {
 /// Fills the aircraft's working copy from one surface's fields (one layout for both kinds of surface).
 void fillWorkingCopy(GAircraft& a, engine::GameObject& node, SurfaceFields& s) {
     a.tmp_transform = &node.transform();
-    a.ProcessLiftnDragOfElement_kname.assign(node.name());
+    // The surface's name is debug text: copied only for an aircraft being debugged.
+    if (a.globalDebugNodes) {
+        a.ProcessLiftnDragOfElement_kname.assign(node.name());
+    }
     a.lastPosition = s.lastPosition;
     a.surfaceEnableThin = s.surfaceEnableThin;
     a.surfaceEnablePositive = s.surfaceEnablePositive;
@@ -417,8 +428,8 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     ProcessLiftnDragOfElement_kturbulencez = r.kturbulence.z;
     engine::LineRenderer* line = tmp_lineRenderer.get();
     aircraft_debug::colourSurfaceLine(*this, line, r.thinAxis, r.kturbulence);
-    drag = finiteOr(rotation * r.drag, Vector3{});
-    lift = finiteOr(rotation * Vector3{0, r.lift, 0}, Vector3{});
+    drag = finiteOr(rotate(rotation, r.drag), Vector3{});
+    lift = finiteOr(rotate(rotation, Vector3{0, r.lift, 0}), Vector3{});
     total_surfaces += r.totalArea;
     stalled_surfaces += r.stalledArea;
     laminar_surfaces += r.laminarArea;

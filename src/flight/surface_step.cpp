@@ -94,23 +94,6 @@ float liftFromTSurfaceShapeTypeV(TSurfaceShapeType shape, std::string_view /*sha
     return fromShapeTable(Column::liftV, shape, parent_shape, custom_value, default_value);
 }
 
-TSurfaceBehaviourType behaviourFromTSurfaceBehaviourType(TSurfaceBehaviourType behaviour,
-                                                         TSurfaceBehaviourType parent_behaviour,
-                                                         TSurfaceBehaviourType default_behaviour) {
-    switch (behaviour) {
-    case TSurfaceBehaviourType::default_behaviour:
-        return default_behaviour;
-    case TSurfaceBehaviourType::parent_behaviour:
-        return parent_behaviour;
-    default:
-        return behaviour;
-    }
-}
-
-bool laminarFromTSurfaceBehaviourType(TSurfaceBehaviourType behaviour) {
-    return behaviour == TSurfaceBehaviourType::laminar_analysis;
-}
-
 } // namespace gsurface
 
 namespace aero {

@@ -33,11 +33,23 @@ namespace gsurface {
                                                std::string_view parent_shape_parameter, float custom_value,
                                                float default_value);
 /// default_behaviour for `default_behaviour`, parent_behaviour for `parent_behaviour`, else behaviour.
-[[nodiscard]] TSurfaceBehaviourType
+/// Inline: every surface resolves six behaviours a step.
+[[nodiscard]] inline TSurfaceBehaviourType
 behaviourFromTSurfaceBehaviourType(TSurfaceBehaviourType behaviour, TSurfaceBehaviourType parent_behaviour,
-                                   TSurfaceBehaviourType default_behaviour);
+                                   TSurfaceBehaviourType default_behaviour) {
+    switch (behaviour) {
+    case TSurfaceBehaviourType::default_behaviour:
+        return default_behaviour;
+    case TSurfaceBehaviourType::parent_behaviour:
+        return parent_behaviour;
+    default:
+        return behaviour;
+    }
+}
 /// True only for `laminar_analysis`.
-[[nodiscard]] bool laminarFromTSurfaceBehaviourType(TSurfaceBehaviourType behaviour);
+[[nodiscard]] inline bool laminarFromTSurfaceBehaviourType(TSurfaceBehaviourType behaviour) {
+    return behaviour == TSurfaceBehaviourType::laminar_analysis;
+}
 
 } // namespace gsurface
 

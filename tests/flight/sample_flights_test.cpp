@@ -86,6 +86,35 @@ TEST(SampleFlights, TrainerTakesOffClimbsAndLandsOnItsWheelsWhenTheThrottleIsCut
     EXPECT_NEAR(end.pitch, 0.0f, 5.0f);
 }
 
+// A throttle cut at any point of the climb, the take-off controls kept: the trainer glides down and
+// touches down without crashing. Off until the trainer's settings damp its glide: at the take-off
+// elevator it glides at a ratio of about 6 and the cut starts a phugoid (period about 12 s) that, cut at
+// 45 or 50 s, meets the ground in its dive, nose 10 to 12 degrees down and sinking about 7.5 m/s.
+TEST(SampleFlights, DISABLED_TrainerGlidesDownWithoutCrashingAfterAThrottleCutDuringTheClimb) {
+    for (const double cut : {40.0, 45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 75.0, 80.0, 85.0, 90.0}) {
+        SCOPED_TRACE("throttle cut at " + std::to_string(cut) + " s");
+        auto loaded = HeadlessFlight::load(model("trainer.gltf"), 50.0f);
+        ASSERT_TRUE(loaded) << loaded.error();
+        HeadlessFlight& flight = **loaded;
+        // Long enough for the glide from the highest cut; the flight ends a few seconds after touching.
+        while (flight.time() < cut + 150.0) {
+            FlightControls c = trainerTakeOff();
+            c.throttle = flight.time() < cut ? 1.0f : 0.0f;
+            flight.step(c);
+            const auto& touchdowns = flight.summary().touchdowns;
+            if (!touchdowns.empty() && flight.time() > touchdowns.front().time + 3.0) {
+                break;
+            }
+        }
+        const kex::FlightSummary& sum = flight.summary();
+        ASSERT_FALSE(sum.touchdowns.empty()) << "it comes down";
+        const kex::FlightTouchdown& first = sum.touchdowns.front();
+        EXPECT_GT(first.time, cut);
+        EXPECT_FALSE(first.crashed) << "sinking " << first.sinkRate << " m/s, pitch " << first.pitch;
+        EXPECT_FALSE(sum.crashTime) << "crashed at " << sum.crashTime.value_or(0);
+    }
+}
+
 TEST(SampleFlights, TheGroundProbeSeesTheGroundAndNotTheAircraftItself) {
     // The aircraft's own colliders are on a layer the probe leaves out (2), the tool's ground on one it sees.
     auto flight = fly("trainer.gltf", 3.0, [](double) { return FlightControls{}; });
