@@ -186,7 +186,7 @@ void AiController::listenForShots() {
     if (m_state == AiState::Chase || m_state == AiState::Attack) {
         return;
     }
-    for (const kit::Projectile* p : engine::findObjectsOfType<kit::Projectile>()) {
+    for (const kit::Projectile* p : kit::Projectile::inFlight()) {
         if (!p->spent() && p->shooter) {
             hearShot(p->startPosition, p->shooter.get());
         }

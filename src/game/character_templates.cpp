@@ -132,8 +132,8 @@ void buildHumanoid(GameObject& root) {
         bone.transform().setLocalScale(b.size);
         bone.addComponent<engine::MeshFilter>().setSharedMesh(mesh);
         bone.addComponent<engine::MeshRenderer>();
-        // While the character lives its bones ride along: no simulation, no contacts.
-        bone.addComponent<engine::Rigidbody>().setIsKinematic(true);
+        // While the character lives its bones ride along as drawn parts: no body, no contacts. A body per
+        // bone would have the physics world move eleven kinematic bodies per person every step.
         bone.addComponent<engine::BoxCollider>().setEnabled(false);
     }
 }

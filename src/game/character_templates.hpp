@@ -14,7 +14,7 @@ inline constexpr std::string_view kUnitCubeMesh = "HumanoidBone";
 
 /// Puts the character templates into the resource store (idempotent): "Humanoid", a capsule on a body
 /// with a CharacterMover and an animator fed the mover's parameters, over a skeleton of box bones with
-/// mesh renderers (kinematic bodies and switched-off colliders while the character lives); and "Ragdoll",
+/// mesh renderers (switched-off colliders and no bodies while the character lives); and "Ragdoll",
 /// the same bones under one root as dynamic bodies joined by cone-twist joints and hinges (elbows, knees).
 void addCharacterTemplates();
 

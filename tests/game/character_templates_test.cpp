@@ -51,8 +51,9 @@ TEST(CharacterTemplates, AHumanoidStandsOnItsCapsuleWithItsBonesRidingAlong) {
     for (const engine::Transform* bone : skeleton->children()) {
         const GameObject& b = bone->gameObject();
         EXPECT_NE(b.getComponent<engine::MeshRenderer>(), nullptr) << b.name();
-        ASSERT_NE(b.getComponent<engine::Rigidbody>(), nullptr) << b.name();
-        EXPECT_TRUE(b.getComponent<engine::Rigidbody>()->isKinematic()) << b.name();
+        // A live character's bones are drawn only: no body of their own for the world to carry along.
+        EXPECT_EQ(b.getComponent<engine::Rigidbody>(), nullptr) << b.name();
+        ASSERT_NE(b.getComponent<engine::BoxCollider>(), nullptr) << b.name();
         EXPECT_FALSE(b.getComponent<engine::BoxCollider>()->enabled()) << b.name();
     }
     for (float t = 0; t < 2.0f; t += 1.0f / 60.0f) {

@@ -16,6 +16,30 @@
 
 namespace kit {
 
+Projectile::Projectile() : m_made(++s_made) {}
+
+void Projectile::onEnable() {
+    const auto at =
+        std::find_if(s_enabled.begin(), s_enabled.end(),
+                     [this](const engine::Ref<Projectile>& p) { return p && p->m_made > m_made; });
+    s_enabled.emplace(at, this);
+}
+
+void Projectile::onDisable() {
+    std::erase_if(s_enabled, [this](const engine::Ref<Projectile>& p) { return !p || p.get() == this; });
+}
+
+std::vector<Projectile*> Projectile::inFlight() {
+    std::vector<Projectile*> out;
+    out.reserve(s_enabled.size());
+    for (const engine::Ref<Projectile>& p : s_enabled) {
+        if (Projectile* projectile = p.get(); projectile != nullptr && projectile->isActiveAndEnabled()) {
+            out.push_back(projectile);
+        }
+    }
+    return out;
+}
+
 void Projectile::fields(engine::FieldVisitor& visitor) {
     visitor.field("ignoreTags", ignoreTags);
     visitor.field("hitLayers", hitLayers);

@@ -4,6 +4,7 @@
 #include "platform/math.hpp"
 #include "platform/object.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,17 @@ class Projectile : public engine::Behaviour {
     float lifetime{5.0f};    ///< seconds in flight before it dies unspent
     float maxRange{1000.0f}; ///< m of travel before it dies unspent
 
+    Projectile();
+
     void fields(engine::FieldVisitor& visitor) override;
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void fixedUpdate() override;
+
+    /// The projectiles in flight (enabled on an active object), in the order they were made: what a
+    /// search of the scene would list, without walking the scene every frame.
+    [[nodiscard]] static std::vector<Projectile*> inFlight();
 
     /// Damage at distance metres from the start: maxDamage up to dropOffStart, then linear down to
     /// minDamage at dropOffEnd, minDamage beyond. With dropOffEnd at or before dropOffStart the fall is a
@@ -64,6 +73,9 @@ class Projectile : public engine::Behaviour {
     void hit(const engine::RaycastHit& hit, const engine::Vector3& direction);
     void expire();
 
+    static inline std::vector<engine::Ref<Projectile>> s_enabled;
+    static inline std::uint64_t s_made{0};
+    std::uint64_t m_made{0};
     engine::Vector3 m_previousPosition{};
     float m_age{0.0f};
     float m_travelled{0.0f};
