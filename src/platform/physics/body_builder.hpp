@@ -6,6 +6,7 @@
 // the records they read and the objects they make.
 
 #include "platform/math.hpp"
+#include "platform/physics/physics_types.hpp"
 
 #include <memory>
 #include <vector>
@@ -22,13 +23,6 @@ struct MassPart {
     Vector3 unitInertia{};      ///< inertia per unit density about the part's centre, in its own axes, m⁵
     Vector3 localPosition{};    ///< part centre in the body's object frame (no scale), m
     Quaternion localRotation{}; ///< part axes in the body's object frame
-};
-
-/// Mass properties in the body's object frame.
-struct MassProperties {
-    Vector3 centerOfMass{};       ///< m
-    Vector3 inertia{};            ///< principal moments, kg·m²
-    Quaternion inertiaRotation{}; ///< turns the object's axes into the principal axes
 };
 
 /// Which of a body's mass properties come from its parts (the others are the body's own settings).

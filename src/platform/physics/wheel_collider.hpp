@@ -69,11 +69,12 @@ class WheelCollider final : public Collider {
     [[nodiscard]] Vector3 localCenter() const override { return m_center; }
     [[nodiscard]] std::unique_ptr<btCollisionShape> buildShape(const Vector3& lossyScale) override;
 
-  private:
-    friend class PhysicsWorld;
-    /// One step of the wheels of one body: suspension, tyre friction, spin; adds the forces to the
-    /// body's accumulators (and to ground bodies).
+  public:
+    /// One step of the wheels of one body (the physics world calls it before it integrates): suspension,
+    /// tyre friction, spin; adds the forces to the body's accumulators (and to ground bodies).
     static void stepWheels(PhysicsWorld& world, Rigidbody& body, float dt);
+
+  private:
     /// Free spin when nothing holds the wheel: motor, brake, damping.
     void spinFree(float dt);
 
