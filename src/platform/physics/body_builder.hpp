@@ -28,10 +28,10 @@ struct MassPart {
 /// Which of a body's mass properties come from its parts (the others are the body's own settings).
 struct MassSettings {
     float mass{1}; ///< kg
-    Vector3 lossyScale{1, 1,
-                       1}; ///< of the body's object: sizes the stand-in box of a body without solid parts
-    bool autoCenterOfMass{true};
-    bool autoInertia{true};
+    /// The body object's scale, a factor: a body without solid parts gets a stand-in box this big, m.
+    Vector3 lossyScale{1, 1, 1};
+    bool autoCenterOfMass{true}; ///< the centre of mass comes from the parts
+    bool autoInertia{true};      ///< the principal moments and axes come from the parts
 };
 
 /// Updates the computed members of properties from the parts (uniform density). A body without solid

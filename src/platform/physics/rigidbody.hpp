@@ -46,17 +46,17 @@ class Rigidbody final : public Component {
     /// Radians per second, world space.
     [[nodiscard]] Vector3 angularVelocity() const;
     void setAngularVelocity(const Vector3& angularVelocity);
-    /// Linear damping per second (default 0): v ← v·max(0, 1 − drag·dt) each step.
+    /// Linear damping, 1/s (default 0): v ← v·max(0, 1 − drag·dt) each step.
     [[nodiscard]] float drag() const { return m_drag; }
     void setDrag(float drag);
-    /// Angular damping per second (default 0.05).
+    /// Angular damping, 1/s (default 0.05).
     [[nodiscard]] float angularDrag() const { return m_angularDrag; }
     void setAngularDrag(float angularDrag);
     /// Largest angular speed the body may reach, rad/s (default 7; aircraft raise it).
     [[nodiscard]] float maxAngularVelocity() const { return m_maxAngularVelocity; }
     void setMaxAngularVelocity(float radiansPerSecond);
 
-    /// Centre of mass in the object's local frame (position and rotation; scale not applied).
+    /// Centre of mass in the object's local frame, m (position and rotation; scale not applied).
     /// Computed from the colliders until set; resetCenterOfMass returns to the computed one.
     [[nodiscard]] Vector3 centerOfMass() const;
     void setCenterOfMass(const Vector3& localPoint);
@@ -100,7 +100,7 @@ class Rigidbody final : public Component {
     /// Velocity of the body at a point in the object's local space.
     [[nodiscard]] Vector3 getRelativePointVelocity(const Vector3& localPoint) const;
 
-    /// Pose of the body's object as the simulation has it.
+    /// Pose of the body's object as the simulation has it (position in m, world space).
     [[nodiscard]] Vector3 position() const;
     [[nodiscard]] Quaternion rotation() const;
     /// Teleports the body (velocities kept).
