@@ -81,8 +81,6 @@ class Collider : public Component {
     [[nodiscard]] Vector3 builtScale() const { return m_builtScale; }
     /// The collider's frame in world space (position of localCenter, rotation of the object).
     void framePose(Vector3& position, Quaternion& rotation) const;
-    /// Whether the collider is in its world with a shape (its own object or a part of its body's).
-    [[nodiscard]] bool hasShape() const;
     /// The world transform Bullet uses for this collider's shape (valid while placed with a shape).
     [[nodiscard]] btTransform shapeWorldTransform() const;
     /// Ray against the shape alone, in the collider frame (unit direction); t is the distance along it.
@@ -125,6 +123,9 @@ class Collider : public Component {
     void setShapeSetting(Vector3& setting, const Vector3& value, std::string_view settingName);
 
   private:
+    /// Whether the collider is in its world with a shape (its own object or a part of its body's).
+    [[nodiscard]] bool hasShape() const;
+
     bool m_enabled{true};
     bool m_isTrigger{false};
     bool m_active{false};

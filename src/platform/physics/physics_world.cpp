@@ -263,14 +263,15 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
 }
 
 void PhysicsWorld::detachCollider(Collider& c) {
+    ColliderRecord& record = *c.worldRecord();
     btDiscreteDynamicsWorld& w = m_impl->world;
-    Rigidbody* body = c.worldRecord()->body;
-    switch (c.worldRecord()->attach) {
+    Rigidbody* body = record.body;
+    switch (record.attach) {
     case ColliderAttach::Static:
     case ColliderAttach::Trigger:
-        if (c.worldRecord()->object) {
-            w.removeCollisionObject(c.worldRecord()->object.get());
-            c.worldRecord()->object.reset();
+        if (record.object) {
+            w.removeCollisionObject(record.object.get());
+            record.object.reset();
         }
         eraseValue(m_planes, &c);
         if (body != nullptr) {
@@ -301,9 +302,9 @@ void PhysicsWorld::detachCollider(Collider& c) {
         eraseValue(body->worldRecord()->attached, &c);
         body->worldRecord()->dirty = true;
     }
-    c.worldRecord()->body = nullptr;
-    c.worldRecord()->attach = ColliderAttach::Pending;
-    c.worldRecord()->partIndex = -1;
+    record.body = nullptr;
+    record.attach = ColliderAttach::Pending;
+    record.partIndex = -1;
     m_structureDirty = true;
 }
 
@@ -332,25 +333,26 @@ bool PhysicsWorld::partWorldTransform(const Collider& c, btTransform& out) const
 // ---- bringing the world up to date ------------------------------------------------------------
 
 void PhysicsWorld::placeCollider(Collider& c) {
-    c.worldRecord()->syncedVersion = c.transform().worldVersion();
+    ColliderRecord& record = *c.worldRecord();
+    record.syncedVersion = c.transform().worldVersion();
     if (Rigidbody* body = resolveBody(c)) {
         // The body decides its role (part, trigger, wheel) when it is rebuilt, just after.
-        c.worldRecord()->body = body;
-        c.worldRecord()->attach = ColliderAttach::Idle;
+        record.body = body;
+        record.attach = ColliderAttach::Idle;
         body->worldRecord()->attached.push_back(&c);
         body->worldRecord()->dirty = true;
         return;
     }
     const Collider::Kind kind = c.kind();
     if (kind == Collider::Kind::Wheel) {
-        c.worldRecord()->attach = ColliderAttach::Idle;
+        record.attach = ColliderAttach::Idle;
         c.warnOnce(Collider::kWarnNoBody,
                    "a wheel needs a Rigidbody on its object or a parent; it does nothing");
         return;
     }
     c.ensureShape();
     if (!c.builtShape()) {
-        c.worldRecord()->attach = ColliderAttach::Idle;
+        record.attach = ColliderAttach::Idle;
         return;
     }
     auto object = std::make_unique<btCollisionObject>();
@@ -370,8 +372,8 @@ void PhysicsWorld::placeCollider(Collider& c) {
     object->setRestitution(0.0f);
     m_impl->world.addCollisionObject(object.get());
     object->forceActivationState(ISLAND_SLEEPING);
-    c.worldRecord()->object = std::move(object);
-    c.worldRecord()->attach = ColliderAttach::Static;
+    record.object = std::move(object);
+    record.attach = ColliderAttach::Static;
     if (kind == Collider::Kind::Plane) {
         m_planes.push_back(&c);
     }
@@ -440,19 +442,20 @@ void PhysicsWorld::refreshWriteOrder() {
 }
 
 void PhysicsWorld::rebuildBody(Rigidbody& b) {
+    BodyRecord& record = *b.worldRecord();
     btDiscreteDynamicsWorld& w = m_impl->world;
     Transform& tf = b.transform();
-    const bool had = static_cast<bool>(b.worldRecord()->body);
+    const bool had = static_cast<bool>(record.body);
     // The object's pose: the simulation's while it runs, unless game code moved the object since.
-    const bool moved = !had || b.worldRecord()->syncedVersion != tf.worldVersion();
-    const btTransform oldFrame = toBt(b.worldRecord()->builtCenter, b.worldRecord()->builtRotation);
+    const bool moved = !had || record.syncedVersion != tf.worldVersion();
+    const btTransform oldFrame = toBt(record.builtCenter, record.builtRotation);
     btTransform oldActor = btTransform::getIdentity();
     btVector3 oldCenter(0, 0, 0);
     if (had) {
         dropJoints(b);
-        oldActor = b.worldRecord()->body->getWorldTransform() * oldFrame.inverse();
-        oldCenter = b.worldRecord()->body->getCenterOfMassPosition();
-        w.removeRigidBody(b.worldRecord()->body.get());
+        oldActor = record.body->getWorldTransform() * oldFrame.inverse();
+        oldCenter = record.body->getCenterOfMassPosition();
+        w.removeRigidBody(record.body.get());
     }
     btTransform actor = oldActor;
     if (moved) {
@@ -465,26 +468,26 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
                        "its transform was given a non-finite pose; the body stays where it was");
         }
     }
-    for (Collider* t : b.worldRecord()->triggers) {
+    for (Collider* t : record.triggers) {
         if (t->worldRecord()->object) {
             w.removeCollisionObject(t->worldRecord()->object.get());
             t->worldRecord()->object.reset();
         }
     }
     // The old compound points at the parts' shapes: it goes before any shape is rebuilt.
-    b.worldRecord()->shape.reset();
-    b.worldRecord()->parts.clear();
-    b.worldRecord()->triggers.clear();
-    b.worldRecord()->wheels.clear();
+    record.shape.reset();
+    record.parts.clear();
+    record.triggers.clear();
+    record.wheels.clear();
 
     const Vector3 bodyPosition = tf.position();
     const Quaternion bodyInverse = tf.rotation().inverse();
-    for (Collider* c : b.worldRecord()->attached) {
+    for (Collider* c : record.attached) {
         c->worldRecord()->partIndex = -1;
         const Collider::Kind kind = c->kind();
         if (kind == Collider::Kind::Wheel) {
             c->worldRecord()->attach = ColliderAttach::Wheel;
-            b.worldRecord()->wheels.push_back(static_cast<WheelCollider*>(c));
+            record.wheels.push_back(static_cast<WheelCollider*>(c));
             continue;
         }
         if (kind == Collider::Kind::Plane) {
@@ -517,38 +520,38 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         c->worldRecord()->syncedVersion = c->transform().worldVersion();
         if (c->isTrigger()) {
             c->worldRecord()->attach = ColliderAttach::Trigger;
-            b.worldRecord()->triggers.push_back(c);
+            record.triggers.push_back(c);
         } else {
             c->worldRecord()->attach = ColliderAttach::Part;
-            b.worldRecord()->parts.push_back(c);
+            record.parts.push_back(c);
         }
     }
 
     computeBodyMassProperties(b);
-    b.worldRecord()->massStale = false;
+    record.massStale = false;
     const btTransform frame = b.centerOfMassFrame();
     const btTransform toFrame = frame.inverse();
     std::vector<CompoundChild> children;
-    children.reserve(b.worldRecord()->parts.size());
-    for (std::size_t i = 0; i < b.worldRecord()->parts.size(); ++i) {
-        Collider* part = b.worldRecord()->parts[i];
+    children.reserve(record.parts.size());
+    for (std::size_t i = 0; i < record.parts.size(); ++i) {
+        Collider* part = record.parts[i];
         children.push_back({part->builtShape(), part->worldRecord()->bodyLocalPosition,
                             part->worldRecord()->bodyLocalRotation});
         part->worldRecord()->partIndex = static_cast<int>(i);
     }
-    b.worldRecord()->shape = buildBodyShape(children, toFrame);
+    record.shape = buildBodyShape(children, toFrame);
 
     const bool kinematic = b.isKinematic();
     const float mass = kinematic ? 0.0f : b.mass();
     const MassProperties massFrame = b.storedMassProperties();
     const Vector3 inertia = kinematic ? Vector3{} : massFrame.inertia;
     if (!had) {
-        b.worldRecord()->body = makeBulletBody(*b.worldRecord()->shape, mass, inertia);
-        b.worldRecord()->body->setUserPointer(&b);
-        b.worldRecord()->body->setUserIndex(bt::kTagBody);
+        record.body = makeBulletBody(*record.shape, mass, inertia);
+        record.body->setUserPointer(&b);
+        record.body->setUserIndex(bt::kTagBody);
     }
-    btRigidBody& rb = *b.worldRecord()->body;
-    configureBulletBody(rb, *b.worldRecord()->shape, mass, inertia, kinematic);
+    btRigidBody& rb = *record.body;
+    configureBulletBody(rb, *record.shape, mass, inertia, kinematic);
 
     const btTransform simulated = actor * frame;
     if (kinematic) {
@@ -568,15 +571,15 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     rb.updateInertiaTensor();
     w.addRigidBody(&rb);
     rb.forceActivationState(DISABLE_DEACTIVATION);
-    b.worldRecord()->builtCenter = massFrame.centerOfMass;
-    b.worldRecord()->builtRotation = massFrame.inertiaRotation;
+    record.builtCenter = massFrame.centerOfMass;
+    record.builtRotation = massFrame.inertiaRotation;
     b.applyFactors();
-    b.setBuiltExtent(b.worldRecord()->parts.empty() ? 0.0f : smallestExtent(*b.worldRecord()->shape));
+    b.setBuiltExtent(record.parts.empty() ? 0.0f : smallestExtent(*record.shape));
     if (moved) {
-        b.worldRecord()->syncedVersion = tf.worldVersion();
+        record.syncedVersion = tf.worldVersion();
     }
 
-    for (Collider* t : b.worldRecord()->triggers) {
+    for (Collider* t : record.triggers) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(t->builtShape());
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -589,7 +592,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         object->forceActivationState(DISABLE_DEACTIVATION);
         t->worldRecord()->object = std::move(object);
     }
-    b.worldRecord()->dirty = false;
+    record.dirty = false;
     m_writeOrderDirty = true;
 }
 
@@ -627,12 +630,13 @@ void PhysicsWorld::refreshMassProperties(Rigidbody& b) {
 }
 
 void PhysicsWorld::placeBodyTriggers(Rigidbody& b) {
-    if (!b.worldRecord()->body || b.worldRecord()->triggers.empty()) {
+    const BodyRecord& record = *b.worldRecord();
+    if (!record.body || record.triggers.empty()) {
         return;
     }
-    const btTransform actor = b.worldRecord()->body->getWorldTransform() *
-                              toBt(b.worldRecord()->builtCenter, b.worldRecord()->builtRotation).inverse();
-    for (Collider* t : b.worldRecord()->triggers) {
+    const btTransform actor =
+        record.body->getWorldTransform() * toBt(record.builtCenter, record.builtRotation).inverse();
+    for (Collider* t : record.triggers) {
         if (t->worldRecord()->object) {
             t->worldRecord()->object->setWorldTransform(
                 actor * toBt(t->worldRecord()->bodyLocalPosition, t->worldRecord()->bodyLocalRotation));
@@ -681,7 +685,7 @@ void PhysicsWorld::syncPoses() {
             detachCollider(*c);
             continue;
         }
-        if (c->hasShape() && c->transform().lossyScale() != c->builtScale()) {
+        if (c->worldRecord()->hasShape() && c->transform().lossyScale() != c->builtScale()) {
             colliderChanged(*c);
             continue;
         }
@@ -1127,7 +1131,7 @@ void PhysicsWorld::castRay(const RayQuery& q, std::vector<RaycastHit>& hits) {
     const std::size_t first = hits.size();
 
     const auto test = [&](const Collider* c) {
-        if (!c->hasShape() || (c->isTrigger() && !q.hitTriggers) ||
+        if (!c->worldRecord()->hasShape() || (c->isTrigger() && !q.hitTriggers) ||
             (q.ignoreBody != nullptr && c->worldRecord()->body == q.ignoreBody) ||
             (q.layerMask & LayerMask::bit(c->gameObject().layer())) == 0) {
             return;
