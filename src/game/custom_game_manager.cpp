@@ -156,6 +156,19 @@ void CustomGameManager::fields(engine::FieldVisitor& visitor) {
     referenceField(visitor, m_settingNodes, "misssionObjectiveText", misssionObjectiveText);
 }
 
+CustomGameManager::CustomGameManager() {
+    // The arrest fade shows the registered controller's arrest animation as it starts to clear.
+    m_fadeOutSubscription = FadePim::OnFadeOutStarted.add([this] {
+        if (Instance.get() == this && arrestedAnim) {
+            arrestedAnim->setActive(true);
+        }
+    });
+}
+
+CustomGameManager::~CustomGameManager() {
+    FadePim::OnFadeOutStarted.remove(m_fadeOutSubscription);
+}
+
 void CustomGameManager::awake() {
     engine::Time::setTimeScale(1.0f);
     modeNum = GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameMode);

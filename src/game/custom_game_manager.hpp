@@ -78,6 +78,13 @@ class CustomGameManager : public engine::Behaviour {
     /// The failure panel has already paused the game.
     [[nodiscard]] bool failurePanelCalled() const { return called; }
 
+    CustomGameManager();
+    ~CustomGameManager() override;
+    CustomGameManager(const CustomGameManager&) = delete;
+    CustomGameManager& operator=(const CustomGameManager&) = delete;
+    CustomGameManager(CustomGameManager&&) = delete;
+    CustomGameManager& operator=(CustomGameManager&&) = delete;
+
     void fields(engine::FieldVisitor& visitor) override;
     void awake() override;
     void start() override;
@@ -127,6 +134,7 @@ class CustomGameManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> tankShootBtn;
     engine::Ref<engine::GameObject> misssionObjectiveText;
     int m_openBoxSubscription{0};
+    int m_fadeOutSubscription{0};
     /// The paths scene files give the object settings, by setting name; resolved into the fields above.
     std::map<std::string, engine::NodeReference, std::less<>> m_settingNodes;
     std::map<std::string, std::vector<engine::NodeReference>, std::less<>> m_settingLists;

@@ -1,6 +1,5 @@
 #include "missions/fade_pim.hpp"
 
-#include "game/custom_game_manager.hpp"
 #include "platform/coroutine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
@@ -50,10 +49,7 @@ engine::Coroutine FadePim::fadeInSteps() {
 }
 
 engine::Coroutine FadePim::fadeOutSteps() {
-    if (CustomGameManager* manager = CustomGameManager::Instance.get();
-        manager != nullptr && manager->arrestedAnim) {
-        manager->arrestedAnim->setActive(true);
-    }
+    OnFadeOutStarted.invoke();
     engine::Image* image = fader ? fader->getComponent<engine::Image>() : nullptr;
     if (image == nullptr) {
         canFadeOut = false;

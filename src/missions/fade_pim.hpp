@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/base/multicast.hpp"
 #include "platform/component.hpp"
 #include "platform/fwd.hpp"
 #include "platform/object.hpp"
@@ -12,6 +13,8 @@ class FadePim : public engine::Behaviour {
   public:
     /// Alpha change per second of game time.
     static constexpr float kFadeSpeed = 0.75f;
+    /// Raised as a fade-out begins, the screen fully covered: the game shows its arrest animation.
+    static inline Multicast<> OnFadeOutStarted;
 
     /// Object with the full-screen image.
     engine::Ref<engine::GameObject> fader;

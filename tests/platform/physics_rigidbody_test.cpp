@@ -243,6 +243,22 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirMovesAndPushDynamicOnes) {
     EXPECT_NEAR(pusher.velocity().y, -9.81f * kDt, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, LeavingTheWorldKeepsTheVelocityButDropsForcesNotYetIntegrated) {
+    Rigidbody& rb = makeBox("box", 1.0f);
+    rb.setVelocity({1, 0, 0});
+    steps(1);
+    // An impulse given just before the object is switched off must not wait for its return: it would
+    // kick the body long after the moment it was meant for.
+    rb.addForce({0, 10, 0}, ForceMode::Impulse);
+    rb.gameObject().setActive(false);
+    EXPECT_FALSE(rb.isInWorld());
+    steps(3);
+    rb.gameObject().setActive(true);
+    steps(1);
+    expectNear(rb.velocity(), {1, 0, 0}, 1e-5f);
+    EXPECT_NEAR(rb.transform().position().x, 2.0f * kDt, 1e-4f) << "no motion while switched off";
+}
+
 TEST_F(RigidbodyTest, FrozenRotationStaysPut) {
     Rigidbody& rb = makeBox("box", 1.0f);
     rb.setFreezeRotation(true);

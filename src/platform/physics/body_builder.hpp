@@ -6,6 +6,7 @@
 // the records they read and the objects they make.
 
 #include "platform/math.hpp"
+#include "platform/physics/physics_types.hpp"
 
 #include <memory>
 #include <vector>
@@ -24,20 +25,13 @@ struct MassPart {
     Quaternion localRotation{}; ///< part axes in the body's object frame
 };
 
-/// Mass properties in the body's object frame.
-struct MassProperties {
-    Vector3 centerOfMass{};       ///< m
-    Vector3 inertia{};            ///< principal moments, kg·m²
-    Quaternion inertiaRotation{}; ///< turns the object's axes into the principal axes
-};
-
 /// Which of a body's mass properties come from its parts (the others are the body's own settings).
 struct MassSettings {
     float mass{1}; ///< kg
-    Vector3 lossyScale{1, 1,
-                       1}; ///< of the body's object: sizes the stand-in box of a body without solid parts
-    bool autoCenterOfMass{true};
-    bool autoInertia{true};
+    /// The body object's scale, a factor: a body without solid parts gets a stand-in box this big, m.
+    Vector3 lossyScale{1, 1, 1};
+    bool autoCenterOfMass{true}; ///< the centre of mass comes from the parts
+    bool autoInertia{true};      ///< the principal moments and axes come from the parts
 };
 
 /// Updates the computed members of properties from the parts (uniform density). A body without solid

@@ -33,8 +33,13 @@ struct BodyRecord {
     int depth{0};                       ///< transform depth, for the write order
     Vector3 builtCenter{};              ///< centre of mass frame the Bullet body was built with
     Quaternion builtRotation{};
-    Vector3 stepStartVelocity{};     ///< m/s, before the step
-    Vector3 stepStartCenter{};       ///< simulated frame's origin before the step
+    Vector3 stepStartVelocity{}; ///< m/s, before the step
+    Vector3 stepStartCenter{};   ///< simulated frame's origin before the step
+    // Added by game code until the next step integrates them.
+    Vector3 force{};                 ///< N, world axes, at the centre of mass
+    Vector3 torque{};                ///< N·m, world axes
+    Vector3 impulse{};               ///< N·s
+    Vector3 angularImpulse{};        ///< N·m·s
     std::vector<Collider*> attached; ///< every collider placed in this body, in placing order
     std::vector<Collider*> parts;    ///< compound children, in child order
     std::vector<Collider*> triggers;

@@ -3,6 +3,7 @@
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/physics/bullet_convert.hpp"
+#include "platform/physics/collider_record.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/registry.hpp"
@@ -31,6 +32,32 @@ void Collider::leaveWorld() {
     }
     m_shape.reset();
     m_shapeDirty = true;
+}
+
+void Collider::joinedWorld(PhysicsWorld& world, ColliderRecord& record) {
+    m_world = &world;
+    m_record = &record;
+}
+
+void Collider::leftWorld() {
+    m_world = nullptr;
+    m_record = nullptr;
+}
+
+bool Collider::hasShape() const {
+    return m_record != nullptr && m_record->hasShape();
+}
+
+btCollisionShape* Collider::ensureShape() {
+    const Vector3 scale = transform().lossyScale();
+    if (m_shape && !m_shapeDirty && scale == m_builtScale) {
+        return m_shape.get();
+    }
+    m_shape.reset();
+    m_shape = buildShape(scale);
+    m_builtScale = scale;
+    m_shapeDirty = false;
+    return m_shape.get();
 }
 
 void Collider::setEnabled(bool enabled) {
@@ -72,8 +99,8 @@ void Collider::updateRegistration() {
 Rigidbody* Collider::attachedRigidbody() const {
     if (m_world != nullptr) {
         m_world->syncStructure();
-        if (m_body != nullptr) {
-            return m_body;
+        if (m_record != nullptr && m_record->body != nullptr) {
+            return m_record->body;
         }
         return m_world->resolveBody(*this);
     }
@@ -95,8 +122,8 @@ btTransform Collider::shapeWorldTransform() const {
     if (btTransform part; m_world != nullptr && m_world->partWorldTransform(*this, part)) {
         return part;
     }
-    if (m_object) {
-        return m_object->getWorldTransform();
+    if (m_record != nullptr && m_record->object) {
+        return m_record->object->getWorldTransform();
     }
     Vector3 p;
     Quaternion q;
@@ -154,8 +181,9 @@ std::optional<RaycastHit> Collider::raycast(const Vector3& origin, const Vector3
     hit.point = origin + dir * dist;
     hit.normal = fromBt(t.getBasis() * toBt(n)).normalized();
     hit.collider = const_cast<Collider*>(this);
-    hit.rigidbody = m_body;
-    hit.transform = m_body != nullptr ? &m_body->transform() : &transform();
+    Rigidbody* body = m_record != nullptr ? m_record->body : nullptr;
+    hit.rigidbody = body;
+    hit.transform = body != nullptr ? &body->transform() : &transform();
     hit.triangleIndex = triangle;
     return hit;
 }

@@ -9,7 +9,7 @@ namespace engine {
 
 /// One point where two colliders touch, as seen by the receiving collider.
 struct ContactPoint {
-    Vector3 point{};
+    Vector3 point{};  ///< m, world space
     Vector3 normal{}; ///< unit, pointing from the other collider towards this one
     Collider* thisCollider{nullptr};
     Collider* otherCollider{nullptr};

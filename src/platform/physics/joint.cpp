@@ -1,12 +1,16 @@
 #include "platform/physics/joint.hpp"
 
 #include "platform/game_object.hpp"
+#include "platform/physics/body_record.hpp"
+#include "platform/physics/bullet_convert.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "platform/registry.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 namespace engine {
 
@@ -48,6 +52,54 @@ void Joint::frameInObject(Vector3& position, Quaternion& rotation) const {
     const Vector3 a = axis.normalized();
     rotation = a.isFinite() && a.sqrMagnitude() > 0.5f ? Quaternion::fromToRotation(constraintAxis(), a)
                                                        : Quaternion::identity();
+}
+
+void Joint::buildConstraint(btDiscreteDynamicsWorld& world, Rigidbody& a, Rigidbody* b,
+                            const GameObject* other) {
+    if (b == &a || (other == nullptr && m_connectedFrameSet && m_connectedToBody)) {
+        return; // joined to itself, or its connected body is gone: it holds nothing
+    }
+    Vector3 p;
+    Quaternion q;
+    frameInObject(p, q);
+    const btTransform inObjectA = bt::toBt(p, q);
+    if (!m_connectedFrameSet) {
+        // The rest pose is the pose now: the joint's frame where it is, seen from the connected side.
+        const Transform& ta = transform();
+        const btTransform inWorld = bt::toBt(ta.position(), ta.rotation()) * inObjectA;
+        const btTransform base = other != nullptr
+                                     ? bt::toBt(other->transform().position(), other->transform().rotation())
+                                     : btTransform::getIdentity();
+        const btTransform local = base.inverse() * inWorld;
+        if (!bt::isFinite(local)) {
+            return;
+        }
+        m_connectedPosition = bt::fromBt(local.getOrigin());
+        m_connectedRotation = bt::fromBt(local.getRotation());
+        m_connectedFrameSet = true;
+        m_connectedToBody = other != nullptr;
+    }
+    const btTransform inObjectB = bt::toBt(m_connectedPosition, m_connectedRotation);
+    // Bullet's frames are in each body's simulated (centre-of-mass) frame.
+    const btTransform frameA = a.centerOfMassFrame().inverse() * inObjectA;
+    btRigidBody& rbB = b != nullptr ? *b->worldRecord()->body : btTypedConstraint::getFixedBody();
+    const btTransform frameB = b != nullptr ? b->centerOfMassFrame().inverse() * inObjectB : inObjectB;
+    m_constraint = makeConstraint(*a.worldRecord()->body, rbB, frameA, frameB);
+    if (!m_constraint) {
+        return;
+    }
+    world.addConstraint(m_constraint.get(), !enableCollision);
+    m_builtA = &a;
+    m_builtB = b;
+}
+
+void Joint::dropConstraint(btDiscreteDynamicsWorld& world) {
+    if (m_constraint) {
+        world.removeConstraint(m_constraint.get());
+        m_constraint.reset();
+    }
+    m_builtA = nullptr;
+    m_builtB = nullptr;
 }
 
 Quaternion Joint::relativeRotation() const {

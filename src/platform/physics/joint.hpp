@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btTransform;
 class btTypedConstraint;
@@ -40,6 +41,23 @@ class Joint : public Component {
     /// The connected side's frame relative to this side's, from the objects' current poses.
     [[nodiscard]] Quaternion relativeRotation() const;
 
+    // The physics world's side of the joint: the world decides when the constraint is built and
+    // dropped; the joint makes it between the bodies it is given. Game code has no use for these.
+
+    /// Called by a world as the joint joins it and leaves it.
+    void joinedWorld(PhysicsWorld& world) { m_world = &world; }
+    void leftWorld() { m_world = nullptr; }
+    /// Whether the built constraint holds body on either side.
+    [[nodiscard]] bool holds(const Rigidbody& body) const {
+        return m_constraint && (m_builtA == &body || m_builtB == &body);
+    }
+    /// Builds the constraint between the built body a on the joint's object and the built body b on
+    /// other (other null: the world) and adds it to world. Nothing happens when the joint holds nothing
+    /// (joined to itself, or its connected body is gone) or its frame is not finite.
+    void buildConstraint(btDiscreteDynamicsWorld& world, Rigidbody& a, Rigidbody* b, const GameObject* other);
+    /// Takes the constraint out of world and frees it (none: nothing happens).
+    void dropConstraint(btDiscreteDynamicsWorld& world);
+
   protected:
     Joint();
     void onActiveChanged(bool active) override;
@@ -51,7 +69,6 @@ class Joint : public Component {
     [[nodiscard]] virtual Vector3 constraintAxis() const = 0;
 
   private:
-    friend class PhysicsWorld;
     void updateRegistration();
     /// The joint's frame in this object's frame (unscaled), from anchor and axis.
     void frameInObject(Vector3& position, Quaternion& rotation) const;

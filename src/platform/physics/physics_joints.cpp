@@ -24,30 +24,21 @@ using bt::isFinite;
 using bt::toBt;
 
 void PhysicsWorld::addJoint(Joint& joint) {
-    joint.m_world = this;
+    joint.joinedWorld(*this);
     m_joints.push_back(&joint);
     m_structureDirty = true;
 }
 
 void PhysicsWorld::removeJoint(Joint& joint) {
-    dropJoint(joint);
+    joint.dropConstraint(dynamicsWorld());
     m_joints.erase(std::remove(m_joints.begin(), m_joints.end(), &joint), m_joints.end());
-    joint.m_world = nullptr;
-}
-
-void PhysicsWorld::dropJoint(Joint& joint) {
-    if (joint.m_constraint) {
-        dynamicsWorld().removeConstraint(joint.m_constraint.get());
-        joint.m_constraint.reset();
-    }
-    joint.m_builtA = nullptr;
-    joint.m_builtB = nullptr;
+    joint.leftWorld();
 }
 
 void PhysicsWorld::dropJoints(const Rigidbody& body) {
     for (Joint* j : m_joints) {
-        if (j->m_constraint && (j->m_builtA == &body || j->m_builtB == &body)) {
-            dropJoint(*j);
+        if (j->holds(body)) {
+            j->dropConstraint(dynamicsWorld());
             m_structureDirty = true; // built again after the body
         }
     }
@@ -55,11 +46,11 @@ void PhysicsWorld::dropJoints(const Rigidbody& body) {
 
 void PhysicsWorld::buildJoints() {
     for (Joint* j : m_joints) {
-        if (j->m_constraint) {
+        if (j->isBuilt()) {
             continue;
         }
         Rigidbody* a = j->gameObject().getComponent<Rigidbody>();
-        if (a == nullptr || a->m_world != this || !a->m_record->body) {
+        if (a == nullptr || a->physicsWorld() != this || !a->worldRecord()->body) {
             continue; // built once its body is
         }
         if (!j->connectedBody.path().empty() && !j->connectedBody.searched()) {
@@ -67,44 +58,10 @@ void PhysicsWorld::buildJoints() {
         }
         GameObject* other = j->connectedBody.get();
         Rigidbody* b = other != nullptr ? other->getComponent<Rigidbody>() : nullptr;
-        if (other != nullptr && (b == nullptr || b->m_world != this || !b->m_record->body)) {
+        if (other != nullptr && (b == nullptr || b->physicsWorld() != this || !b->worldRecord()->body)) {
             continue;
         }
-        if (b == a || (other == nullptr && j->m_connectedFrameSet && j->m_connectedToBody)) {
-            continue; // joined to itself, or its connected body is gone: it holds nothing
-        }
-        Vector3 p;
-        Quaternion q;
-        j->frameInObject(p, q);
-        const btTransform inObjectA = toBt(p, q);
-        if (!j->m_connectedFrameSet) {
-            // The rest pose is the pose now: the joint's frame where it is, seen from the connected side.
-            const Transform& ta = j->transform();
-            const btTransform world = toBt(ta.position(), ta.rotation()) * inObjectA;
-            const btTransform base = other != nullptr
-                                         ? toBt(other->transform().position(), other->transform().rotation())
-                                         : btTransform::getIdentity();
-            const btTransform local = base.inverse() * world;
-            if (!isFinite(local)) {
-                continue;
-            }
-            j->m_connectedPosition = fromBt(local.getOrigin());
-            j->m_connectedRotation = fromBt(local.getRotation());
-            j->m_connectedFrameSet = true;
-            j->m_connectedToBody = other != nullptr;
-        }
-        const btTransform inObjectB = toBt(j->m_connectedPosition, j->m_connectedRotation);
-        // Bullet's frames are in each body's simulated (centre-of-mass) frame.
-        const btTransform frameA = a->centerOfMassFrame().inverse() * inObjectA;
-        btRigidBody& rbB = b != nullptr ? *b->m_record->body : btTypedConstraint::getFixedBody();
-        const btTransform frameB = b != nullptr ? b->centerOfMassFrame().inverse() * inObjectB : inObjectB;
-        j->m_constraint = j->makeConstraint(*a->m_record->body, rbB, frameA, frameB);
-        if (!j->m_constraint) {
-            continue;
-        }
-        dynamicsWorld().addConstraint(j->m_constraint.get(), !j->enableCollision);
-        j->m_builtA = a;
-        j->m_builtB = b;
+        j->buildConstraint(dynamicsWorld(), *a, b, other);
     }
 }
 

@@ -58,9 +58,16 @@ enum class QueryTriggerInteraction : std::uint8_t {
     Collide,
 };
 
+/// A body's mass frame in its object's frame (no scale).
+struct MassProperties {
+    Vector3 centerOfMass{};       ///< m
+    Vector3 inertia{};            ///< principal moments, kg·m²
+    Quaternion inertiaRotation{}; ///< turns the object's axes into the principal axes
+};
+
 /// First (or one of all) collider hit by a ray.
 struct RaycastHit {
-    Vector3 point{};
+    Vector3 point{};   ///< m, world space
     Vector3 normal{};  ///< surface normal at the hit, unit length, facing the ray
     float distance{0}; ///< from the ray's origin, metres
     Collider* collider{nullptr};
@@ -71,8 +78,8 @@ struct RaycastHit {
 
 /// The ground contact of a wheel.
 struct WheelHit {
-    Vector3 point{};       ///< contact point on the ground
-    Vector3 normal{};      ///< ground normal
+    Vector3 point{};       ///< contact point on the ground, m, world space
+    Vector3 normal{};      ///< ground normal, unit length
     Vector3 forwardDir{};  ///< rolling direction on the ground (steer applied)
     Vector3 sidewaysDir{}; ///< to the wheel's right on the ground
     float force{0};        ///< suspension force pressing the wheel on the ground, newtons

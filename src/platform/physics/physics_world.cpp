@@ -7,6 +7,7 @@
 #include "platform/physics/body_record.hpp"
 #include "platform/physics/bullet_convert.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/collider_record.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/contact_tracker.hpp"
 #include "platform/physics/joint.hpp"
@@ -88,10 +89,14 @@ struct PhysicsWorld::Impl {
     PlaneContacts planeContacts;
     /// One per body in the world, in the bodies' order (empty where one left until compacted).
     std::vector<std::unique_ptr<BodyRecord>> records;
+    /// One per collider, in the colliders' order (empty where one left until compacted).
+    std::vector<std::unique_ptr<ColliderRecord>> colliderRecords;
 };
 
 BodyRecord::BodyRecord() = default;
 BodyRecord::~BodyRecord() = default;
+ColliderRecord::ColliderRecord() = default;
+ColliderRecord::~ColliderRecord() = default;
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) {
     // A whole contact patch at the first touch: with one point per step a box landing flat starts to spin.
@@ -175,50 +180,49 @@ int PhysicsWorld::contactPairCount() const {
 // ---- membership -------------------------------------------------------------------------------
 
 void PhysicsWorld::addCollider(Collider& c) {
-    c.m_world = this;
-    c.m_worldSlot = m_colliders.size();
+    auto record = std::make_unique<ColliderRecord>();
+    record->slot = m_colliders.size();
+    record->generation = ++m_generation;
+    c.joinedWorld(*this, *record);
     m_colliders.push_back(&c);
-    c.m_generation = ++m_generation;
-    c.m_attach = Collider::Attach::Pending;
-    c.m_body = nullptr;
-    c.m_partIndex = -1;
-    c.m_syncedVersion = ~0ull;
+    m_impl->colliderRecords.push_back(std::move(record));
     m_structureDirty = true;
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
     detachCollider(c);
-    if (c.m_worldSlot < m_colliders.size() && m_colliders[c.m_worldSlot] == &c) {
-        m_colliders[c.m_worldSlot] = nullptr;
+    ColliderRecord* record = c.worldRecord();
+    const std::size_t slot = record->slot;
+    c.leftWorld();
+    if (slot < m_colliders.size() && m_colliders[slot] == &c) {
+        m_colliders[slot] = nullptr;
+        m_impl->colliderRecords[slot].reset();
         ++m_holes;
     }
-    c.m_world = nullptr;
     // Its contacts end silently: the next comparison finds it gone.
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
-    c.m_shapeDirty = true;
-    if (c.m_body != nullptr) {
-        c.m_body->m_record->dirty = true;
-    } else if (c.m_attach != Collider::Attach::Pending) {
+    if (c.worldRecord()->body != nullptr) {
+        c.worldRecord()->body->worldRecord()->dirty = true;
+    } else if (c.worldRecord()->attach != ColliderAttach::Pending) {
         detachCollider(c); // placed again, with its new shape, before the world is next used
     }
     m_structureDirty = true;
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
-    b.m_world = this;
     auto record = std::make_unique<BodyRecord>();
     record->owner = &b;
     record->slot = m_bodies.size();
-    b.m_record = record.get();
+    b.joinedWorld(*this, *record);
     m_impl->records.push_back(std::move(record));
     m_bodies.push_back(&b);
     m_structureDirty = true;
     m_writeOrderDirty = true;
     // Colliders below it that are static or belong to a body further up now belong to it.
     for (Collider* c : b.gameObject().getComponentsInChildren<Collider>(true)) {
-        if (c->m_world == this && c->m_attach != Collider::Attach::Pending) {
+        if (c->physicsWorld() == this && c->worldRecord()->attach != ColliderAttach::Pending) {
             detachCollider(*c);
         }
     }
@@ -226,86 +230,88 @@ void PhysicsWorld::addBody(Rigidbody& b) {
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
     dropJoints(b);
-    if (b.m_record->body) {
-        b.m_velocity = fromBt(b.m_record->body->getLinearVelocity());
-        b.m_angularVelocity = fromBt(b.m_record->body->getAngularVelocity());
+    if (b.worldRecord()->body) {
+        b.keepVelocities(fromBt(b.worldRecord()->body->getLinearVelocity()),
+                         fromBt(b.worldRecord()->body->getAngularVelocity()));
     }
-    const std::vector<Collider*> attached = b.m_record->attached;
+    const std::vector<Collider*> attached = b.worldRecord()->attached;
     for (Collider* c : attached) {
         detachCollider(*c);
     }
-    if (b.m_record->body) {
-        m_impl->world.removeRigidBody(b.m_record->body.get());
+    if (b.worldRecord()->body) {
+        m_impl->world.removeRigidBody(b.worldRecord()->body.get());
     }
-    const std::size_t slot = b.m_record->slot;
+    const std::size_t slot = b.worldRecord()->slot;
     if (slot < m_bodies.size() && m_bodies[slot] == &b) {
         m_bodies[slot] = nullptr;
         ++m_holes;
     }
     eraseValue(m_writeOrder, &b);
     // The record goes with the body's Bullet objects; what a user reads stays on the body.
-    if (slot < m_impl->records.size() && m_impl->records[slot].get() == b.m_record) {
+    const BodyRecord* record = b.worldRecord();
+    b.leftWorld();
+    if (slot < m_impl->records.size() && m_impl->records[slot].get() == record) {
         m_impl->records[slot].reset();
     }
-    b.m_record = nullptr;
-    b.m_world = nullptr;
     m_structureDirty = true;
     m_writeOrderDirty = true;
 }
 
 void PhysicsWorld::bodyChanged(Rigidbody& b) {
-    b.m_record->dirty = true;
+    b.worldRecord()->dirty = true;
     m_structureDirty = true;
 }
 
 void PhysicsWorld::detachCollider(Collider& c) {
+    ColliderRecord& record = *c.worldRecord();
     btDiscreteDynamicsWorld& w = m_impl->world;
-    Rigidbody* body = c.m_body;
-    switch (c.m_attach) {
-    case Collider::Attach::Static:
-    case Collider::Attach::Trigger:
-        if (c.m_object) {
-            w.removeCollisionObject(c.m_object.get());
-            c.m_object.reset();
+    Rigidbody* body = record.body;
+    switch (record.attach) {
+    case ColliderAttach::Static:
+    case ColliderAttach::Trigger:
+        if (record.object) {
+            w.removeCollisionObject(record.object.get());
+            record.object.reset();
         }
         eraseValue(m_planes, &c);
         if (body != nullptr) {
-            eraseValue(body->m_record->triggers, &c);
+            eraseValue(body->worldRecord()->triggers, &c);
         }
         break;
-    case Collider::Attach::Part:
+    case ColliderAttach::Part:
         if (body != nullptr) {
-            if (body->m_record->shape && body->m_record->shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
-                c.m_shape) {
+            if (body->worldRecord()->shape &&
+                body->worldRecord()->shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE && c.builtShape()) {
                 // Out of the compound at once: the shape may be freed before the body is rebuilt.
-                static_cast<btCompoundShape*>(body->m_record->shape.get())->removeChildShape(c.m_shape.get());
+                static_cast<btCompoundShape*>(body->worldRecord()->shape.get())
+                    ->removeChildShape(c.builtShape());
             }
-            eraseValue(body->m_record->parts, &c);
+            eraseValue(body->worldRecord()->parts, &c);
         }
         break;
-    case Collider::Attach::Wheel:
+    case ColliderAttach::Wheel:
         if (body != nullptr) {
-            eraseValue(body->m_record->wheels, &c);
+            eraseValue(body->worldRecord()->wheels, &c);
         }
         break;
-    case Collider::Attach::Pending:
-    case Collider::Attach::Idle:
+    case ColliderAttach::Pending:
+    case ColliderAttach::Idle:
         break;
     }
     if (body != nullptr) {
-        eraseValue(body->m_record->attached, &c);
-        body->m_record->dirty = true;
+        eraseValue(body->worldRecord()->attached, &c);
+        body->worldRecord()->dirty = true;
     }
-    c.m_body = nullptr;
-    c.m_attach = Collider::Attach::Pending;
-    c.m_partIndex = -1;
+    record.body = nullptr;
+    record.attach = ColliderAttach::Pending;
+    record.partIndex = -1;
     m_structureDirty = true;
 }
 
 Rigidbody* PhysicsWorld::resolveBody(const Collider& c) const {
     for (const GameObject* g = &c.gameObject(); g != nullptr; g = g->parentObject()) {
         Rigidbody* rb = g->getComponent<Rigidbody>();
-        if (rb != nullptr && rb->m_world == this && !rb->isDestroying()) {
+        if (rb != nullptr && rb->physicsWorld() == this && !rb->isDestroying()) {
             return rb;
         }
     }
@@ -313,55 +319,46 @@ Rigidbody* PhysicsWorld::resolveBody(const Collider& c) const {
 }
 
 bool PhysicsWorld::partWorldTransform(const Collider& c, btTransform& out) const {
-    const Rigidbody* body = c.m_body;
-    if (c.m_attach != Collider::Attach::Part || body == nullptr || body->m_record == nullptr ||
-        !body->m_record->body || c.m_partIndex < 0) {
+    const Rigidbody* body = c.worldRecord()->body;
+    if (c.worldRecord()->attach != ColliderAttach::Part || body == nullptr ||
+        body->worldRecord() == nullptr || !body->worldRecord()->body || c.worldRecord()->partIndex < 0) {
         return false;
     }
-    const auto* compound = static_cast<const btCompoundShape*>(body->m_record->shape.get());
-    out = body->m_record->body->getWorldTransform() * compound->getChildTransform(c.m_partIndex);
+    const auto* compound = static_cast<const btCompoundShape*>(body->worldRecord()->shape.get());
+    out = body->worldRecord()->body->getWorldTransform() *
+          compound->getChildTransform(c.worldRecord()->partIndex);
     return true;
 }
 
 // ---- bringing the world up to date ------------------------------------------------------------
 
-void PhysicsWorld::ensureShape(Collider& c) {
-    const Vector3 scale = c.transform().lossyScale();
-    if (c.m_shape && !c.m_shapeDirty && scale == c.m_builtScale) {
-        return;
-    }
-    c.m_shape.reset();
-    c.m_shape = c.buildShape(scale);
-    c.m_builtScale = scale;
-    c.m_shapeDirty = false;
-}
-
 void PhysicsWorld::placeCollider(Collider& c) {
-    c.m_syncedVersion = c.transform().worldVersion();
+    ColliderRecord& record = *c.worldRecord();
+    record.syncedVersion = c.transform().worldVersion();
     if (Rigidbody* body = resolveBody(c)) {
         // The body decides its role (part, trigger, wheel) when it is rebuilt, just after.
-        c.m_body = body;
-        c.m_attach = Collider::Attach::Idle;
-        body->m_record->attached.push_back(&c);
-        body->m_record->dirty = true;
+        record.body = body;
+        record.attach = ColliderAttach::Idle;
+        body->worldRecord()->attached.push_back(&c);
+        body->worldRecord()->dirty = true;
         return;
     }
     const Collider::Kind kind = c.kind();
     if (kind == Collider::Kind::Wheel) {
-        c.m_attach = Collider::Attach::Idle;
+        record.attach = ColliderAttach::Idle;
         c.warnOnce(Collider::kWarnNoBody,
                    "a wheel needs a Rigidbody on its object or a parent; it does nothing");
         return;
     }
-    ensureShape(c);
-    if (!c.m_shape) {
-        c.m_attach = Collider::Attach::Idle;
+    c.ensureShape();
+    if (!c.builtShape()) {
+        record.attach = ColliderAttach::Idle;
         return;
     }
     auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(c.m_shape.get());
+    object->setCollisionShape(c.builtShape());
     int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (c.m_isTrigger) {
+    if (c.isTrigger()) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     object->setCollisionFlags(flags);
@@ -375,8 +372,8 @@ void PhysicsWorld::placeCollider(Collider& c) {
     object->setRestitution(0.0f);
     m_impl->world.addCollisionObject(object.get());
     object->forceActivationState(ISLAND_SLEEPING);
-    c.m_object = std::move(object);
-    c.m_attach = Collider::Attach::Static;
+    record.object = std::move(object);
+    record.attach = ColliderAttach::Static;
     if (kind == Collider::Kind::Plane) {
         m_planes.push_back(&c);
     }
@@ -387,8 +384,11 @@ void PhysicsWorld::compact() {
         return;
     }
     m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), nullptr), m_colliders.end());
-    for (std::size_t i = 0; i < m_colliders.size(); ++i) {
-        m_colliders[i]->m_worldSlot = i;
+    auto& colliderRecords = m_impl->colliderRecords;
+    colliderRecords.erase(std::remove(colliderRecords.begin(), colliderRecords.end(), nullptr),
+                          colliderRecords.end());
+    for (std::size_t i = 0; i < colliderRecords.size(); ++i) {
+        colliderRecords[i]->slot = i;
     }
     m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), nullptr), m_bodies.end());
     auto& records = m_impl->records;
@@ -405,12 +405,13 @@ void PhysicsWorld::syncStructure() {
     }
     m_structureDirty = false;
     for (std::size_t i = 0; i < m_colliders.size(); ++i) {
-        if (Collider* c = m_colliders[i]; c != nullptr && c->m_attach == Collider::Attach::Pending) {
+        if (Collider* c = m_colliders[i];
+            c != nullptr && c->worldRecord()->attach == ColliderAttach::Pending) {
             placeCollider(*c);
         }
     }
     for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->m_record->dirty) {
+        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->worldRecord()->dirty) {
             rebuildBody(*b);
         }
     }
@@ -431,29 +432,30 @@ void PhysicsWorld::refreshWriteOrder() {
         for (const Transform* t = b->transform().parent(); t != nullptr; t = t->parent()) {
             ++depth;
         }
-        b->m_record->depth = depth;
+        b->worldRecord()->depth = depth;
         m_writeOrder.push_back(b);
     }
     // Parents first: writing a parent's pose moves its children's transforms.
     std::stable_sort(m_writeOrder.begin(), m_writeOrder.end(), [](const Rigidbody* x, const Rigidbody* y) {
-        return x->m_record->depth < y->m_record->depth;
+        return x->worldRecord()->depth < y->worldRecord()->depth;
     });
 }
 
 void PhysicsWorld::rebuildBody(Rigidbody& b) {
+    BodyRecord& record = *b.worldRecord();
     btDiscreteDynamicsWorld& w = m_impl->world;
     Transform& tf = b.transform();
-    const bool had = static_cast<bool>(b.m_record->body);
+    const bool had = static_cast<bool>(record.body);
     // The object's pose: the simulation's while it runs, unless game code moved the object since.
-    const bool moved = !had || b.m_record->syncedVersion != tf.worldVersion();
-    const btTransform oldFrame = toBt(b.m_record->builtCenter, b.m_record->builtRotation);
+    const bool moved = !had || record.syncedVersion != tf.worldVersion();
+    const btTransform oldFrame = toBt(record.builtCenter, record.builtRotation);
     btTransform oldActor = btTransform::getIdentity();
     btVector3 oldCenter(0, 0, 0);
     if (had) {
         dropJoints(b);
-        oldActor = b.m_record->body->getWorldTransform() * oldFrame.inverse();
-        oldCenter = b.m_record->body->getCenterOfMassPosition();
-        w.removeRigidBody(b.m_record->body.get());
+        oldActor = record.body->getWorldTransform() * oldFrame.inverse();
+        oldCenter = record.body->getCenterOfMassPosition();
+        w.removeRigidBody(record.body.get());
     }
     btTransform actor = oldActor;
     if (moved) {
@@ -466,44 +468,44 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
                        "its transform was given a non-finite pose; the body stays where it was");
         }
     }
-    for (Collider* t : b.m_record->triggers) {
-        if (t->m_object) {
-            w.removeCollisionObject(t->m_object.get());
-            t->m_object.reset();
+    for (Collider* t : record.triggers) {
+        if (t->worldRecord()->object) {
+            w.removeCollisionObject(t->worldRecord()->object.get());
+            t->worldRecord()->object.reset();
         }
     }
     // The old compound points at the parts' shapes: it goes before any shape is rebuilt.
-    b.m_record->shape.reset();
-    b.m_record->parts.clear();
-    b.m_record->triggers.clear();
-    b.m_record->wheels.clear();
+    record.shape.reset();
+    record.parts.clear();
+    record.triggers.clear();
+    record.wheels.clear();
 
     const Vector3 bodyPosition = tf.position();
     const Quaternion bodyInverse = tf.rotation().inverse();
-    for (Collider* c : b.m_record->attached) {
-        c->m_partIndex = -1;
+    for (Collider* c : record.attached) {
+        c->worldRecord()->partIndex = -1;
         const Collider::Kind kind = c->kind();
         if (kind == Collider::Kind::Wheel) {
-            c->m_attach = Collider::Attach::Wheel;
-            b.m_record->wheels.push_back(static_cast<WheelCollider*>(c));
+            c->worldRecord()->attach = ColliderAttach::Wheel;
+            record.wheels.push_back(static_cast<WheelCollider*>(c));
             continue;
         }
         if (kind == Collider::Kind::Plane) {
-            c->m_attach = Collider::Attach::Idle;
+            c->worldRecord()->attach = ColliderAttach::Idle;
             c->warnOnce(Collider::kWarnMovingMesh,
                         "an infinite plane cannot move with a body; it does nothing here");
             continue;
         }
-        if (kind == Collider::Kind::Mesh && !b.isKinematic() && !c->m_isTrigger) {
-            c->m_attach = Collider::Attach::Idle;
+        if (kind == Collider::Kind::Mesh && !b.isKinematic() && !c->isTrigger()) {
+            c->worldRecord()->attach = ColliderAttach::Idle;
             c->warnOnce(Collider::kWarnMovingMesh,
                         "a triangle mesh cannot be part of a dynamic body (make the body kinematic or use "
                         "boxes); it does nothing here");
             continue;
         }
-        ensureShape(*c);
-        if (!c->m_shape) {
-            c->m_attach = Collider::Attach::Idle;
+        c->ensureShape();
+        if (!c->builtShape()) {
+            c->worldRecord()->attach = ColliderAttach::Idle;
             continue;
         }
         Vector3 p;
@@ -512,42 +514,44 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         const Vector3 localPosition = bodyInverse * (p - bodyPosition);
         const Quaternion localRotation = (bodyInverse * q).normalized();
         if (localPosition.isFinite() && localRotation.isFinite()) {
-            c->m_bodyLocalPosition = localPosition;
-            c->m_bodyLocalRotation = localRotation;
+            c->worldRecord()->bodyLocalPosition = localPosition;
+            c->worldRecord()->bodyLocalRotation = localRotation;
         } // else it keeps its last place in the body (non-finite transforms are refused)
-        c->m_syncedVersion = c->transform().worldVersion();
-        if (c->m_isTrigger) {
-            c->m_attach = Collider::Attach::Trigger;
-            b.m_record->triggers.push_back(c);
+        c->worldRecord()->syncedVersion = c->transform().worldVersion();
+        if (c->isTrigger()) {
+            c->worldRecord()->attach = ColliderAttach::Trigger;
+            record.triggers.push_back(c);
         } else {
-            c->m_attach = Collider::Attach::Part;
-            b.m_record->parts.push_back(c);
+            c->worldRecord()->attach = ColliderAttach::Part;
+            record.parts.push_back(c);
         }
     }
 
     computeBodyMassProperties(b);
-    b.m_record->massStale = false;
+    record.massStale = false;
     const btTransform frame = b.centerOfMassFrame();
     const btTransform toFrame = frame.inverse();
     std::vector<CompoundChild> children;
-    children.reserve(b.m_record->parts.size());
-    for (std::size_t i = 0; i < b.m_record->parts.size(); ++i) {
-        Collider* part = b.m_record->parts[i];
-        children.push_back({part->m_shape.get(), part->m_bodyLocalPosition, part->m_bodyLocalRotation});
-        part->m_partIndex = static_cast<int>(i);
+    children.reserve(record.parts.size());
+    for (std::size_t i = 0; i < record.parts.size(); ++i) {
+        Collider* part = record.parts[i];
+        children.push_back({part->builtShape(), part->worldRecord()->bodyLocalPosition,
+                            part->worldRecord()->bodyLocalRotation});
+        part->worldRecord()->partIndex = static_cast<int>(i);
     }
-    b.m_record->shape = buildBodyShape(children, toFrame);
+    record.shape = buildBodyShape(children, toFrame);
 
     const bool kinematic = b.isKinematic();
     const float mass = kinematic ? 0.0f : b.mass();
-    const Vector3 inertia = kinematic ? Vector3{} : b.m_inertia;
+    const MassProperties massFrame = b.storedMassProperties();
+    const Vector3 inertia = kinematic ? Vector3{} : massFrame.inertia;
     if (!had) {
-        b.m_record->body = makeBulletBody(*b.m_record->shape, mass, inertia);
-        b.m_record->body->setUserPointer(&b);
-        b.m_record->body->setUserIndex(bt::kTagBody);
+        record.body = makeBulletBody(*record.shape, mass, inertia);
+        record.body->setUserPointer(&b);
+        record.body->setUserIndex(bt::kTagBody);
     }
-    btRigidBody& rb = *b.m_record->body;
-    configureBulletBody(rb, *b.m_record->shape, mass, inertia, kinematic);
+    btRigidBody& rb = *record.body;
+    configureBulletBody(rb, *record.shape, mass, inertia, kinematic);
 
     const btTransform simulated = actor * frame;
     if (kinematic) {
@@ -559,92 +563,98 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         const btVector3 newCenter = (oldActor * frame).getOrigin();
         rb.setLinearVelocity(rb.getLinearVelocity() + spin.cross(newCenter - oldCenter));
     } else {
-        rb.setLinearVelocity(toBt(b.m_velocity));
-        rb.setAngularVelocity(toBt(b.m_angularVelocity));
+        rb.setLinearVelocity(toBt(b.keptVelocity()));
+        rb.setAngularVelocity(toBt(b.keptAngularVelocity()));
     }
     rb.setWorldTransform(simulated);
     rb.setInterpolationWorldTransform(simulated);
     rb.updateInertiaTensor();
     w.addRigidBody(&rb);
     rb.forceActivationState(DISABLE_DEACTIVATION);
-    b.m_record->builtCenter = b.m_centerOfMass;
-    b.m_record->builtRotation = b.m_inertiaRotation;
+    record.builtCenter = massFrame.centerOfMass;
+    record.builtRotation = massFrame.inertiaRotation;
     b.applyFactors();
-    b.m_smallestExtent = b.m_record->parts.empty() ? 0.0f : smallestExtent(*b.m_record->shape);
+    b.setBuiltExtent(record.parts.empty() ? 0.0f : smallestExtent(*record.shape));
     if (moved) {
-        b.m_record->syncedVersion = tf.worldVersion();
+        record.syncedVersion = tf.worldVersion();
     }
 
-    for (Collider* t : b.m_record->triggers) {
+    for (Collider* t : record.triggers) {
         auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(t->m_shape.get());
+        object->setCollisionShape(t->builtShape());
         object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        object->setWorldTransform(actor * toBt(t->m_bodyLocalPosition, t->m_bodyLocalRotation));
+        object->setWorldTransform(
+            actor * toBt(t->worldRecord()->bodyLocalPosition, t->worldRecord()->bodyLocalRotation));
         object->setUserPointer(t);
         object->setUserIndex(bt::kTagCollider);
         w.addCollisionObject(object.get());
         object->forceActivationState(DISABLE_DEACTIVATION);
-        t->m_object = std::move(object);
+        t->worldRecord()->object = std::move(object);
     }
-    b.m_record->dirty = false;
+    record.dirty = false;
     m_writeOrderDirty = true;
 }
 
 void PhysicsWorld::computeBodyMassProperties(Rigidbody& b) {
     std::vector<MassPart> parts;
-    parts.reserve(b.m_record->parts.size());
-    for (const Collider* c : b.m_record->parts) {
-        parts.push_back(
-            {c->shapeVolume(), c->shapeUnitInertia(), c->m_bodyLocalPosition, c->m_bodyLocalRotation});
+    parts.reserve(b.worldRecord()->parts.size());
+    for (const Collider* c : b.worldRecord()->parts) {
+        parts.push_back({c->shapeVolume(), c->shapeUnitInertia(), c->worldRecord()->bodyLocalPosition,
+                         c->worldRecord()->bodyLocalRotation});
     }
-    MassProperties properties{b.m_centerOfMass, b.m_inertia, b.m_inertiaRotation};
+    MassProperties properties = b.storedMassProperties();
     computeMassProperties(
-        parts, {b.mass(), b.transform().lossyScale(), b.m_autoCenterOfMass, b.m_autoInertia}, properties);
-    b.m_centerOfMass = properties.centerOfMass;
-    b.m_inertia = properties.inertia;
-    b.m_inertiaRotation = properties.inertiaRotation;
+        parts, {b.mass(), b.transform().lossyScale(), b.computesCenterOfMass(), b.computesInertia()},
+        properties);
+    b.storeMassProperties(properties);
 }
 
 void PhysicsWorld::refreshMassProperties(Rigidbody& b) {
-    b.m_record->massStale = false;
-    if (b.m_record->dirty || !b.m_record->body || (!b.m_autoCenterOfMass && !b.m_autoInertia)) {
+    b.worldRecord()->massStale = false;
+    if (b.worldRecord()->dirty || !b.worldRecord()->body ||
+        (!b.computesCenterOfMass() && !b.computesInertia())) {
         return;
     }
-    const Vector3 inertia = b.m_inertia;
+    const Vector3 inertia = b.storedMassProperties().inertia;
     computeBodyMassProperties(b);
-    if (b.m_centerOfMass != b.m_record->builtCenter || !(b.m_inertiaRotation == b.m_record->builtRotation)) {
+    const MassProperties now = b.storedMassProperties();
+    if (now.centerOfMass != b.worldRecord()->builtCenter ||
+        !(now.inertiaRotation == b.worldRecord()->builtRotation)) {
         // The simulated frame itself moves: rebuild.
         bodyChanged(b);
-    } else if (b.m_inertia != inertia && !b.isKinematic()) {
-        b.m_record->body->setMassProps(b.mass(), toBt(b.m_inertia));
-        b.m_record->body->updateInertiaTensor();
+    } else if (now.inertia != inertia && !b.isKinematic()) {
+        b.worldRecord()->body->setMassProps(b.mass(), toBt(now.inertia));
+        b.worldRecord()->body->updateInertiaTensor();
     }
 }
 
 void PhysicsWorld::placeBodyTriggers(Rigidbody& b) {
-    if (!b.m_record->body || b.m_record->triggers.empty()) {
+    const BodyRecord& record = *b.worldRecord();
+    if (!record.body || record.triggers.empty()) {
         return;
     }
-    const btTransform actor = b.m_record->body->getWorldTransform() *
-                              toBt(b.m_record->builtCenter, b.m_record->builtRotation).inverse();
-    for (Collider* t : b.m_record->triggers) {
-        if (t->m_object) {
-            t->m_object->setWorldTransform(actor * toBt(t->m_bodyLocalPosition, t->m_bodyLocalRotation));
-            m_impl->world.updateSingleAabb(t->m_object.get());
+    const btTransform actor =
+        record.body->getWorldTransform() * toBt(record.builtCenter, record.builtRotation).inverse();
+    for (Collider* t : record.triggers) {
+        if (t->worldRecord()->object) {
+            t->worldRecord()->object->setWorldTransform(
+                actor * toBt(t->worldRecord()->bodyLocalPosition, t->worldRecord()->bodyLocalRotation));
+            m_impl->world.updateSingleAabb(t->worldRecord()->object.get());
         }
     }
 }
 
 void PhysicsWorld::teleportBody(Rigidbody& b, const Vector3& position, const Quaternion& rotation) {
-    if (!b.m_record->body) {
+    if (!b.worldRecord()->body) {
         return;
     }
-    const btTransform t = toBt(position, rotation) * toBt(b.m_record->builtCenter, b.m_record->builtRotation);
-    b.m_record->body->setWorldTransform(t);
+    const btTransform t =
+        toBt(position, rotation) * toBt(b.worldRecord()->builtCenter, b.worldRecord()->builtRotation);
+    b.worldRecord()->body->setWorldTransform(t);
     // A teleport is no motion: a kinematic body gets no velocity from it.
-    b.m_record->body->setInterpolationWorldTransform(t);
-    m_impl->world.updateSingleAabb(b.m_record->body.get());
+    b.worldRecord()->body->setInterpolationWorldTransform(t);
+    m_impl->world.updateSingleAabb(b.worldRecord()->body.get());
     placeBodyTriggers(b);
 }
 
@@ -663,19 +673,19 @@ void PhysicsWorld::syncPoses() {
             continue;
         }
         const std::uint64_t version = go.transform().worldVersion();
-        if (version == c->m_syncedVersion) {
+        if (version == c->worldRecord()->syncedVersion) {
             continue;
         }
-        c->m_syncedVersion = version;
-        if (c->m_attach == Collider::Attach::Pending) {
+        c->worldRecord()->syncedVersion = version;
+        if (c->worldRecord()->attach == ColliderAttach::Pending) {
             continue;
         }
         // Reparenting also changes the version: the collider may belong to another body now.
-        if (resolveBody(*c) != c->m_body) {
+        if (resolveBody(*c) != c->worldRecord()->body) {
             detachCollider(*c);
             continue;
         }
-        if (c->hasShape() && c->transform().lossyScale() != c->m_builtScale) {
+        if (c->worldRecord()->hasShape() && c->transform().lossyScale() != c->builtScale()) {
             colliderChanged(*c);
             continue;
         }
@@ -685,37 +695,40 @@ void PhysicsWorld::syncPoses() {
         if (!p.isFinite() || !q.isFinite()) {
             // Game code gave a transform NaN or infinity: keep the collider where it was. When its body's
             // own transform is the bad one, the body says so.
-            const bool bodyToBlame = c->m_body != nullptr && !c->m_body->transform().position().isFinite();
+            const bool bodyToBlame = c->worldRecord()->body != nullptr &&
+                                     !c->worldRecord()->body->transform().position().isFinite();
             if (!bodyToBlame) {
                 c->warnOnce(Collider::kWarnNotFinite,
                             "its transform was given a non-finite pose; the collider stays");
             }
             continue;
         }
-        switch (c->m_attach) {
-        case Collider::Attach::Static: {
-            c->m_object->setWorldTransform(toBt(p, q));
-            w.updateSingleAabb(c->m_object.get());
+        switch (c->worldRecord()->attach) {
+        case ColliderAttach::Static: {
+            c->worldRecord()->object->setWorldTransform(toBt(p, q));
+            w.updateSingleAabb(c->worldRecord()->object.get());
             break;
         }
-        case Collider::Attach::Part:
-        case Collider::Attach::Trigger: {
-            Rigidbody& b = *c->m_body;
+        case ColliderAttach::Part:
+        case ColliderAttach::Trigger: {
+            Rigidbody& b = *c->worldRecord()->body;
             const Quaternion inverse = b.transform().rotation().inverse();
             const Vector3 localPosition = inverse * (p - b.transform().position());
             const Quaternion localRotation = (inverse * q).normalized();
-            if (localPosition == c->m_bodyLocalPosition && localRotation == c->m_bodyLocalRotation) {
+            if (localPosition == c->worldRecord()->bodyLocalPosition &&
+                localRotation == c->worldRecord()->bodyLocalRotation) {
                 break;
             }
-            c->m_bodyLocalPosition = localPosition;
-            c->m_bodyLocalRotation = localRotation;
-            if (c->m_attach == Collider::Attach::Part && !b.m_record->dirty && c->m_partIndex >= 0) {
-                auto* compound = static_cast<btCompoundShape*>(b.m_record->shape.get());
+            c->worldRecord()->bodyLocalPosition = localPosition;
+            c->worldRecord()->bodyLocalRotation = localRotation;
+            if (c->worldRecord()->attach == ColliderAttach::Part && !b.worldRecord()->dirty &&
+                c->worldRecord()->partIndex >= 0) {
+                auto* compound = static_cast<btCompoundShape*>(b.worldRecord()->shape.get());
                 const btTransform toFrame =
-                    toBt(b.m_record->builtCenter, b.m_record->builtRotation).inverse();
-                compound->updateChildTransform(c->m_partIndex, toFrame * toBt(localPosition, localRotation),
-                                               true);
-                b.m_record->massStale = true;
+                    toBt(b.worldRecord()->builtCenter, b.worldRecord()->builtRotation).inverse();
+                compound->updateChildTransform(c->worldRecord()->partIndex,
+                                               toFrame * toBt(localPosition, localRotation), true);
+                b.worldRecord()->massStale = true;
             }
             break;
         }
@@ -734,20 +747,22 @@ void PhysicsWorld::syncPoses() {
             migratingBodies.push_back(b);
             continue;
         }
-        if (b->m_record->massStale) {
+        if (b->worldRecord()->massStale) {
             refreshMassProperties(*b);
         }
         const Transform& tf = b->transform();
         const std::uint64_t version = tf.worldVersion();
-        if (version == b->m_record->syncedVersion || b->m_record->dirty || !b->m_record->body) {
+        if (version == b->worldRecord()->syncedVersion || b->worldRecord()->dirty ||
+            !b->worldRecord()->body) {
             continue; // a pending rebuild takes the transform's pose itself
         }
-        b->m_record->syncedVersion = version;
+        b->worldRecord()->syncedVersion = version;
         m_writeOrderDirty = true;
         const Vector3 p = tf.position();
         const Quaternion q = tf.rotation();
-        const btTransform wanted = toBt(p, q) * toBt(b->m_record->builtCenter, b->m_record->builtRotation);
-        if (!samePose(wanted, b->m_record->body->getWorldTransform())) {
+        const btTransform wanted =
+            toBt(p, q) * toBt(b->worldRecord()->builtCenter, b->worldRecord()->builtRotation);
+        if (!samePose(wanted, b->worldRecord()->body->getWorldTransform())) {
             if (p.isFinite() && q.isFinite()) {
                 teleportBody(*b, p, q);
             } else {
@@ -784,7 +799,8 @@ void PhysicsWorld::fixedStep(float dt) {
     syncStructure();
     ++m_stepCount;
     for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        if (Rigidbody* b = m_bodies[i]; b != nullptr && b->m_record->body && !b->m_record->wheels.empty()) {
+        if (Rigidbody* b = m_bodies[i];
+            b != nullptr && b->worldRecord()->body && !b->worldRecord()->wheels.empty()) {
             WheelCollider::stepWheels(*this, *b, dt);
         }
     }
@@ -797,22 +813,22 @@ void PhysicsWorld::fixedStep(float dt) {
 void PhysicsWorld::preStep(float dt) {
     const Vector3 gravity = Physics::gravity();
     for (Rigidbody* b : m_bodies) {
-        if (b == nullptr || !b->m_record->body) {
+        if (b == nullptr || !b->worldRecord()->body) {
             continue;
         }
-        btRigidBody& rb = *b->m_record->body;
-        b->m_record->kinematicMoved = false;
+        BodyRecord& r = *b->worldRecord();
+        btRigidBody& rb = *r.body;
+        r.kinematicMoved = false;
         if (b->isKinematic()) {
-            if (b->m_hasMovePosition || b->m_hasMoveRotation) {
-                const Vector3 p = b->m_hasMovePosition ? b->m_movePosition : b->position();
-                const Quaternion q = b->m_hasMoveRotation ? b->m_moveRotation : b->rotation();
+            Vector3 p;
+            Quaternion q;
+            if (b->takeKinematicMove(p, q)) {
                 // Only the target: Bullet derives the body's velocity from the way there.
-                rb.setWorldTransform(toBt(p, q) * toBt(b->m_record->builtCenter, b->m_record->builtRotation));
-                b->m_hasMovePosition = b->m_hasMoveRotation = false;
-                b->m_record->kinematicMoved = true;
+                rb.setWorldTransform(toBt(p, q) * toBt(r.builtCenter, r.builtRotation));
+                r.kinematicMoved = true;
             }
-            b->m_record->stepStartVelocity = fromBt(rb.getLinearVelocity());
-            b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
+            r.stepStartVelocity = fromBt(rb.getLinearVelocity());
+            r.force = r.torque = r.impulse = r.angularImpulse = {};
             continue;
         }
         if (b->drag() > 0.0f) {
@@ -821,28 +837,28 @@ void PhysicsWorld::preStep(float dt) {
         if (b->angularDrag() > 0.0f) {
             rb.setAngularVelocity(rb.getAngularVelocity() * std::max(0.0f, 1.0f - b->angularDrag() * dt));
         }
-        if (b->m_impulse != Vector3::zero()) {
-            rb.applyCentralImpulse(toBt(b->m_impulse));
+        if (r.impulse != Vector3::zero()) {
+            rb.applyCentralImpulse(toBt(r.impulse));
         }
-        if (b->m_angularImpulse != Vector3::zero()) {
-            rb.applyTorqueImpulse(toBt(b->m_angularImpulse));
+        if (r.angularImpulse != Vector3::zero()) {
+            rb.applyTorqueImpulse(toBt(r.angularImpulse));
         }
         const btVector3 spin = rb.getAngularVelocity();
         const float speed = spin.length();
         if (speed > b->maxAngularVelocity()) {
             rb.setAngularVelocity(spin * (b->maxAngularVelocity() / speed));
         }
-        const Vector3 force = b->useGravity() ? b->m_force + gravity * b->mass() : b->m_force;
+        const Vector3 force = b->useGravity() ? r.force + gravity * b->mass() : r.force;
         rb.applyCentralForce(toBt(force));
-        rb.applyTorque(toBt(b->m_torque));
+        rb.applyTorque(toBt(r.torque));
         const RigidbodyConstraints rotationFreezes = b->constraints() & RigidbodyConstraints::FreezeRotation;
         if (rotationFreezes != RigidbodyConstraints::None &&
             rotationFreezes != RigidbodyConstraints::FreezeRotation) {
             b->applyFactors(); // freezes about single axes follow the body's turn
         }
-        b->m_record->stepStartVelocity = fromBt(rb.getLinearVelocity());
-        b->m_record->stepStartCenter = fromBt(rb.getWorldTransform().getOrigin());
-        b->m_force = b->m_torque = b->m_impulse = b->m_angularImpulse = {};
+        r.stepStartVelocity = fromBt(rb.getLinearVelocity());
+        r.stepStartCenter = fromBt(rb.getWorldTransform().getOrigin());
+        r.force = r.torque = r.impulse = r.angularImpulse = {};
     }
 }
 
@@ -896,9 +912,9 @@ class SweepResult final : public btCollisionWorld::ClosestConvexResultCallback {
 } // namespace
 
 void PhysicsWorld::sweepFastBody(Rigidbody& b) {
-    btRigidBody& rb = *b.m_record->body;
+    btRigidBody& rb = *b.worldRecord()->body;
     const float threshold = b.continuousMotionThreshold();
-    const btVector3 start = toBt(b.m_record->stepStartCenter);
+    const btVector3 start = toBt(b.worldRecord()->stepStartCenter);
     btTransform end = rb.getWorldTransform();
     const btVector3 motion = end.getOrigin() - start;
     const btScalar travel = motion.length();
@@ -909,7 +925,7 @@ void PhysicsWorld::sweepFastBody(Rigidbody& b) {
     // How far the body reaches ahead of its centre along the motion, from its shape's box.
     btVector3 min;
     btVector3 max;
-    b.m_record->shape->getAabb(btTransform::getIdentity(), min, max);
+    b.worldRecord()->shape->getAabb(btTransform::getIdentity(), min, max);
     const btVector3 local = end.getBasis().transpose() * dir;
     const btVector3 centre = (min + max) * btScalar(0.5);
     const btVector3 half = (max - min) * btScalar(0.5);
@@ -936,14 +952,14 @@ void PhysicsWorld::sweepFastBody(Rigidbody& b) {
 
 void PhysicsWorld::postStep() {
     for (Rigidbody* b : m_writeOrder) {
-        if (!b->m_record->body) {
+        if (!b->worldRecord()->body) {
             continue;
         }
-        btRigidBody& rb = *b->m_record->body;
-        if (!b->isKinematic() && !b->m_record->parts.empty()) {
+        btRigidBody& rb = *b->worldRecord()->body;
+        if (!b->isKinematic() && !b->worldRecord()->parts.empty()) {
             sweepFastBody(*b);
         }
-        const btTransform frame = toBt(b->m_record->builtCenter, b->m_record->builtRotation);
+        const btTransform frame = toBt(b->worldRecord()->builtCenter, b->worldRecord()->builtRotation);
         btTransform t = rb.getWorldTransform();
         btVector3 v = rb.getLinearVelocity();
         btVector3 spin = rb.getAngularVelocity();
@@ -982,7 +998,7 @@ void PhysicsWorld::postStep() {
             }
             rb.setAngularVelocity(spin);
         }
-        if (!b->isKinematic() || b->m_record->kinematicMoved) {
+        if (!b->isKinematic() || b->worldRecord()->kinematicMoved) {
             const btTransform actor = t * frame.inverse();
             const Vector3 p = fromBt(actor.getOrigin());
             const Quaternion q = fromBt(actor.getRotation()).normalized();
@@ -993,16 +1009,16 @@ void PhysicsWorld::postStep() {
     }
     // Record the poses just written, so the next step tells them from moves made by game code.
     for (Rigidbody* b : m_writeOrder) {
-        if (!b->m_record->body) {
+        if (!b->worldRecord()->body) {
             continue;
         }
-        b->m_record->syncedVersion = b->transform().worldVersion();
-        for (Collider* c : b->m_record->attached) {
-            c->m_syncedVersion = c->transform().worldVersion();
+        b->worldRecord()->syncedVersion = b->transform().worldVersion();
+        for (Collider* c : b->worldRecord()->attached) {
+            c->worldRecord()->syncedVersion = c->transform().worldVersion();
         }
         // Queries between steps test against where the bodies are now (Bullet's own boxes date from
         // before the step's motion). Static objects never need it.
-        m_impl->world.updateSingleAabb(b->m_record->body.get());
+        m_impl->world.updateSingleAabb(b->worldRecord()->body.get());
         placeBodyTriggers(*b);
     }
 }
@@ -1022,11 +1038,11 @@ bool PhysicsWorld::pairAllowed(const btCollisionObject* a, const btCollisionObje
             const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
             s.body = body;
             s.dynamic = !body->isKinematic();
-            s.solid = !body->m_record->parts.empty();
+            s.solid = !body->worldRecord()->parts.empty();
         } else if (o->getUserIndex() == bt::kTagCollider) {
             const auto* c = static_cast<const Collider*>(o->getUserPointer());
-            s.body = c->m_attach == Collider::Attach::Trigger ? c->m_body : nullptr;
-            s.trigger = c->m_isTrigger;
+            s.body = c->worldRecord()->attach == ColliderAttach::Trigger ? c->worldRecord()->body : nullptr;
+            s.trigger = c->isTrigger();
             s.dynamic = s.body != nullptr && !s.body->isKinematic();
             s.solid = true;
         }
@@ -1049,11 +1065,11 @@ Collider* PhysicsWorld::partOf(const btCollisionObject* object, int childIndex) 
     }
     if (object->getUserIndex() == bt::kTagBody) {
         const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
-        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body->m_record->parts.size()) {
-            return body->m_record->parts[static_cast<std::size_t>(childIndex)];
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < body->worldRecord()->parts.size()) {
+            return body->worldRecord()->parts[static_cast<std::size_t>(childIndex)];
         }
-        if (body->m_record->parts.size() == 1) {
-            return body->m_record->parts.front();
+        if (body->worldRecord()->parts.size() == 1) {
+            return body->worldRecord()->parts.front();
         }
     }
     return nullptr;
@@ -1064,15 +1080,15 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject* object, int childInd
 }
 
 std::uint64_t PhysicsWorld::registrationOf(const Collider& collider) const {
-    return collider.m_world == this ? collider.m_generation : 0;
+    return collider.physicsWorld() == this ? collider.worldRecord()->generation : 0;
 }
 
 Rigidbody* PhysicsWorld::bodyOf(const Collider& collider) const {
-    return collider.m_body;
+    return collider.worldRecord() != nullptr ? collider.worldRecord()->body : nullptr;
 }
 
 Vector3 PhysicsWorld::stepStartVelocity(const Rigidbody& body) const {
-    return body.m_record != nullptr ? body.m_record->stepStartVelocity : Vector3{};
+    return body.worldRecord() != nullptr ? body.worldRecord()->stepStartVelocity : Vector3{};
 }
 
 // ---- ray casts --------------------------------------------------------------------------------
@@ -1115,8 +1131,8 @@ void PhysicsWorld::castRay(const RayQuery& q, std::vector<RaycastHit>& hits) {
     const std::size_t first = hits.size();
 
     const auto test = [&](const Collider* c) {
-        if (!c->hasShape() || (c->m_isTrigger && !q.hitTriggers) ||
-            (q.ignoreBody != nullptr && c->m_body == q.ignoreBody) ||
+        if (!c->worldRecord()->hasShape() || (c->isTrigger() && !q.hitTriggers) ||
+            (q.ignoreBody != nullptr && c->worldRecord()->body == q.ignoreBody) ||
             (q.layerMask & LayerMask::bit(c->gameObject().layer())) == 0) {
             return;
         }
@@ -1126,7 +1142,7 @@ void PhysicsWorld::castRay(const RayQuery& q, std::vector<RaycastHit>& hits) {
         float dist = 0.0f;
         Vector3 n;
         int triangle = -1;
-        if (!c->raycastShape(o, d, q.all ? reach : best, dist, n, triangle)) {
+        if (!c->raycastInFrame(o, d, q.all ? reach : best, dist, n, triangle)) {
             return;
         }
         if (!q.all) {
@@ -1143,7 +1159,7 @@ void PhysicsWorld::castRay(const RayQuery& q, std::vector<RaycastHit>& hits) {
         h.point = q.origin + dir * dist;
         h.normal = fromBt(t.getBasis() * toBt(n)).normalized();
         h.collider = const_cast<Collider*>(c);
-        h.rigidbody = c->m_attach == Collider::Attach::Static ? nullptr : c->m_body;
+        h.rigidbody = c->worldRecord()->attach == ColliderAttach::Static ? nullptr : c->worldRecord()->body;
         h.transform = h.rigidbody != nullptr ? &h.rigidbody->transform() : &h.collider->transform();
         h.triangleIndex = triangle;
         hits.push_back(h);
@@ -1162,7 +1178,7 @@ void PhysicsWorld::castRay(const RayQuery& q, std::vector<RaycastHit>& hits) {
             }
         } else if (object->getUserIndex() == bt::kTagBody) {
             for (const Collider* part :
-                 static_cast<const Rigidbody*>(object->getUserPointer())->m_record->parts) {
+                 static_cast<const Rigidbody*>(object->getUserPointer())->worldRecord()->parts) {
                 test(part);
             }
         }

@@ -56,46 +56,51 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
     /// Collider pairs touching or overlapping after the last step.
     [[nodiscard]] int contactPairCount() const;
 
-  private:
-    friend class Collider;
-    friend class Joint;
-    friend class Rigidbody;
-    friend class WheelCollider;
-    struct Impl;
-    struct RayQuery;
+    // What the components call. Game code reaches these through the components, never directly.
 
-    // Membership, called by the components.
+    /// Membership: a component joins as it becomes active and leaves as it stops (the world tells it
+    /// where it stands through its joinedWorld and leftWorld).
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    /// A collider's shape settings changed: it is placed again with its new shape before the next use.
     void colliderChanged(Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
+    /// A body's mass or kind changed: it is rebuilt before the next use.
     void bodyChanged(Rigidbody& body);
     void addJoint(Joint& joint);
     void removeJoint(Joint& joint);
+    /// Places waiting colliders and rebuilds changed bodies and joints now (queries need them).
+    void syncStructure();
+    /// Moves a built body's simulated frame to an object pose at once (velocities kept).
+    void teleportBody(Rigidbody& body, const Vector3& position, const Quaternion& rotation);
+    /// The body a collider belongs to in this world: the nearest one on its object or an ancestor.
+    [[nodiscard]] Rigidbody* resolveBody(const Collider& collider) const;
+    /// Where a compound part of a built body sits in the world now; false for any other collider.
+    [[nodiscard]] bool partWorldTransform(const Collider& collider, btTransform& out) const;
+    /// Nearest solid hit along a wheel's suspension (its own body and triggers skipped).
+    [[nodiscard]] std::optional<RaycastHit> castWheelRay(const Vector3& origin, const Vector3& direction,
+                                                         float length, const Rigidbody& body);
+
+  private:
+    struct Impl;
+    struct RayQuery;
 
     // Joints (physics_joints.cpp): dropped before either body is rebuilt or leaves, built after bodies.
     [[nodiscard]] btDiscreteDynamicsWorld& dynamicsWorld();
     void dropJoints(const Rigidbody& body);
-    void dropJoint(Joint& joint);
     void buildJoints();
 
     // Bringing the world up to date.
-    void syncStructure();
     void syncPoses();
     void placeCollider(Collider& collider);
     void detachCollider(Collider& collider);
-    void ensureShape(Collider& collider);
     void rebuildBody(Rigidbody& body);
     /// Recomputes computed mass properties after parts moved; rebuilds only when the frame moved.
     void refreshMassProperties(Rigidbody& body);
-    void teleportBody(Rigidbody& body, const Vector3& position, const Quaternion& rotation);
     void placeBodyTriggers(Rigidbody& body);
     void refreshWriteOrder();
     void compact();
-    [[nodiscard]] Rigidbody* resolveBody(const Collider& collider) const;
-    /// Where a compound part of a built body sits in the world now; false for any other collider.
-    [[nodiscard]] bool partWorldTransform(const Collider& collider, btTransform& out) const;
 
     /// Whether Bullet should look at a pair at all (the broadphase filter).
     [[nodiscard]] static bool pairAllowed(const btCollisionObject* a, const btCollisionObject* b);
@@ -118,9 +123,6 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
 
     // Queries.
     void castRay(const RayQuery& query, std::vector<RaycastHit>& hits);
-    /// Nearest solid hit along a wheel's suspension (its own body and triggers skipped).
-    [[nodiscard]] std::optional<RaycastHit> castWheelRay(const Vector3& origin, const Vector3& direction,
-                                                         float length, const Rigidbody& body);
 
     Scene& m_scene;
     std::unique_ptr<Impl> m_impl;

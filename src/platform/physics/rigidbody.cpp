@@ -43,6 +43,37 @@ void Rigidbody::onActiveChanged(bool active) {
     updateRegistration();
 }
 
+void Rigidbody::joinedWorld(PhysicsWorld& world, BodyRecord& record) {
+    m_world = &world;
+    m_record = &record;
+}
+
+void Rigidbody::leftWorld() {
+    m_world = nullptr;
+    m_record = nullptr;
+}
+
+void Rigidbody::keepVelocities(const Vector3& velocity, const Vector3& angularVelocity) {
+    m_velocity = velocity;
+    m_angularVelocity = angularVelocity;
+}
+
+void Rigidbody::storeMassProperties(const MassProperties& properties) {
+    m_centerOfMass = properties.centerOfMass;
+    m_inertia = properties.inertia;
+    m_inertiaRotation = properties.inertiaRotation;
+}
+
+bool Rigidbody::takeKinematicMove(Vector3& position, Quaternion& rotation) {
+    if (!m_hasMovePosition && !m_hasMoveRotation) {
+        return false;
+    }
+    position = m_hasMovePosition ? m_movePosition : this->position();
+    rotation = m_hasMoveRotation ? m_moveRotation : this->rotation();
+    m_hasMovePosition = m_hasMoveRotation = false;
+    return true;
+}
+
 void Rigidbody::updateRegistration() {
     const bool wants = m_active && !isDestroying();
     if (wants && m_world == nullptr) {
@@ -116,7 +147,9 @@ void Rigidbody::setIsKinematic(bool isKinematic) {
     }
     m_isKinematic = isKinematic;
     // A body let go starts at rest; what was pushed on it while kinematic is dropped.
-    m_force = m_torque = m_impulse = m_angularImpulse = {};
+    if (m_record != nullptr) {
+        m_record->force = m_record->torque = m_record->impulse = m_record->angularImpulse = {};
+    }
     m_hasMovePosition = m_hasMoveRotation = false;
     if (bulletBody()) {
         bulletBody()->setLinearVelocity(btVector3(0, 0, 0));
@@ -343,22 +376,24 @@ Vector3 Rigidbody::applyInertia(const Vector3& v, bool inverse) const {
 }
 
 void Rigidbody::accumulate(const Vector3& linear, const Vector3& angular, ForceMode mode) {
+    // Forces are only added in a world (the callers check), so the record is there.
+    BodyRecord& r = *m_record;
     switch (mode) {
     case ForceMode::Force:
-        m_force += linear;
-        m_torque += angular;
+        r.force += linear;
+        r.torque += angular;
         break;
     case ForceMode::Acceleration:
-        m_force += linear * m_mass;
-        m_torque += applyInertia(angular, false);
+        r.force += linear * m_mass;
+        r.torque += applyInertia(angular, false);
         break;
     case ForceMode::Impulse:
-        m_impulse += linear;
-        m_angularImpulse += angular;
+        r.impulse += linear;
+        r.angularImpulse += angular;
         break;
     case ForceMode::VelocityChange:
-        m_impulse += linear * m_mass;
-        m_angularImpulse += applyInertia(angular, false);
+        r.impulse += linear * m_mass;
+        r.angularImpulse += applyInertia(angular, false);
         break;
     }
 }

@@ -46,17 +46,17 @@ class Rigidbody final : public Component {
     /// Radians per second, world space.
     [[nodiscard]] Vector3 angularVelocity() const;
     void setAngularVelocity(const Vector3& angularVelocity);
-    /// Linear damping per second (default 0): v ← v·max(0, 1 − drag·dt) each step.
+    /// Linear damping, 1/s (default 0): v ← v·max(0, 1 − drag·dt) each step.
     [[nodiscard]] float drag() const { return m_drag; }
     void setDrag(float drag);
-    /// Angular damping per second (default 0.05).
+    /// Angular damping, 1/s (default 0.05).
     [[nodiscard]] float angularDrag() const { return m_angularDrag; }
     void setAngularDrag(float angularDrag);
     /// Largest angular speed the body may reach, rad/s (default 7; aircraft raise it).
     [[nodiscard]] float maxAngularVelocity() const { return m_maxAngularVelocity; }
     void setMaxAngularVelocity(float radiansPerSecond);
 
-    /// Centre of mass in the object's local frame (position and rotation; scale not applied).
+    /// Centre of mass in the object's local frame, m (position and rotation; scale not applied).
     /// Computed from the colliders until set; resetCenterOfMass returns to the computed one.
     [[nodiscard]] Vector3 centerOfMass() const;
     void setCenterOfMass(const Vector3& localPoint);
@@ -100,7 +100,7 @@ class Rigidbody final : public Component {
     /// Velocity of the body at a point in the object's local space.
     [[nodiscard]] Vector3 getRelativePointVelocity(const Vector3& localPoint) const;
 
-    /// Pose of the body's object as the simulation has it.
+    /// Pose of the body's object as the simulation has it (position in m, world space).
     [[nodiscard]] Vector3 position() const;
     [[nodiscard]] Quaternion rotation() const;
     /// Teleports the body (velocities kept).
@@ -133,14 +133,49 @@ class Rigidbody final : public Component {
 
     void fields(FieldVisitor& visitor) override;
 
+    // The physics world's side of the body. A world keeps what it owns of a body in its BodyRecord;
+    // through these it tells the body where it stands and reads and writes what the body keeps from one
+    // world to the next. Game code has no use for them.
+
+    /// Joins or leaves the world of the body's scene as the body's activity asks.
+    void updateRegistration();
+    /// Called by a world as the body joins it; the record is the world's and lives until leftWorld.
+    void joinedWorld(PhysicsWorld& world, BodyRecord& record);
+    /// Called by a world as the body leaves it.
+    void leftWorld();
+    /// The world the body takes part in; nullptr out of a world.
+    [[nodiscard]] PhysicsWorld* physicsWorld() const { return m_world; }
+    /// The world's record of the body; nullptr out of a world.
+    [[nodiscard]] BodyRecord* worldRecord() const { return m_record; }
+    /// The velocities the body keeps out of a world (m/s and rad/s, world space) and starts with in the next.
+    [[nodiscard]] Vector3 keptVelocity() const { return m_velocity; }
+    [[nodiscard]] Vector3 keptAngularVelocity() const { return m_angularVelocity; }
+    void keepVelocities(const Vector3& velocity, const Vector3& angularVelocity);
+    /// The mass frame as it stands, without bringing it up to date first.
+    [[nodiscard]] MassProperties storedMassProperties() const {
+        return {m_centerOfMass, m_inertia, m_inertiaRotation};
+    }
+    /// Whether the centre of mass and the inertia are computed from the colliders (not set by hand).
+    [[nodiscard]] bool computesCenterOfMass() const { return m_autoCenterOfMass; }
+    [[nodiscard]] bool computesInertia() const { return m_autoInertia; }
+    /// Stores the mass frame a world computed from the colliders.
+    void storeMassProperties(const MassProperties& properties);
+    /// The smallest extent of the shape a world last built, metres (the continuous collision defaults).
+    void setBuiltExtent(float metres) { m_smallestExtent = metres; }
+    /// Takes the pending kinematic move, if any: position and rotation come back filled, each from the
+    /// move where one was asked for and from the body's pose otherwise.
+    [[nodiscard]] bool takeKinematicMove(Vector3& position, Quaternion& rotation);
+    /// The simulated frame relative to the object: centre of mass, turned to the principal axes.
+    [[nodiscard]] btTransform centerOfMassFrame() const;
+    /// Bullet's linear and angular factors from the constraints.
+    void applyFactors();
+    /// Logs a warning the first time a kind of bad input (one bit of flag) reaches this body.
+    void warnOnce(std::uint32_t flag, std::string_view text);
+
   protected:
     void onActiveChanged(bool active) override;
 
   private:
-    friend class PhysicsWorld;
-    friend class WheelCollider;
-
-    void updateRegistration();
     /// The Bullet body while in a world and built (nullptr otherwise).
     [[nodiscard]] btRigidBody* bulletBody() const;
     /// True while the compound or mass properties wait for a rebuild (always out of a world).
@@ -149,17 +184,12 @@ class Rigidbody final : public Component {
     void ensureBuilt() const;
     [[nodiscard]] bool warnIfNotFinite(const Vector3& v, std::uint32_t flag, const char* what);
     [[nodiscard]] bool warnIfNotFinite(const Quaternion& q, std::uint32_t flag, const char* what);
-    void warnOnce(std::uint32_t flag, std::string_view text);
     /// World inertia tensor times v (inverse when inverse is true), from the settings.
     [[nodiscard]] Vector3 applyInertia(const Vector3& v, bool inverse) const;
     [[nodiscard]] Quaternion principalRotationWorld() const;
     /// Rotation of the object as the simulation has it (before normalising).
     [[nodiscard]] Quaternion transformlessRotation() const;
-    /// The simulated frame relative to the object: centre of mass, turned to the principal axes.
-    [[nodiscard]] btTransform centerOfMassFrame() const;
     void accumulate(const Vector3& linear, const Vector3& angular, ForceMode mode);
-    /// Bullet's linear and angular factors from the constraints.
-    void applyFactors();
 
     // Settings.
     float m_mass{1.0f};
@@ -181,20 +211,15 @@ class Rigidbody final : public Component {
     Vector3 m_velocity{};
     Vector3 m_angularVelocity{};
 
-    // Accumulated until the next step: forces (N, N·m) and impulses (N·s, N·m·s).
-    Vector3 m_force{};
-    Vector3 m_torque{};
-    Vector3 m_impulse{};
-    Vector3 m_angularImpulse{};
-
-    // Pending kinematic move.
+    // Pending kinematic move (kept out of a world too: it happens in the next step the body takes part in).
     bool m_hasMovePosition{false};
     bool m_hasMoveRotation{false};
     Vector3 m_movePosition{};
     Quaternion m_moveRotation{};
 
-    // Where the body stands in its world. The world keeps its Bullet objects and bookkeeping in the
-    // record; the body keeps the size of its last built shape (the continuous collision defaults).
+    // Where the body stands in its world. The world keeps its Bullet objects, its bookkeeping and the
+    // forces added for the next step in the record; the body keeps the size of its last built shape (the
+    // continuous collision defaults).
     bool m_active{false};
     float m_smallestExtent{0.0f}; ///< of the built shape, metres
     std::uint32_t m_warned{0};

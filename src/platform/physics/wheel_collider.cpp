@@ -275,7 +275,7 @@ void WheelCollider::spinFree(float dt) {
 }
 
 void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
-    btRigidBody& rb = *body.m_record->body;
+    btRigidBody& rb = *body.worldRecord()->body;
     const bool kinematic = body.isKinematic();
     const btVector3 center = rb.getCenterOfMassPosition();
 
@@ -289,15 +289,16 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     state.angularFactor = rb.getAngularFactor();
     if (!kinematic) {
         const Vector3 g = body.useGravity() ? Physics::gravity() : Vector3{};
-        state.v += (toBt(body.m_force) * state.invMass + toBt(g)) * state.linearFactor * dt +
-                   toBt(body.m_impulse) * state.linearFactor * state.invMass;
-        state.w += (state.invInertia * (toBt(body.m_torque) * dt + toBt(body.m_angularImpulse))) *
+        state.v += (toBt(body.worldRecord()->force) * state.invMass + toBt(g)) * state.linearFactor * dt +
+                   toBt(body.worldRecord()->impulse) * state.linearFactor * state.invMass;
+        state.w += (state.invInertia *
+                    (toBt(body.worldRecord()->torque) * dt + toBt(body.worldRecord()->angularImpulse))) *
                    state.angularFactor;
     }
 
     static std::vector<Contact> contacts;
     contacts.clear();
-    for (WheelCollider* wheel : body.m_record->wheels) {
+    for (WheelCollider* wheel : body.worldRecord()->wheels) {
         const Transform& t = wheel->transform();
         const Quaternion rotation = t.rotation();
         const Vector3 top = t.transformPoint(wheel->m_center);
@@ -348,7 +349,7 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         // Explicit springs and dampers are stable while the body's share of mass can follow them in a
         // step: stiffer ones (a light body on heavy springs) are softened to that limit.
         const float share =
-            massUp / static_cast<float>(std::max<std::size_t>(1, body.m_record->wheels.size()));
+            massUp / static_cast<float>(std::max<std::size_t>(1, body.worldRecord()->wheels.size()));
         const JointSpring& spring = wheel->m_suspensionSpring;
         const float stiffness = share > 0.0f ? std::min(spring.spring, share / (dt * dt)) : spring.spring;
         const float damper = share > 0.0f ? std::min(spring.damper, share / dt) : spring.damper;
@@ -481,8 +482,8 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         if (!kinematic) {
             const btVector3 impulse =
                 c.normal * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
-            body.m_impulse += fromBt(impulse);
-            body.m_angularImpulse += fromBt(c.r.cross(impulse));
+            body.worldRecord()->impulse += fromBt(impulse);
+            body.worldRecord()->angularImpulse += fromBt(c.r.cross(impulse));
             if (c.groundBody != nullptr) {
                 c.groundBody->addForceAtPosition(-fromBt(impulse), c.point, ForceMode::Impulse);
             }

@@ -19,18 +19,19 @@ class WheelCollider final : public Collider {
     /// Mass of the wheel, kg; its spin inertia is that of a disc (½·m·r²).
     [[nodiscard]] float mass() const { return m_mass; }
     void setMass(float mass);
+    /// Metres.
     [[nodiscard]] float radius() const { return m_radius; }
     void setRadius(float radius);
     /// Torque per rad/s of spin that slows a free wheel, N·m·s.
     [[nodiscard]] float wheelDampingRate() const { return m_wheelDampingRate; }
     void setWheelDampingRate(float rate);
-    /// Travel of the suspension from fully compressed (the wheel centre at center) downwards.
+    /// Travel of the suspension from fully compressed (the wheel centre at center) downwards, m.
     [[nodiscard]] float suspensionDistance() const { return m_suspensionDistance; }
     void setSuspensionDistance(float distance);
-    /// Where forces act: this far above the bottom of the wheel along the suspension.
+    /// Where forces act: this far above the bottom of the wheel along the suspension, m.
     [[nodiscard]] float forceAppPointDistance() const { return m_forceAppPointDistance; }
     void setForceAppPointDistance(float distance);
-    /// Wheel centre at full compression, in the object's local space.
+    /// Wheel centre at full compression, in the object's local space, m.
     [[nodiscard]] Vector3 center() const { return m_center; }
     void setCenter(const Vector3& center);
     [[nodiscard]] JointSpring suspensionSpring() const { return m_suspensionSpring; }
@@ -69,11 +70,12 @@ class WheelCollider final : public Collider {
     [[nodiscard]] Vector3 localCenter() const override { return m_center; }
     [[nodiscard]] std::unique_ptr<btCollisionShape> buildShape(const Vector3& lossyScale) override;
 
-  private:
-    friend class PhysicsWorld;
-    /// One step of the wheels of one body: suspension, tyre friction, spin; adds the forces to the
-    /// body's accumulators (and to ground bodies).
+  public:
+    /// One step of the wheels of one body (the physics world calls it before it integrates): suspension,
+    /// tyre friction, spin; adds the forces to the body's accumulators (and to ground bodies).
     static void stepWheels(PhysicsWorld& world, Rigidbody& body, float dt);
+
+  private:
     /// Free spin when nothing holds the wheel: motor, brake, damping.
     void spinFree(float dt);
 
