@@ -13,35 +13,15 @@ Run: python3 content/tools/make_aircraft.py   (rewrites the three files next to 
 """
 
 import argparse
-import base64
 import json
 import math
 import os
-import struct
 import sys
+
+from model_files import cube_buffer, write_models
 
 OWN_LAYER = 2  # "Ignore Raycast": the ground probe must not see the aircraft itself
 
-
-def unit_cube():
-    """24 vertices (4 per face, own normals), 36 indices, counter-clockwise seen from outside (glTF)."""
-    positions, normals, indices = [], [], []
-    for axis in range(3):
-        for sign in (1.0, -1.0):
-            n = [0.0, 0.0, 0.0]
-            n[axis] = sign
-            u = [0.0, 0.0, 0.0]
-            v = [0.0, 0.0, 0.0]
-            u[(axis + 1) % 3] = 1.0
-            v[(axis + 2) % 3] = 1.0
-            if sign < 0:
-                u, v = v, u  # keep u x v = n
-            base = len(positions)
-            for cu, cv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
-                positions.append([0.5 * n[i] + 0.5 * (cu * u[i] + cv * v[i]) for i in range(3)])
-                normals.append(n)
-            indices += [base, base + 1, base + 2, base, base + 2, base + 3]
-    return positions, normals, indices
 
 
 def quat_about(axis, degrees):
@@ -368,10 +348,6 @@ def helicopter():
 
 def to_gltf(root):
     """glTF 2.0 JSON with the cube in an embedded base64 buffer; positions and rotations mirrored in X."""
-    positions, normals, indices = unit_cube()
-    blob = b"".join(struct.pack("<3f", *p) for p in positions)
-    blob += b"".join(struct.pack("<3f", *n) for n in normals)
-    blob += b"".join(struct.pack("<H", i) for i in indices)
     nodes = []
 
     def add(node):
@@ -402,19 +378,7 @@ def to_gltf(root):
         "nodes": nodes,
         "meshes": [{"name": "unit_cube", "primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1},
                                                           "indices": 2, "mode": 4}]}],
-        "accessors": [
-            {"bufferView": 0, "componentType": 5126, "count": 24, "type": "VEC3",
-             "min": [-0.5, -0.5, -0.5], "max": [0.5, 0.5, 0.5]},
-            {"bufferView": 1, "componentType": 5126, "count": 24, "type": "VEC3"},
-            {"bufferView": 2, "componentType": 5123, "count": 36, "type": "SCALAR"},
-        ],
-        "bufferViews": [
-            {"buffer": 0, "byteOffset": 0, "byteLength": 288, "target": 34962},
-            {"buffer": 0, "byteOffset": 288, "byteLength": 288, "target": 34962},
-            {"buffer": 0, "byteOffset": 576, "byteLength": 72, "target": 34963},
-        ],
-        "buffers": [{"byteLength": len(blob),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(blob).decode()}],
+        **cube_buffer(),
     }
 
 
@@ -431,32 +395,10 @@ def main(argv=None):
                              "write and name the ones that differ (CI runs this)")
     args = parser.parse_args(argv)
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "aircraft")
-    stale = []
-    for name, build in (("trainer", trainer), ("jet", jet), ("helicopter", helicopter),
-                        ("autopilot-trainer", autopilot_trainer)):
-        path = os.path.normpath(os.path.join(here, name + ".gltf"))
-        text = json.dumps(to_gltf(build()), indent=1) + "\n"
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    current = f.read()
-            except OSError:
-                current = None
-            if current != text:
-                stale.append(path)
-            continue
-        os.makedirs(here, exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print("wrote", path)
-    if stale:
-        for path in stale:
-            print("differs from the script:", path, file=sys.stderr)
-        print("run python3 content/tools/make_aircraft.py and commit the result", file=sys.stderr)
-        return 1
-    if args.check:
-        print("the committed models match the script")
-    return 0
+    builds = (("trainer", trainer), ("jet", jet), ("helicopter", helicopter),
+              ("autopilot-trainer", autopilot_trainer))
+    models = ((name, json.dumps(to_gltf(build()), indent=1) + "\n") for name, build in builds)
+    return write_models(models, here, "content/tools/make_aircraft.py", args.check)
 
 
 if __name__ == "__main__":

@@ -18,11 +18,11 @@ Run: python3 content/tools/make_vehicles.py   (rewrites the files next to this f
 """
 
 import argparse
-import base64
 import json
 import os
-import struct
 import sys
+
+from model_files import cube_buffer, write_models
 
 OWN_LAYER = 2  # "Ignore Raycast": triggers and markers the traffic's forward casts must not stop for
 
@@ -53,26 +53,6 @@ PALETTE = {
     "bike_tank": [0.85, 0.45, 0.05, 1.0],
 }
 
-
-def unit_cube():
-    """24 vertices (4 per face, own normals), 36 indices, counter-clockwise seen from outside (glTF)."""
-    positions, normals, indices = [], [], []
-    for axis in range(3):
-        for sign in (1.0, -1.0):
-            n = [0.0, 0.0, 0.0]
-            n[axis] = sign
-            u = [0.0, 0.0, 0.0]
-            v = [0.0, 0.0, 0.0]
-            u[(axis + 1) % 3] = 1.0
-            v[(axis + 2) % 3] = 1.0
-            if sign < 0:
-                u, v = v, u  # keep u x v = n
-            base = len(positions)
-            for cu, cv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
-                positions.append([0.5 * n[i] + 0.5 * (cu * u[i] + cv * v[i]) for i in range(3)])
-                normals.append(n)
-            indices += [base, base + 1, base + 2, base, base + 2, base + 3]
-    return positions, normals, indices
 
 
 def node(name, pos=(0, 0, 0), size=None, colour=None, tag=None, layer=None, components=None, children=()):
@@ -347,10 +327,6 @@ MODELS = (("saloon", saloon), ("saloon-blue", saloon_blue), ("PoliceCarPim", pol
 
 def to_gltf(root, generator):
     """glTF 2.0 JSON: one cube buffer shared by one mesh per colour used; positions mirrored in X."""
-    positions, normals, indices = unit_cube()
-    blob = b"".join(struct.pack("<3f", *p) for p in positions)
-    blob += b"".join(struct.pack("<3f", *n) for n in normals)
-    blob += b"".join(struct.pack("<H", i) for i in indices)
     colours = []
     nodes = []
 
@@ -387,19 +363,7 @@ def to_gltf(root, generator):
                                                            "roughnessFactor": 0.8}} for c in colours],
         "meshes": [{"name": "cube_" + c, "primitives": [dict(primitive, material=i)]}
                    for i, c in enumerate(colours)],
-        "accessors": [
-            {"bufferView": 0, "componentType": 5126, "count": 24, "type": "VEC3",
-             "min": [-0.5, -0.5, -0.5], "max": [0.5, 0.5, 0.5]},
-            {"bufferView": 1, "componentType": 5126, "count": 24, "type": "VEC3"},
-            {"bufferView": 2, "componentType": 5123, "count": 36, "type": "SCALAR"},
-        ],
-        "bufferViews": [
-            {"buffer": 0, "byteOffset": 0, "byteLength": 288, "target": 34962},
-            {"buffer": 0, "byteOffset": 288, "byteLength": 288, "target": 34962},
-            {"buffer": 0, "byteOffset": 576, "byteLength": 72, "target": 34963},
-        ],
-        "buffers": [{"byteLength": len(blob),
-                     "uri": "data:application/octet-stream;base64," + base64.b64encode(blob).decode()}],
+        **cube_buffer(),
     }
 
 
@@ -418,31 +382,9 @@ def main(argv=None):
                         help="write into DIR instead of content/vehicles/ (for comparing in tests)")
     args = parser.parse_args(argv)
     here = args.out or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "vehicles")
-    stale = []
-    for name, build in MODELS:
-        path = os.path.normpath(os.path.join(here, name + ".gltf"))
-        text = json.dumps(to_gltf(build(), "content/tools/make_vehicles.py"), indent=1) + "\n"
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    current = f.read()
-            except OSError:
-                current = None
-            if current != text:
-                stale.append(path)
-            continue
-        os.makedirs(here, exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print("wrote", path)
-    if stale:
-        for path in stale:
-            print("differs from the script:", path, file=sys.stderr)
-        print("run python3 content/tools/make_vehicles.py and commit the result", file=sys.stderr)
-        return 1
-    if args.check:
-        print("the committed models match the script")
-    return 0
+    models = ((name, json.dumps(to_gltf(build(), "content/tools/make_vehicles.py"), indent=1) + "\n")
+              for name, build in MODELS)
+    return write_models(models, here, "content/tools/make_vehicles.py", args.check)
 
 
 if __name__ == "__main__":
