@@ -735,6 +735,12 @@ bool ScriptPlayer::driveTo(const script::Command& c) {
     constexpr float kCruise = 12.0f; ///< m/s the script drives at on the roads
     std::size_t next = 0;
     const auto limit = static_cast<std::int64_t>(std::llround(c.within / static_cast<double>(m_frame)));
+    constexpr float kStuckSpeed = 0.3f; ///< m/s under which a vehicle with its throttle open is held up
+    const auto stuckFrames = static_cast<int>(std::lround(2.0 / static_cast<double>(m_frame)));
+    const auto backOffFrames = static_cast<int>(std::lround(1.5 / static_cast<double>(m_frame)));
+    int stuck = 0;
+    int reversing = 0;
+    float backOffSteer = 0.0f;
     for (std::int64_t i = 0;; ++i) {
         if (!vehicle->isActiveAndEnabled() || vehicle->status != kit::VehicleStatus::Player) {
             release();
@@ -789,8 +795,25 @@ bool ScriptPlayer::driveTo(const script::Command& c) {
         const float stopping = std::sqrt(2.0f * settings.comfortDecel * std::max(0.0f, d - 1.0f));
         view.wantedSpeedMps = std::min({kCruise, stopping, kit::bendSpeed(settings, turn, horizon)});
         const kit::VehicleInputs in = kit::driveLaw(settings, view);
-        input.setAxis("Vertical", std::clamp(in.throttle - in.brake, -1.0f, 1.0f));
-        input.setAxis("Horizontal", std::clamp(in.steer, -1.0f, 1.0f));
+        float vertical = std::clamp(in.throttle - in.brake, -1.0f, 1.0f);
+        float horizontal = std::clamp(in.steer, -1.0f, 1.0f);
+        // Pressed against something (a car coming the other way, a wall) the throttle alone would push
+        // for ever: after a while at a standstill, back off with the wheel the other way, then go on.
+        if (reversing > 0) {
+            --reversing;
+            vertical = -1.0f;
+            horizontal = -backOffSteer;
+        } else if (vertical > 0.1f && std::fabs(speed) < kStuckSpeed) {
+            if (++stuck >= stuckFrames) {
+                stuck = 0;
+                reversing = backOffFrames;
+                backOffSteer = horizontal >= 0.0f ? 1.0f : -1.0f;
+            }
+        } else {
+            stuck = 0;
+        }
+        input.setAxis("Vertical", vertical);
+        input.setAxis("Horizontal", horizontal);
         if (!frame()) {
             release();
             return false;

@@ -358,4 +358,41 @@ TEST(ScriptPlayerDriveTest, ADriveToATargetRemovedOnTheWayEndsThere) {
     EXPECT_EQ(runtime.system<engine::InputSystem>().axis("Vertical", true, found), 0.0f);
 }
 
+TEST(ScriptPlayerDriveTest, ACarHeldUpAgainstAWallBacksOffInsteadOfPushingOn) {
+    engine::Runtime runtime;
+    engine::LogCapture log;
+    GameObject& ground = GameObject::create("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<engine::BoxCollider>().setSize({400, 1, 400});
+    GameObject& wall = GameObject::create("Wall");
+    wall.transform().setPosition({0, 1.5f, 12});
+    wall.addComponent<engine::BoxCollider>().setSize({40, 3, 1});
+    const kex::test::CarRig car = kex::test::CarRig::build("Saloon");
+    auto& control = GameObject::create("GameControl").addComponent<kit::GameControl>();
+    control.vehicle = car.ai;
+    GameObject& goal = GameObject::create("Goal");
+    goal.transform().setPosition({0, 0, 40});
+    runtime.runFor(0.5f);
+
+    const kex::script::Parsed parsed = kex::script::parse("drive-to Goal within 12\n");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    std::ostringstream printed;
+    std::stringstream trace;
+    kex::ScriptPlayer runner(runtime, 1.0f / 60.0f, log, printed);
+    runner.setTrace(&trace);
+    EXPECT_FALSE(runner.run(parsed.commands)) << "the wall is in the way all along";
+    float furthest = -1e9f;
+    float backedOff = 0.0f;
+    std::string row;
+    std::getline(trace, row);
+    while (std::getline(trace, row)) {
+        float t = 0, x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(row.c_str(), "%f,%f,%f,%f", &t, &x, &y, &z), 4) << row;
+        furthest = std::max(furthest, z);
+        backedOff = std::max(backedOff, furthest - z);
+    }
+    EXPECT_GT(furthest, 5.0f) << "it drove up to the wall";
+    EXPECT_GT(backedOff, 1.0f) << "and backed away from it rather than pressing on";
+}
+
 } // namespace
