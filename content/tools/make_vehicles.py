@@ -72,9 +72,9 @@ def node(name, pos=(0, 0, 0), size=None, colour=None, tag=None, layer=None, comp
     return out
 
 
-def trigger(name, pos, size):
+def trigger(name, pos, size, tag=None):
     """A trigger box on the own layer."""
-    return node(name, pos, layer=OWN_LAYER,
+    return node(name, pos, tag=tag, layer=OWN_LAYER,
                 components={"BoxCollider": {"isTrigger": True, "center": [0, 0, 0], "size": list(size)}})
 
 
@@ -156,7 +156,7 @@ def road_car(name, body, roof, tag="Vehicle", ai=None, controller=None, lightbar
         node("Door", (-0.91, 0.1, 0.45), children=[node("DoorPanel", (0, 0, -0.55), (0.05, 0.5, 1.1), body)]),
         node("SitPoint", seat),
         driver(seat, driver_colour),
-        trigger("HandleTrigger", (-1.4, 0.1, -0.1), (1.0, 1.4, 1.4)),
+        trigger("HandleTrigger", (-1.4, 0.1, -0.1), (1.0, 1.4, 1.4), tag="HandleTrigger"),
         sound("EngineSound", (0, 0, 1.6), ENGINE_CLIP, loop=True, play=True),
         sound("DoorOpenSound", (-0.9, 0.1, -0.1), DOOR_OPEN_CLIP),
         sound("DoorCloseSound", (-0.9, 0.1, -0.1), DOOR_CLOSE_CLIP),
@@ -223,7 +223,7 @@ def bike():
         node("WheelRearMesh", (0, -0.2, -0.7), (0.14, 0.6, 0.6), "tyre"),
         node("SitPoint", seat),
         driver(seat, "shirt", height=0.66),
-        trigger("HandleTrigger", (-0.8, 0.1, -0.2), (0.9, 1.4, 1.4)),
+        trigger("HandleTrigger", (-0.8, 0.1, -0.2), (0.9, 1.4, 1.4), tag="HandleTrigger"),
         sound("EngineSound", (0, 0, 0), ENGINE_CLIP, loop=True, play=True),
         camera_views((0, 1.8, -3.5), (0, 3.0, -7.0)),
     ]
@@ -287,7 +287,7 @@ def tank():
         node("Door", (-0.5, 0.62, 1.5), children=[node("DoorPanel", (0, 0.02, -0.35), (0.7, 0.05, 0.7), "olive")]),
         node("SitPoint", seat),
         driver(seat, "uniform"),
-        trigger("HandleTrigger", (-2.3, 0.0, 1.0), (1.2, 2.0, 2.0)),
+        trigger("HandleTrigger", (-2.3, 0.0, 1.0), (1.2, 2.0, 2.0), tag="HandleTrigger"),
         sound("EngineSound", (0, 0, -2.5), ENGINE_CLIP, loop=True, play=True),
         camera_views((0, 4.0, -8.0), (0, 6.5, -14.0)),
     ] + four_wheels(corners, t["wheel"], (0.3, 1.1, 1.1))

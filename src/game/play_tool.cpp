@@ -710,10 +710,12 @@ bool ScriptPlayer::driveTo(const script::Command& c) {
     if (vehicle == nullptr) {
         return fail(c, "the player drives no vehicle");
     }
-    engine::GameObject* target = resolve(c);
-    if (target == nullptr) {
+    // Held by reference: a checkpoint driven through is removed, and the drive ends there, as a walk does.
+    const engine::Ref<engine::GameObject> target = resolve(c);
+    if (!target) {
         return fail(c, c.path + " names nothing");
     }
+    const bool shownAtStart = target->activeInHierarchy();
     kit::TrafficNetwork* network = kit::TrafficNetwork::current.get();
     const kit::TrafficGraph* graph = network != nullptr ? &network->graph : nullptr;
     // The route: the road network's shortest way from the nearest waypoint to the one nearest the target,
@@ -737,10 +739,20 @@ bool ScriptPlayer::driveTo(const script::Command& c) {
     constexpr float kCruise = 12.0f; ///< m/s the script drives at on the roads
     std::size_t next = 0;
     const auto limit = static_cast<std::int64_t>(std::llround(c.within / static_cast<double>(m_frame)));
+    constexpr float kStuckSpeed = 0.3f; ///< m/s under which a vehicle with its throttle open is held up
+    const auto stuckFrames = static_cast<int>(std::lround(2.0 / static_cast<double>(m_frame)));
+    const auto backOffFrames = static_cast<int>(std::lround(1.5 / static_cast<double>(m_frame)));
+    int stuck = 0;
+    int reversing = 0;
+    float backOffSteer = 0.0f;
     for (std::int64_t i = 0;; ++i) {
         if (!vehicle->isActiveAndEnabled() || vehicle->status != kit::VehicleStatus::Player) {
             release();
             return fail(c, "the player left the vehicle");
+        }
+        if (!target || (shownAtStart && !target->activeInHierarchy())) {
+            release();
+            return true;
         }
         const Vector3 at = vehicle->transform().position();
         const Vector3 goal = target->transform().position();
@@ -765,12 +777,47 @@ bool ScriptPlayer::driveTo(const script::Command& c) {
         view.forward = vehicle->transform().forward();
         view.speedMps = speed;
         view.lookPoint = next < route.size() ? route[next] : goal;
+        // Slow down for the bends within twice the look-ahead, as traffic does, so a corner of the route
+        // is taken on the road rather than run wide into the block beyond it.
+        const float horizon = 2.0f * lookAhead;
+        Vector3 heading = view.forward;
+        heading.y = 0.0f;
+        float turn = 0.0f;
+        float travelled = 0.0f;
+        Vector3 last = at;
+        for (std::size_t k = next; k <= route.size() && travelled < horizon; ++k) {
+            const Vector3 p = k < route.size() ? route[k] : goal;
+            Vector3 seg = p - last;
+            seg.y = 0.0f;
+            if (const float length = seg.magnitude(); length > 1e-3f) {
+                turn = std::max(turn, Vector3::angle(heading, seg));
+                travelled += length;
+            }
+            last = p;
+        }
         // Slow down towards the target so it stops within reach instead of driving past.
         const float stopping = std::sqrt(2.0f * settings.comfortDecel * std::max(0.0f, d - 1.0f));
-        view.wantedSpeedMps = std::min(kCruise, stopping);
+        view.wantedSpeedMps = std::min({kCruise, stopping, kit::bendSpeed(settings, turn, horizon)});
         const kit::VehicleInputs in = kit::driveLaw(settings, view);
-        input.setAxis("Vertical", std::clamp(in.throttle - in.brake, -1.0f, 1.0f));
-        input.setAxis("Horizontal", std::clamp(in.steer, -1.0f, 1.0f));
+        float vertical = std::clamp(in.throttle - in.brake, -1.0f, 1.0f);
+        float horizontal = std::clamp(in.steer, -1.0f, 1.0f);
+        // Pressed against something (a car coming the other way, a wall) the throttle alone would push
+        // for ever: after a while at a standstill, back off with the wheel the other way, then go on.
+        if (reversing > 0) {
+            --reversing;
+            vertical = -1.0f;
+            horizontal = -backOffSteer;
+        } else if (vertical > 0.1f && std::fabs(speed) < kStuckSpeed) {
+            if (++stuck >= stuckFrames) {
+                stuck = 0;
+                reversing = backOffFrames;
+                backOffSteer = horizontal >= 0.0f ? 1.0f : -1.0f;
+            }
+        } else {
+            stuck = 0;
+        }
+        input.setAxis("Vertical", vertical);
+        input.setAxis("Horizontal", horizontal);
         if (!frame()) {
             release();
             return false;

@@ -1,6 +1,7 @@
 #include "kits/character/character_mover.hpp"
 #include "kits/character/third_person_camera.hpp"
 #include "kits/character/third_person_controller.hpp"
+#include "kits/vehicles/ai_vehicle.hpp"
 
 #include "ads/ads_manager.hpp"
 #include "game/base/profile_store.hpp"
@@ -10,6 +11,7 @@
 #include "game/game_components.hpp"
 #include "game/game_configuration.hpp"
 #include "game/game_scenes.hpp"
+#include "missions/check_points_vehicle.hpp"
 #include "missions/mission_point.hpp"
 #include "missions/target_locator.hpp"
 #include "platform/find_objects.hpp"
@@ -108,8 +110,9 @@ TEST_F(CityGameplayTest, TheMissionsStandAtTheCitysMarkers) {
                   checkpoints[c]->transform().position());
     }
     ASSERT_TRUE(game.Vehicles[2]);
+    // Set down from a metre above its marker, as traffic is, so that its wheels find the road.
     EXPECT_EQ(game.Vehicles[2]->transform().position(),
-              city->marker("MissionVehicle", 2)->transform().position());
+              city->marker("MissionVehicle", 2)->transform().position() + Vector3::up());
     EXPECT_FALSE(game.Vehicles[3]) << "the passenger mission's vehicle is the traffic's, as before";
 }
 
@@ -138,6 +141,79 @@ TEST_F(CityGameplayTest, LoadedBehindTheMenuThePlayerKeepsItsOwnCamera) {
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->target.get(), game->Player.get());
     EXPECT_NE(camera->pivot(), nullptr);
+}
+
+TEST_F(CityGameplayTest, EachMissionsParkedVehicleStandsOnTheRoadAndOffersItsHandle) {
+    struct Case {
+        int mission;
+        const char* vehicle;
+    };
+    const Case cases[] = {{0, "MissionVehicle0"}, {2, "MissionVehicle2"}, {3, "PassengerCar"},
+                          {4, "PickDropBike"},    {5, "DeliveryBike"},    {6, "AgentCar"}};
+    for (const Case& c : cases) {
+        CustomGameManager& game = play(c.mission);
+        game.AcceptButton();
+        runtime.runFrames(120, kFrame);
+        // Missions 0 and 2 bring their own; the city has markers of those names too.
+        GameObject* vehicle = c.mission == 0 || c.mission == 2
+                                  ? game.Vehicles[static_cast<std::size_t>(c.mission)].get()
+                                  : GameObject::find(c.vehicle);
+        ASSERT_NE(vehicle, nullptr) << c.vehicle;
+        ASSERT_TRUE(vehicle->activeInHierarchy()) << c.vehicle;
+        EXPECT_GT(vehicle->transform().position().y, -0.2f)
+            << c.vehicle << " has not dropped through the road";
+        EXPECT_LT(vehicle->transform().position().y, 1.5f) << c.vehicle << " has settled onto it";
+        GameObject* handle = nullptr;
+        for (int i = 0; i < vehicle->childCount(); ++i) {
+            if (vehicle->child(i)->name() == "HandleTrigger") {
+                handle = vehicle->child(i);
+            }
+        }
+        ASSERT_NE(handle, nullptr) << c.vehicle;
+        EXPECT_TRUE(handle->compareTag("HandleTrigger"))
+            << c.vehicle << ": the player's entry looks for the tag";
+    }
+}
+
+TEST_F(CityGameplayTest, TheBikeRunCountsACheckPointTheRiderGoesThrough) {
+    CustomGameManager& game = play(2);
+    game.AcceptButton();
+    runtime.step(kFrame);
+    GameObject* bike = game.Vehicles[2].get();
+    ASSERT_NE(bike, nullptr);
+    auto* run = bike->getComponent<CheckPointsVehicle>();
+    auto* vehicle = bike->getComponent<kit::AIVehicle>();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(vehicle, nullptr);
+    const MissionPoint* point = game.MissionObjects[2]->getComponent<MissionPoint>();
+    ASSERT_FALSE(point->levelCheckPoints.empty());
+    GameObject* first = point->levelCheckPoints.front().get();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->activeInHierarchy()) << "the run shows its first checkpoint at once";
+
+    vehicle->status = kit::VehicleStatus::Player;
+    bike->transform().setPosition(first->transform().position() + Vector3{0.0f, 0.3f, 0.0f});
+    runtime.runFrames(5, kFrame);
+    EXPECT_EQ(run->collected(), 1) << "the checkpoint is a place the bike can enter";
+    ASSERT_GE(point->levelCheckPoints.size(), 2u);
+    EXPECT_TRUE(point->levelCheckPoints[1]->activeInHierarchy()) << "and the next one shows";
+}
+
+TEST_F(CityGameplayTest, TheBoxRunShowsOnePickUpPlaceThenOneDestination) {
+    CustomGameManager& game = play(5);
+    game.AcceptButton();
+    runtime.step(kFrame);
+    const auto shownChildren = [](const char* name) {
+        const GameObject* parent = GameObject::find(name);
+        EXPECT_NE(parent, nullptr) << name;
+        int shown = 0;
+        for (int c = 0; parent != nullptr && c < parent->childCount(); ++c) {
+            shown += parent->child(c)->activeInHierarchy() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(shownChildren("BoxPickUps"), 1) << "the place to fetch the box is its group's shown child";
+    EXPECT_EQ(shownChildren("BoxDestinations"), 0);
 }
 
 TEST_F(CityGameplayTest, AMissingMarkerSkipsItsMissionWithOneSceneError) {

@@ -60,6 +60,15 @@ class LateLogger : public engine::Behaviour {
     }
 };
 
+/// Removes its own object a second after it starts, as a checkpoint driven through is.
+class RemovedSoon : public engine::Behaviour {
+    ENGINE_COMPONENT(RemovedSoon)
+  public:
+    void start() override {
+        invoke([this] { engine::Object::destroy(gameObject()); }, 1.0f);
+    }
+};
+
 /// Where the pointer's drag started and where it last went.
 class DragProbe : public engine::Behaviour,
                   public engine::IBeginDragHandler,
@@ -321,6 +330,69 @@ TEST(ScriptPlayerDriveTest, DriveToFollowsTheRoadsRouteThenHeadsStraightForTheTa
     kex::ScriptPlayer again(runtime, 1.0f / 60.0f, log, printed);
     EXPECT_FALSE(again.run(parsed.commands));
     EXPECT_NE(again.failure().find("the player drives no vehicle"), std::string::npos) << again.failure();
+}
+
+TEST(ScriptPlayerDriveTest, ADriveToATargetRemovedOnTheWayEndsThere) {
+    engine::Runtime runtime;
+    engine::LogCapture log;
+    GameObject& ground = GameObject::create("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<engine::BoxCollider>().setSize({400, 1, 400});
+    const kex::test::CarRig car = kex::test::CarRig::build("Saloon");
+    auto& control = GameObject::create("GameControl").addComponent<kit::GameControl>();
+    control.vehicle = car.ai;
+    GameObject& goal = GameObject::create("Goal");
+    goal.transform().setPosition({0, 0, 80});
+    runtime.runFor(0.5f);
+    goal.addComponent<RemovedSoon>();
+
+    const kex::script::Parsed parsed = kex::script::parse("drive-to Goal within 30\nwait 0.5\n");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    std::ostringstream printed;
+    kex::ScriptPlayer runner(runtime, 1.0f / 60.0f, log, printed);
+    ASSERT_TRUE(runner.run(parsed.commands)) << runner.failure();
+    EXPECT_EQ(GameObject::find("Goal"), nullptr);
+    EXPECT_GT(car.root->transform().position().z, 1.0f) << "it drove until the target went";
+    EXPECT_LT(car.root->transform().position().z, 40.0f) << "and stopped driving then";
+    bool found = false;
+    EXPECT_EQ(runtime.system<engine::InputSystem>().axis("Vertical", true, found), 0.0f);
+}
+
+TEST(ScriptPlayerDriveTest, ACarHeldUpAgainstAWallBacksOffInsteadOfPushingOn) {
+    engine::Runtime runtime;
+    engine::LogCapture log;
+    GameObject& ground = GameObject::create("Ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<engine::BoxCollider>().setSize({400, 1, 400});
+    GameObject& wall = GameObject::create("Wall");
+    wall.transform().setPosition({0, 1.5f, 12});
+    wall.addComponent<engine::BoxCollider>().setSize({40, 3, 1});
+    const kex::test::CarRig car = kex::test::CarRig::build("Saloon");
+    auto& control = GameObject::create("GameControl").addComponent<kit::GameControl>();
+    control.vehicle = car.ai;
+    GameObject& goal = GameObject::create("Goal");
+    goal.transform().setPosition({0, 0, 40});
+    runtime.runFor(0.5f);
+
+    const kex::script::Parsed parsed = kex::script::parse("drive-to Goal within 12\n");
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    std::ostringstream printed;
+    std::stringstream trace;
+    kex::ScriptPlayer runner(runtime, 1.0f / 60.0f, log, printed);
+    runner.setTrace(&trace);
+    EXPECT_FALSE(runner.run(parsed.commands)) << "the wall is in the way all along";
+    float furthest = -1e9f;
+    float backedOff = 0.0f;
+    std::string row;
+    std::getline(trace, row);
+    while (std::getline(trace, row)) {
+        float t = 0, x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(row.c_str(), "%f,%f,%f,%f", &t, &x, &y, &z), 4) << row;
+        furthest = std::max(furthest, z);
+        backedOff = std::max(backedOff, furthest - z);
+    }
+    EXPECT_GT(furthest, 5.0f) << "it drove up to the wall";
+    EXPECT_GT(backedOff, 1.0f) << "and backed away from it rather than pressing on";
 }
 
 } // namespace

@@ -52,6 +52,7 @@ constexpr float kEndRadius = 5.0f;
 constexpr float kPickPlaceRadius = 3.0f;
 constexpr float kAgentReach = 6.0f;
 constexpr float kCashRadius = 1.0f;
+constexpr float kParkedLift = 1.0f; ///< m above its spot a parked vehicle is set down from
 
 engine::GameObject* entry(const std::vector<engine::Ref<GameObject>>& list, int n) {
     return static_cast<std::size_t>(n) < list.size() ? list[static_cast<std::size_t>(n)].get() : nullptr;
@@ -164,6 +165,9 @@ class RoadPoints {
 
 /// A parked vehicle from its model (as traffic builds them) with its game state, no driver.
 GameObject& parkedVehicle(GameObject& go, std::string_view kind) {
+    // Set down from a little above its spot, as traffic is: the wheels find the road under them and
+    // the body settles on its springs; from the road's own height it drops through.
+    go.transform().setPosition(go.transform().position() + Vector3{0.0f, kParkedLift, 0.0f});
     if (auto built = assembleVehicle(kind, go); !built) {
         engine::Log::error(built.error());
     }
@@ -401,16 +405,20 @@ void boxRun(GameplayBuild& game, RoadPoints& roads) {
     carrier.Delivery = &delivery;
     delivery.Picker = &carrier;
 
+    // Each kind of place under one parent of its own, so the one shown is that parent's shown child.
+    GameObject& pickUpPlaces = GameObject::create("BoxPickUps");
     const std::vector<Vector3> pickUps = markedOrRoads(game, "PickupPoint", 5, roads, from, 100.0f, 4);
     for (std::size_t i = 0; i < pickUps.size(); ++i) {
-        GameObject& p = placed("BoxPickUp" + std::to_string(i), pickUps[i], nullptr, false);
+        GameObject& p = placed("BoxPickUp" + std::to_string(i), pickUps[i], &pickUpPlaces, false);
         sphereTrigger(p, kPickPlaceRadius);
         p.addComponent<CarrierTrigger>().action = CarrierTrigger::Action::Pick;
         delivery.GettingPoint.emplace_back(&p.transform());
     }
+    GameObject& destinationPlaces = GameObject::create("BoxDestinations");
     const std::vector<Vector3> destinations = markedOrRoads(game, "DropPoint", 5, roads, from, 400.0f, 3);
     for (std::size_t i = 0; i < destinations.size(); ++i) {
-        GameObject& d = placed("BoxDestination" + std::to_string(i), destinations[i], nullptr, false);
+        GameObject& d =
+            placed("BoxDestination" + std::to_string(i), destinations[i], &destinationPlaces, false);
         sphereTrigger(d, kPickPlaceRadius);
         d.addComponent<CarrierTrigger>().action = CarrierTrigger::Action::Drop;
         d.addComponent<MissionEndScript>();

@@ -83,11 +83,11 @@ void addMissions(GameplayBuild& game) {
             // On foot the run itself shows the next checkpoint; at the wheel the first one is shown at once.
             engine::GameObject& cp = child(root, "CheckPoint" + std::to_string(c), !m.onFoot && c == 0);
             cp.setTag(m.onFoot ? "CheckPoint" : "CheckPointVehicle");
-            if (m.onFoot) {
-                auto& touch = cp.addComponent<engine::SphereCollider>();
-                touch.setIsTrigger(true);
-                touch.setRadius(2.0f);
-            }
+            // Both runs count a checkpoint when the player, or the vehicle, enters its trigger; at the
+            // wheel it is the width of a lane, so a vehicle on the road goes through it.
+            auto& touch = cp.addComponent<engine::SphereCollider>();
+            touch.setIsTrigger(true);
+            touch.setRadius(m.onFoot ? 2.0f : 4.0f);
             cp.transform().setPosition(place.checkpoints[c]);
             point.levelCheckPoints.emplace_back(&cp);
         }
