@@ -29,6 +29,7 @@
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/text.hpp"
+#include "vehicles/helicopter_controller.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -91,6 +92,16 @@ kit::AIVehicle* playerVehicle() {
     for (kit::AIVehicle* v : engine::findObjectsOfType<kit::AIVehicle>()) {
         if (v->status == kit::VehicleStatus::Player) {
             return v;
+        }
+    }
+    return nullptr;
+}
+
+/// The helicopter the player flies: parked ones have their controls off.
+TarnHeli::HelicopterController* flownHelicopter() {
+    for (TarnHeli::HelicopterController* heli : engine::findObjectsOfType<TarnHeli::HelicopterController>()) {
+        if (heli->activeControl) {
+            return heli;
         }
     }
     return nullptr;
@@ -241,6 +252,9 @@ engine::GameObject* ScriptPlayer::playerObject() const {
     if (kit::AIVehicle* vehicle = playerVehicle()) {
         return &vehicle->gameObject();
     }
+    if (TarnHeli::HelicopterController* heli = flownHelicopter()) {
+        return &heli->gameObject();
+    }
     return playerBody();
 }
 
@@ -265,7 +279,14 @@ bool ScriptPlayer::fail(const script::Command& c, const std::string& why) {
 }
 
 bool ScriptPlayer::frame() {
+    engine::GameObject* before = playerObject();
+    const Vector3 from = before != nullptr ? before->transform().position() : Vector3{};
     m_runtime.step(m_frame);
+    // Over the frame just run; a change of seat (in or out of a vehicle) is no motion.
+    engine::GameObject* after = playerObject();
+    m_speed = before != nullptr && before == after
+                  ? static_cast<double>((after->transform().position() - from).magnitude()) / m_frame
+                  : 0.0;
     writeTrace();
     if (missionFailed() && !m_failureWaitedFor && m_current != nullptr && !waitsForFailure(*m_current)) {
         return fail(*m_current, "the mission failed" + failDetails() + " while the line did not wait for it");
@@ -303,8 +324,8 @@ void ScriptPlayer::writeTrace() {
     const char* status = missionCompleted() ? "completed" : missionFailed() ? "failed" : "running";
     std::ostringstream row;
     row << std::fixed << std::setprecision(2) << elapsed() << "," << p.x << "," << p.y << "," << p.z << ","
-        << (vehicle != nullptr ? vehicle->gameObject().name() : std::string()) << "," << status << ","
-        << speed << "," << gameCash() << "," << (m_current != nullptr ? m_current->line : 0) << "\n";
+        << (player != nullptr && player != playerBody() ? player->name() : std::string()) << "," << status
+        << "," << speed << "," << gameCash() << "," << (m_current != nullptr ? m_current->line : 0) << "\n";
     *m_trace << row.str();
     m_lastTracePosition = p;
     m_traceHasPosition = true;
@@ -387,6 +408,19 @@ bool ScriptPlayer::holds(const script::Command& c, std::string& found) {
         found = seconds(d) + " m away";
         return d <= c.number;
     }
+    case Expectation::Visible: {
+        engine::GameObject* go = resolve(c);
+        if (go == nullptr) {
+            found = c.path + " names nothing";
+            return false;
+        }
+        const bool drawn = ui::visible(*go);
+        found = drawn ? "visible" : go->activeInHierarchy() ? "shown but faded out" : "hidden";
+        return drawn;
+    }
+    case Expectation::Speed:
+        found = "speed " + seconds(m_speed) + " m/s";
+        return script::compare(m_speed, c.compare, c.number);
     case Expectation::Driving:
     case Expectation::OnFoot: {
         const bool driving = vehicleCameraOn();

@@ -75,6 +75,7 @@ class ScriptPlayer {
     bool m_traceHasPosition{false};
     const script::Command* m_current{nullptr};
     bool m_failureWaitedFor{false};
+    double m_speed{0.0}; ///< m/s of the player (or its vehicle) over the last frame
     std::string m_failure;
 };
 

@@ -25,6 +25,7 @@
 #include "vehicles/helicopter_controller.hpp"
 #include "vehicles/player_detect.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,17 @@ struct Spot {
     engine::Quaternion rotation;
 };
 
+/// The vehicle's lowest parking spot, the first of equals: a pad on a roof the player cannot climb to
+/// would leave the vehicle out of reach on foot.
 Spot spotFor(const CityMap* city, const char* vehicle, const Vector3& fallback) {
     if (city != nullptr) {
         const std::vector<CityArea> spots = city->parkingSpots(vehicle);
-        if (!spots.empty()) {
-            return {spots.front().position, spots.front().rotation};
+        const auto lowest =
+            std::min_element(spots.begin(), spots.end(), [](const CityArea& a, const CityArea& b) {
+                return a.position.y < b.position.y;
+            });
+        if (lowest != spots.end()) {
+            return {lowest->position, lowest->rotation};
         }
     }
     return {fallback, engine::Quaternion::identity()};
