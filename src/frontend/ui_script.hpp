@@ -28,8 +28,9 @@
 ///   drive-to PATH [R] [within S] drive the player's vehicle by the road network to PATH (default 4 m)
 /// Conditions: shown PATH, hidden PATH, interactable PATH, not-interactable PATH, text PATH "TEXT",
 /// logged "TEXT", completed, failed, cash OP N, near PATH R, height PATH OP H, driving, on-foot,
-/// visible PATH (shown and not faded out by a canvas group), speed OP V (m/s, the player or its vehicle).
-/// OP is one of < <= == != >= >. A PATH ending in "/*" names the first shown child of what precedes it.
+/// visible PATH (shown and not faded out by a canvas group), speed OP V (m/s over the last 0.1 s, the player
+/// or its vehicle). OP is one of < <= == != >= >. A PATH ending in "/*" names the first shown child of what
+/// precedes it.
 namespace kex::script {
 
 enum class Verb : std::uint8_t {

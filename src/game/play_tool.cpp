@@ -55,6 +55,7 @@ using engine::Vector3;
 constexpr double kTraceEvery = 0.5;   ///< s of game time between trace rows
 constexpr double kAimPatience = 5.0;  ///< s the look may take to settle on its target
 constexpr float kAimTolerance = 0.5f; ///< degrees
+constexpr double kSpeedWindow = 0.1;  ///< s of game time the speed condition averages over
 
 int gameCash() {
     return GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameCashKey);
@@ -279,19 +280,36 @@ bool ScriptPlayer::fail(const script::Command& c, const std::string& why) {
 }
 
 bool ScriptPlayer::frame() {
-    engine::GameObject* before = playerObject();
-    const Vector3 from = before != nullptr ? before->transform().position() : Vector3{};
     m_runtime.step(m_frame);
-    // Over the frame just run; a change of seat (in or out of a vehicle) is no motion.
-    engine::GameObject* after = playerObject();
-    m_speed = before != nullptr && before == after
-                  ? static_cast<double>((after->transform().position() - from).magnitude()) / m_frame
-                  : 0.0;
+    measureSpeed();
     writeTrace();
     if (missionFailed() && !m_failureWaitedFor && m_current != nullptr && !waitsForFailure(*m_current)) {
         return fail(*m_current, "the mission failed" + failDetails() + " while the line did not wait for it");
     }
     return true;
+}
+
+void ScriptPlayer::measureSpeed() {
+    // Over a few frames, not one: a frame without a physics step moves nothing. A change of seat (in
+    // or out of a vehicle) starts the count again, for it is no motion.
+    engine::GameObject* now = playerObject();
+    if (now != m_speedOf) {
+        m_speedOf = now;
+        m_recent.clear();
+        m_speed = 0.0;
+    }
+    if (now == nullptr) {
+        return;
+    }
+    m_recent.push_back(now->transform().position());
+    const auto window = static_cast<std::size_t>(std::max(1L, std::lround(kSpeedWindow / m_frame)));
+    while (m_recent.size() > window + 1) {
+        m_recent.pop_front();
+    }
+    if (m_recent.size() > 1) {
+        const double seconds = static_cast<double>(m_recent.size() - 1) * m_frame;
+        m_speed = static_cast<double>((m_recent.back() - m_recent.front()).magnitude()) / seconds;
+    }
 }
 
 bool ScriptPlayer::frames(double secondsToRun, bool atLeastOne) {

@@ -89,6 +89,10 @@ void addArcadeHelicopter(GameplayBuild& game) {
     root.addComponent<engine::BoxCollider>().setSize({2.4f, 2.0f, 8.0f});
     auto& body = root.addComponent<engine::Rigidbody>();
     body.setMass(1500.0f);
+    // The air holds it back: without drag the engine's pull and the forward push would grow its speed
+    // without end, and it would shoot far past the height where lift meets its weight.
+    body.setDrag(1.0f);
+    body.setAngularDrag(2.0f);
     look(root, "Cabin", {0.0f, 0.0f, 0.5f}, {2.2f, 1.9f, 3.6f});
     look(root, "Tail", {0.0f, 0.3f, -3.0f}, {0.4f, 0.4f, 4.0f});
 
