@@ -8,6 +8,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -63,6 +64,10 @@ bool interactable(const engine::GameObject& go) {
     return s != nullptr && s->enabled() && s->isInteractable();
 }
 
+bool visible(const engine::GameObject& go) {
+    return go.activeInHierarchy() && engine::CanvasGroup::effectOn(go).alpha > 0.0f;
+}
+
 std::string describe(const engine::GameObject& go) {
     std::string d = go.activeInHierarchy() ? "shown" : "hidden";
     if (go.getComponent<engine::Selectable>() != nullptr) {
@@ -94,6 +99,8 @@ bool stateHolds(const script::Command& c, const engine::GameObject& go) {
         return go.activeInHierarchy();
     case script::Expectation::Hidden:
         return !go.activeInHierarchy();
+    case script::Expectation::Visible:
+        return visible(go);
     case script::Expectation::Interactable:
         return interactable(go);
     case script::Expectation::NotInteractable:

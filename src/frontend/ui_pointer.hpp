@@ -21,6 +21,9 @@ namespace kex::ui {
 /// True when go has an enabled, interactable selectable.
 [[nodiscard]] bool interactable(const engine::GameObject& go);
 
+/// True when go is shown and its canvas groups leave it drawn (their alphas multiply to more than 0).
+[[nodiscard]] bool visible(const engine::GameObject& go);
+
 /// One line of state: shown or hidden, interactable, text, toggle, slider, fill and sprite.
 [[nodiscard]] std::string describe(const engine::GameObject& go);
 

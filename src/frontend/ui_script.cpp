@@ -118,6 +118,8 @@ constexpr ConditionWord kConditions[] = {
     {"height", Expectation::Height},
     {"driving", Expectation::Driving},
     {"on-foot", Expectation::OnFoot},
+    {"visible", Expectation::Visible},
+    {"speed", Expectation::Speed},
 };
 
 const ConditionWord* conditionWord(const std::string& w) {
@@ -146,6 +148,7 @@ std::string readCondition(const std::vector<std::string>& w, std::size_t from, s
     case Expectation::Hidden:
     case Expectation::Interactable:
     case Expectation::NotInteractable:
+    case Expectation::Visible:
         if (n != 2 || !bare(w[from + 1])) {
             return name + " takes one path";
         }
@@ -175,6 +178,11 @@ std::string readCondition(const std::vector<std::string>& w, std::size_t from, s
     case Expectation::Cash:
         if (n != 3 || !parseCompare(w[from + 1], c.compare) || !parseNumber(w[from + 2], c.number)) {
             return "cash takes an operator (< <= == != >= >) and a number";
+        }
+        return {};
+    case Expectation::Speed:
+        if (n != 3 || !parseCompare(w[from + 1], c.compare) || !parseSeconds(w[from + 2], c.number)) {
+            return "speed takes an operator (< <= == != >= >) and a speed in m/s, 0 or more";
         }
         return {};
     case Expectation::Near:
@@ -442,6 +450,7 @@ std::string conditionText(const Command& c) {
     case Expectation::Hidden:
     case Expectation::Interactable:
     case Expectation::NotInteractable:
+    case Expectation::Visible:
         out << " " << c.path;
         break;
     case Expectation::Text:
@@ -451,6 +460,7 @@ std::string conditionText(const Command& c) {
         out << " " << engine::quotedText(c.text);
         break;
     case Expectation::Cash:
+    case Expectation::Speed:
         out << " " << compareText(c.compare) << " " << c.number;
         break;
     case Expectation::Near:

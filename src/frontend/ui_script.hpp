@@ -27,8 +27,10 @@
 ///   attack                      tap the attack button
 ///   drive-to PATH [R] [within S] drive the player's vehicle by the road network to PATH (default 4 m)
 /// Conditions: shown PATH, hidden PATH, interactable PATH, not-interactable PATH, text PATH "TEXT",
-/// logged "TEXT", completed, failed, cash OP N, near PATH R, height PATH OP H, driving, on-foot.
-/// OP is one of < <= == != >= >. A PATH ending in "/*" names the first shown child of what precedes it.
+/// logged "TEXT", completed, failed, cash OP N, near PATH R, height PATH OP H, driving, on-foot,
+/// visible PATH (shown and not faded out by a canvas group), speed OP V (m/s over the last 0.1 s, the player
+/// or its vehicle). OP is one of < <= == != >= >. A PATH ending in "/*" names the first shown child of what
+/// precedes it.
 namespace kex::script {
 
 enum class Verb : std::uint8_t {
@@ -63,6 +65,8 @@ enum class Expectation : std::uint8_t {
     Height,
     Driving,
     OnFoot,
+    Visible,
+    Speed,
 };
 
 /// A comparison of `cash` and `height`.
@@ -80,7 +84,7 @@ struct Command {
     Expectation expectation{Expectation::Shown};
     std::string text; ///< expect ... text "...", logged "..."
     Compare compare{Compare::Equal};
-    double number{0};                           ///< cash N, height H, near R, axis V
+    double number{0};                           ///< cash N, height H, speed V, near R, axis V
     double radius{0};                           ///< walk-to, drive-to: m
     double within{kDefaultWithin};              ///< until, walk-to, drive-to: s
     engine::KeyCode key{engine::KeyCode::None}; ///< press, key

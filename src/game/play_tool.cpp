@@ -29,6 +29,7 @@
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui/text.hpp"
+#include "vehicles/helicopter_controller.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -54,6 +55,7 @@ using engine::Vector3;
 constexpr double kTraceEvery = 0.5;   ///< s of game time between trace rows
 constexpr double kAimPatience = 5.0;  ///< s the look may take to settle on its target
 constexpr float kAimTolerance = 0.5f; ///< degrees
+constexpr double kSpeedWindow = 0.1;  ///< s of game time the speed condition averages over
 
 int gameCash() {
     return GameConfiguration::GetIntegerGameKeyValue(GameConfiguration::gameCashKey);
@@ -91,6 +93,16 @@ kit::AIVehicle* playerVehicle() {
     for (kit::AIVehicle* v : engine::findObjectsOfType<kit::AIVehicle>()) {
         if (v->status == kit::VehicleStatus::Player) {
             return v;
+        }
+    }
+    return nullptr;
+}
+
+/// The helicopter the player flies: parked ones have their controls off.
+TarnHeli::HelicopterController* flownHelicopter() {
+    for (TarnHeli::HelicopterController* heli : engine::findObjectsOfType<TarnHeli::HelicopterController>()) {
+        if (heli->activeControl) {
+            return heli;
         }
     }
     return nullptr;
@@ -241,6 +253,9 @@ engine::GameObject* ScriptPlayer::playerObject() const {
     if (kit::AIVehicle* vehicle = playerVehicle()) {
         return &vehicle->gameObject();
     }
+    if (TarnHeli::HelicopterController* heli = flownHelicopter()) {
+        return &heli->gameObject();
+    }
     return playerBody();
 }
 
@@ -266,11 +281,35 @@ bool ScriptPlayer::fail(const script::Command& c, const std::string& why) {
 
 bool ScriptPlayer::frame() {
     m_runtime.step(m_frame);
+    measureSpeed();
     writeTrace();
     if (missionFailed() && !m_failureWaitedFor && m_current != nullptr && !waitsForFailure(*m_current)) {
         return fail(*m_current, "the mission failed" + failDetails() + " while the line did not wait for it");
     }
     return true;
+}
+
+void ScriptPlayer::measureSpeed() {
+    // Over a few frames, not one: a frame without a physics step moves nothing. A change of seat (in
+    // or out of a vehicle) starts the count again, for it is no motion.
+    engine::GameObject* now = playerObject();
+    if (now != m_speedOf) {
+        m_speedOf = now;
+        m_recent.clear();
+        m_speed = 0.0;
+    }
+    if (now == nullptr) {
+        return;
+    }
+    m_recent.push_back(now->transform().position());
+    const auto window = static_cast<std::size_t>(std::max(1L, std::lround(kSpeedWindow / m_frame)));
+    while (m_recent.size() > window + 1) {
+        m_recent.pop_front();
+    }
+    if (m_recent.size() > 1) {
+        const double seconds = static_cast<double>(m_recent.size() - 1) * m_frame;
+        m_speed = static_cast<double>((m_recent.back() - m_recent.front()).magnitude()) / seconds;
+    }
 }
 
 bool ScriptPlayer::frames(double secondsToRun, bool atLeastOne) {
@@ -303,8 +342,8 @@ void ScriptPlayer::writeTrace() {
     const char* status = missionCompleted() ? "completed" : missionFailed() ? "failed" : "running";
     std::ostringstream row;
     row << std::fixed << std::setprecision(2) << elapsed() << "," << p.x << "," << p.y << "," << p.z << ","
-        << (vehicle != nullptr ? vehicle->gameObject().name() : std::string()) << "," << status << ","
-        << speed << "," << gameCash() << "," << (m_current != nullptr ? m_current->line : 0) << "\n";
+        << (player != nullptr && player != playerBody() ? player->name() : std::string()) << "," << status
+        << "," << speed << "," << gameCash() << "," << (m_current != nullptr ? m_current->line : 0) << "\n";
     *m_trace << row.str();
     m_lastTracePosition = p;
     m_traceHasPosition = true;
@@ -387,6 +426,19 @@ bool ScriptPlayer::holds(const script::Command& c, std::string& found) {
         found = seconds(d) + " m away";
         return d <= c.number;
     }
+    case Expectation::Visible: {
+        engine::GameObject* go = resolve(c);
+        if (go == nullptr) {
+            found = c.path + " names nothing";
+            return false;
+        }
+        const bool drawn = ui::visible(*go);
+        found = drawn ? "visible" : go->activeInHierarchy() ? "shown but faded out" : "hidden";
+        return drawn;
+    }
+    case Expectation::Speed:
+        found = "speed " + seconds(m_speed) + " m/s";
+        return script::compare(m_speed, c.compare, c.number);
     case Expectation::Driving:
     case Expectation::OnFoot: {
         const bool driving = vehicleCameraOn();

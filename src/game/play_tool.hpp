@@ -5,6 +5,7 @@
 #include "platform/math.hpp"
 
 #include <cstddef>
+#include <deque>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -50,6 +51,7 @@ class ScriptPlayer {
     /// One frame; false when a failure came that the line does not wait for.
     bool frame();
     bool frames(double seconds, bool atLeastOne);
+    void measureSpeed();
     bool holds(const script::Command& c, std::string& found);
     bool fail(const script::Command& c, const std::string& why);
     engine::GameObject* resolve(const script::Command& c);
@@ -77,6 +79,9 @@ class ScriptPlayer {
     bool m_traceHasPosition{false};
     const script::Command* m_current{nullptr};
     bool m_failureWaitedFor{false};
+    double m_speed{0.0}; ///< m/s of the player (or its vehicle) over the last tenth of a second
+    const engine::GameObject* m_speedOf{nullptr};
+    std::deque<engine::Vector3> m_recent; ///< its positions over those frames, oldest first
     std::string m_failure;
 };
 

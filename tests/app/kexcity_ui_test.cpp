@@ -147,6 +147,15 @@ TEST(UiScriptTest, ReadsTheMissionVerbsAndConditions) {
     EXPECT_EQ(only("attack").verb, Verb::Attack);
     EXPECT_EQ(only("aim Enemies/Boss").path, "Enemies/Boss");
     EXPECT_EQ(kex::script::conditionText(only("until height A >= 2.5")), "height A >= 2.5");
+    c = only("until visible Canvas/Heli/Climb within 1");
+    EXPECT_EQ(c.expectation, Expectation::Visible);
+    EXPECT_EQ(c.path, "Canvas/Heli/Climb");
+    c = only("until speed < 0.5");
+    EXPECT_EQ(c.expectation, Expectation::Speed);
+    EXPECT_EQ(c.compare, Compare::Less);
+    EXPECT_DOUBLE_EQ(c.number, 0.5);
+    EXPECT_EQ(kex::script::conditionText(c), "speed < 0.5");
+    EXPECT_EQ(kex::script::conditionText(only("expect visible A/B")), "visible A/B");
 }
 
 TEST(UiScriptTest, RejectsBadMissionLinesNamingTheLine) {
@@ -164,6 +173,11 @@ TEST(UiScriptTest, RejectsBadMissionLinesNamingTheLine) {
         {"expect cash >= lots", "line 1: cash takes an operator"},
         {"expect near A -1", "line 1: near takes a path and a distance"},
         {"expect height A 5", "line 1: height takes a path, an operator"},
+        {"expect speed > -1", "line 1: speed takes an operator (< <= == != >= >) and a speed"},
+        {"expect speed 3", "line 1: speed takes an operator"},
+        {"expect speed A > 3", "line 1: speed takes an operator"},
+        {"expect visible", "line 1: visible takes one path"},
+        {"expect visible A B", "line 1: visible takes one path"},
         {"expect logged Done", "line 1: logged takes one quoted text"},
         {"expect text A Done", "line 1: text takes a path and one quoted text"},
         {"press Hyperspace", "line 1: unknown key Hyperspace"},

@@ -4,6 +4,8 @@
 #include "kits/vehicles/ai_vehicle.hpp"
 
 #include "ads/ads_manager.hpp"
+#include "frontend/ui_pointer.hpp"
+#include "game/base/constants.hpp"
 #include "game/base/profile_store.hpp"
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
@@ -22,11 +24,14 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/button.hpp"
 #include "support/scripted_mediation.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -214,6 +219,64 @@ TEST_F(CityGameplayTest, TheBoxRunShowsOnePickUpPlaceThenOneDestination) {
     };
     EXPECT_EQ(shownChildren("BoxPickUps"), 1) << "the place to fetch the box is its group's shown child";
     EXPECT_EQ(shownChildren("BoxDestinations"), 0);
+}
+
+TEST_F(CityGameplayTest, TheHelicopterWaitsOnThePadThePlayerCanWalkTo) {
+    play(0);
+    const CityMap* city = CityMap::instance.get();
+    ASSERT_NE(city, nullptr);
+    const std::vector<CityArea> pads = city->parkingSpots("helicopter");
+    ASSERT_GE(pads.size(), 2u);
+    const auto roof = std::max_element(pads.begin(), pads.end(), [](const CityArea& a, const CityArea& b) {
+        return a.position.y < b.position.y;
+    });
+    ASSERT_GT(roof->position.y, 20.0f) << "one pad stands on a tower with no way up on foot";
+    GameObject* heli = GameObject::find("ArcadeHelicopter");
+    ASSERT_NE(heli, nullptr);
+    const Vector3 at = heli->transform().position();
+    EXPECT_LT(at.y, 2.0f) << "on the ground, not on the roof";
+    bool onAPad = false;
+    for (const CityArea& pad : pads) {
+        onAPad = onAPad || std::hypot(pad.position.x - at.x, pad.position.z - at.z) < 0.5f;
+    }
+    EXPECT_TRUE(onAPad);
+}
+
+TEST_F(CityGameplayTest, AChosenSchemePutsTheChooserAwayAndKeepsTheHelicoptersControls) {
+    play(0);
+    const std::string controls = "GameplayCanvas/ControllerUI/HeliController";
+    GameObject* heli = ui::findPath(runtime, controls);
+    GameObject* open = ui::findPath(runtime, controls + "/ControlSchemeButton");
+    GameObject* chooser = ui::findPath(runtime, "GameplayCanvas/ControlSchemeChooser");
+    GameObject* stick = ui::findPath(runtime, controls + "/HeliJoystickBase");
+    GameObject* forward = ui::findPath(runtime, controls + "/ForwardButton");
+    ASSERT_TRUE(heli != nullptr && open != nullptr && chooser != nullptr && stick != nullptr && forward);
+    EXPECT_FALSE(chooser->activeSelf());
+    struct Case {
+        const char* button;
+        const char* stored;
+        bool stick;
+        bool buttons;
+    };
+    for (const Case& c :
+         {Case{"JoystickButton", "joystick", true, false}, Case{"TiltButton", "tilt", false, false},
+          Case{"ButtonsButton", "buttons", false, true}}) {
+        SCOPED_TRACE(c.button);
+        open->getComponent<engine::Button>()->onClick().invoke();
+        EXPECT_TRUE(chooser->activeInHierarchy());
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the chooser pauses";
+        GameObject* choice =
+            ui::findPath(runtime, "GameplayCanvas/ControlSchemeChooser/" + std::string(c.button));
+        ASSERT_NE(choice, nullptr);
+        choice->getComponent<engine::Button>()->onClick().invoke();
+        runtime.step(kFrame);
+        EXPECT_FALSE(chooser->activeSelf()) << "the chooser puts itself away";
+        EXPECT_TRUE(heli->activeSelf()) << "and leaves the helicopter's controls";
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        EXPECT_EQ(Constants::GetVehicleControl(), c.stored);
+        EXPECT_EQ(stick->activeSelf(), c.stick);
+        EXPECT_EQ(forward->activeSelf(), c.buttons);
+    }
 }
 
 TEST_F(CityGameplayTest, AMissingMarkerSkipsItsMissionWithOneSceneError) {

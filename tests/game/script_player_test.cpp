@@ -17,12 +17,14 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_handlers.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer_event_data.hpp"
 #include "support/car_rig.hpp"
 #include "support/nav_block.hpp"
 #include "support/ui_scene.hpp"
+#include "vehicles/helicopter_controller.hpp"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,40 @@ TEST_F(ScriptPlayerTest, ConditionsReadHeightDistanceAndTheSeat) {
     EXPECT_TRUE(play("expect driving\n")) << failure;
     EXPECT_FALSE(play("expect on-foot\n"));
     EXPECT_NE(failure.find("found driving"), std::string::npos) << failure;
+}
+
+TEST_F(ScriptPlayerTest, VisibleLooksThroughFadedGroupsAndSpeedReadsTheLastFrame) {
+    GameObject& panel = element("Panel", canvas, {0, 0}, {300, 300});
+    auto& fade = panel.addComponent<engine::CanvasGroup>();
+    fade.setAlpha(0.0f);
+    element("Knob", panel, {0, 0}, {50, 50}).addComponent<engine::Image>();
+    EXPECT_TRUE(play("expect shown Canvas/Panel/Knob\n")) << failure;
+    EXPECT_FALSE(play("expect visible Canvas/Panel/Knob\n"));
+    EXPECT_NE(failure.find("found shown but faded out"), std::string::npos) << failure;
+    fade.setAlpha(0.3f);
+    EXPECT_TRUE(play("expect visible Canvas/Panel/Knob\n")) << failure;
+    panel.setActive(false);
+    EXPECT_FALSE(play("expect visible Canvas/Panel/Knob\n"));
+    EXPECT_NE(failure.find("found hidden"), std::string::npos) << failure;
+
+    EXPECT_TRUE(play("wait 0.5\nexpect speed < 0.01\n")) << failure;
+    EXPECT_TRUE(
+        play("axis Vertical 1\nuntil speed > 1 within 2\naxis Vertical 0\nuntil speed < 0.01 within 2\n"))
+        << failure;
+    EXPECT_FALSE(play("expect speed >= 1\n"));
+    EXPECT_NE(failure.find("found speed 0.00 m/s"), std::string::npos) << failure;
+}
+
+TEST_F(ScriptPlayerTest, AHelicopterInFlightIsThePlayersVehicleAndAParkedOneIsNot) {
+    GameObject& craft = target("Heli", {40, 12, -14});
+    auto& heli = craft.addComponent<kex::TarnHeli::HelicopterController>();
+    heli.activeControl = false;
+    runtime.step(kFrame);
+    EXPECT_TRUE(play("expect near Targets/Heli 41.8\nexpect on-foot\n")) << failure;
+    heli.activeControl = true;
+    EXPECT_TRUE(play("expect near Targets/Heli 0.01\n")) << failure;
+    craft.transform().setPosition({40, 13, -14});
+    EXPECT_TRUE(play("wait 0.1\nexpect near Targets/Heli 0.01\n")) << failure;
 }
 
 TEST_F(ScriptPlayerTest, FireHoldsTheAttackButtonAndAttackTapsIt) {

@@ -119,6 +119,17 @@ TEST(GameControlTest, SimpleModeDrivesThePlayersVehicleAndHoldsTheHelicopterFlag
     input.releaseKey(KeyCode::E);
     runtime.step(kFrame);
     EXPECT_FALSE(kit::GameControl::climb) << "held only while pressed";
+    // The on-screen buttons work in simple mode too: the keys read up must not cancel a held button.
+    kit::GameControl::setClimb(true);
+    kit::GameControl::setDescend(true);
+    runtime.runFrames(3, kFrame);
+    EXPECT_TRUE(kit::GameControl::climb);
+    EXPECT_TRUE(kit::GameControl::descend);
+    kit::GameControl::setClimb(false);
+    kit::GameControl::setDescend(false);
+    runtime.step(kFrame);
+    EXPECT_FALSE(kit::GameControl::climb);
+    EXPECT_FALSE(kit::GameControl::descend);
 
     control.controlMode = kit::GameControl::ControlMode::touch;
     control.touchThrottle = 0.8f;

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kex {
@@ -104,6 +105,35 @@ TEST_F(VehicleStandsGameplay, ThePlayerFliesTheArcadeHelicopterAndGetsOut) {
     EXPECT_FALSE(camera->enabled());
     EXPECT_FALSE(lens->enabled());
     EXPECT_EQ(player->transform().parent(), nullptr);
+}
+
+TEST_F(VehicleStandsGameplay, TheHelicopterClimbsToRestBelowItsWorkingHeight) {
+    engine::GameObject* heli = engine::GameObject::find("ArcadeHelicopter");
+    ASSERT_NE(heli, nullptr);
+    auto* controller = heli->getComponent<TarnHeli::HelicopterController>();
+    auto* car = heli->getComponent<CarComponents>();
+    player->transform().setPosition(car->handleTrigger.get()->transform().position() +
+                                    engine::Vector3{-0.4f, 0.0f, 0.0f});
+    runtime.runFor(0.2f, kFrame);
+    engine::InputSystem& keys = runtime.system<engine::InputSystem>();
+    keys.pressKey(engine::KeyCode::F);
+    runtime.runFor(0.1f, kFrame);
+    keys.releaseKey(engine::KeyCode::F);
+    runtime.runFor(8.0f, kFrame);
+    ASSERT_TRUE(controller->activeControl);
+
+    // Climb held throughout: full engine force lifts it, and the air's drag lets it come to rest where
+    // lift meets its weight, below the working height, instead of shooting far past it.
+    keys.pressKey(engine::KeyCode::E);
+    float peak = 0.0f;
+    for (int i = 0; i < 40 * 50; ++i) {
+        runtime.step(kFrame);
+        peak = std::max(peak, heli->transform().position().y);
+    }
+    keys.releaseKey(engine::KeyCode::E);
+    EXPECT_FLOAT_EQ(controller->EngineForce(), 100.0f);
+    EXPECT_LT(peak, controller->EffectiveHeight + 10.0f);
+    EXPECT_NEAR(heli->transform().position().y, 90.0f, 3.0f) << "where 100 x (1 - h/100) meets 9.81";
 }
 
 TEST_F(VehicleStandsGameplay, TheTrainerStandBoardsAndLeaves) {

@@ -49,9 +49,9 @@ VehicleInputs GameControl::playerInputs() const {
 
 void GameControl::update() {
     if (controlMode == ControlMode::simple) {
-        // The keys stand in for the helicopter buttons; touch mode leaves the flags to the buttons.
-        climb = engine::Input::getKey(engine::KeyCode::E);
-        descend = engine::Input::getKey(engine::KeyCode::Q);
+        // The keys stand in for the helicopter buttons as well; touch mode leaves the flags to the buttons.
+        climb = s_climbButton || engine::Input::getKey(engine::KeyCode::E);
+        descend = s_descendButton || engine::Input::getKey(engine::KeyCode::Q);
     }
     if (engine::GameObject* touch = touchControls.get()) {
         const bool wanted = controlMode == ControlMode::touch && driving;

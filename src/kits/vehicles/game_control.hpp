@@ -48,11 +48,16 @@ class GameControl : public engine::Behaviour {
 
     /// Shows or hides the get-in prompt.
     void showGetInPrompt(bool show);
-    /// Button handlers of the touch helicopter buttons.
-    static void setClimb(bool held) { climb = held; }
-    static void setDescend(bool held) { descend = held; }
+    /// Button handlers of the on-screen helicopter buttons; in simple mode the keys add to them.
+    static void setClimb(bool held) { climb = s_climbButton = held; }
+    static void setDescend(bool held) { descend = s_descendButton = held; }
     /// The inputs the current mode gives this frame.
     [[nodiscard]] VehicleInputs playerInputs() const;
+
+  private:
+    /// The on-screen buttons' own state, so the keys' frame-by-frame reading never cancels a held button.
+    static inline bool s_climbButton{false};
+    static inline bool s_descendButton{false};
 };
 
 } // namespace kit

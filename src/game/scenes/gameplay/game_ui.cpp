@@ -173,7 +173,9 @@ void addHelicopterControls(GameObject& canvas, engine::CanvasGroup& heli) {
     // The scheme chooser: a settings button opens it (and pauses); each choice resumes.
     GameObject& chooser = child(canvas, "ControlSchemeChooser", false);
     hud::screen(chooser, {520.0f, 300.0f}, "Helicopter controls");
-    auto& settings = controls.addComponent<VehicleSettings>();
+    // On the chooser itself: a choice puts away the object it sits on, and that must be the chooser,
+    // not the helicopter's controls.
+    auto& settings = chooser.addComponent<VehicleSettings>();
     settings.Switchcontrol = &chooser;
     engine::Ref<VehicleSettings> chooserScript = &settings;
     const char* schemes[] = {"buttons", "joystick", "tilt"};

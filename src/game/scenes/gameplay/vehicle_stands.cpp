@@ -25,6 +25,7 @@
 #include "vehicles/helicopter_controller.hpp"
 #include "vehicles/player_detect.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,17 @@ struct Spot {
     engine::Quaternion rotation;
 };
 
+/// The vehicle's lowest parking spot, the first of equals: a pad on a roof the player cannot climb to
+/// would leave the vehicle out of reach on foot.
 Spot spotFor(const CityMap* city, const char* vehicle, const Vector3& fallback) {
     if (city != nullptr) {
         const std::vector<CityArea> spots = city->parkingSpots(vehicle);
-        if (!spots.empty()) {
-            return {spots.front().position, spots.front().rotation};
+        const auto lowest =
+            std::min_element(spots.begin(), spots.end(), [](const CityArea& a, const CityArea& b) {
+                return a.position.y < b.position.y;
+            });
+        if (lowest != spots.end()) {
+            return {lowest->position, lowest->rotation};
         }
     }
     return {fallback, engine::Quaternion::identity()};
@@ -82,6 +89,10 @@ void addArcadeHelicopter(GameplayBuild& game) {
     root.addComponent<engine::BoxCollider>().setSize({2.4f, 2.0f, 8.0f});
     auto& body = root.addComponent<engine::Rigidbody>();
     body.setMass(1500.0f);
+    // The air holds it back: without drag the engine's pull and the forward push would grow its speed
+    // without end, and it would shoot far past the height where lift meets its weight.
+    body.setDrag(1.0f);
+    body.setAngularDrag(2.0f);
     look(root, "Cabin", {0.0f, 0.0f, 0.5f}, {2.2f, 1.9f, 3.6f});
     look(root, "Tail", {0.0f, 0.3f, -3.0f}, {0.4f, 0.4f, 4.0f});
 
