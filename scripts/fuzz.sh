@@ -14,7 +14,7 @@ case "$seconds" in
 esac
 scripts/deps.sh clang-14 libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${KEX_JOBS:-4}"
+cmake --build --preset fuzz --target fuzzers -j "${KEX_JOBS:-4}"
 
 # The longest input each fuzzer tries: room for a deeply nested glTF, and a few node names.
 max_len_of() {
