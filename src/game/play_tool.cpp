@@ -52,8 +52,11 @@ namespace {
 
 using engine::Vector3;
 
-constexpr double kTraceEvery = 0.5;   ///< s of game time between trace rows
-constexpr double kAimPatience = 5.0;  ///< s the look may take to settle on its target
+constexpr double kTraceEvery = 0.5;  ///< s of game time between trace rows
+constexpr double kAimPatience = 5.0; ///< s the look may take to settle on its target
+/// The HUD buttons `fire` and `attack` press.
+constexpr std::string_view kFireButton = "GameplayCanvas/ControllerUI/ShooterController/FireButton";
+constexpr std::string_view kAttackButton = "GameplayCanvas/ControllerUI/NormalController/AttackButton";
 constexpr float kAimTolerance = 0.5f; ///< degrees
 constexpr double kSpeedWindow = 0.1;  ///< s of game time the speed condition averages over
 
@@ -507,9 +510,9 @@ bool ScriptPlayer::perform(const script::Command& c) {
     case script::Verb::Aim:
         return aim(c);
     case script::Verb::Fire:
-        return holdButton(c, c.seconds, "GameplayCanvas/ControllerUI/ShooterController/FireButton");
+        return holdButton(c, c.seconds, std::string(kFireButton));
     case script::Verb::Attack:
-        return holdButton(c, 0.0, "GameplayCanvas/ControllerUI/NormalController/AttackButton");
+        return holdButton(c, 0.0, std::string(kAttackButton));
     case script::Verb::DriveTo:
         return driveTo(c);
     case script::Verb::Dump:
@@ -674,6 +677,15 @@ bool ScriptPlayer::aim(const script::Command& c) {
         input.clearAxis(camera->lookXAxis);
         input.clearAxis(camera->lookYAxis);
     };
+    // The pointer's move onto a button is a mouse movement, and the mouse turns the look: rest it now on
+    // the button a shot or blow will press, so the look settles after that move and the press turns nothing.
+    for (const std::string_view path : {kFireButton, kAttackButton}) {
+        if (engine::GameObject* button = ui::findPath(m_runtime, std::string(path));
+            button != nullptr && button->activeInHierarchy()) {
+            input.setMousePosition(ui::clickPoint(*button));
+            break;
+        }
+    }
     const float sensitivity = camera->lookSensitivity > 0.0f ? camera->lookSensitivity : 1.0f;
     const auto limit = static_cast<std::int64_t>(std::llround(kAimPatience / static_cast<double>(m_frame)));
     for (std::int64_t i = 0;; ++i) {

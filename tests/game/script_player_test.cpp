@@ -17,6 +17,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_handlers.hpp"
 #include "platform/ui/image.hpp"
@@ -185,6 +186,25 @@ TEST_F(ScriptPlayerTest, AimTurnsTheLookOntoItsTargetThroughTheLookAxes) {
     bool found = false;
     EXPECT_EQ(runtime.system<engine::InputSystem>().axis("Mouse X", true, found), 0.0f)
         << "the look axes are let go once it is on target";
+}
+
+TEST_F(ScriptPlayerTest, AShotOnTheHudFireButtonLeavesTheLookWhereTheAimPutIt) {
+    // The fire button in the screen's bottom right, the pointer resting in its middle: the pointer's move
+    // onto the button is a mouse movement, which turns the look unless the aim allowed for it.
+    GameObject& hud = makeCanvas("GameplayCanvas");
+    GameObject& controls = element("ControllerUI", hud, {0, 0}, {1280, 720});
+    GameObject& shooter = element("ShooterController", controls, {0, 0}, {1280, 720});
+    GameObject& fire = element("FireButton", shooter, {560, -280}, {110, 110});
+    fire.addComponent<engine::Image>();
+    fire.addComponent<engine::Button>();
+    input.setMouse(screen(0, 0), 0u);
+    runtime.step(kFrame);
+    const Vector3 at{-12, 6, -4};
+    target("Sign", at);
+    ASSERT_TRUE(play("aim Targets/Sign\nfire 0.5\n")) << failure;
+    const Vector3 way = (at - camera->pivot()->position()).normalized();
+    EXPECT_GT(Vector3::dot(camera->pivot()->forward(), way), std::cos(2.0f * 3.14159265f / 180.0f))
+        << "the press turned the look off its target";
 }
 
 TEST_F(ScriptPlayerTest, ConditionsReadHeightDistanceAndTheSeat) {

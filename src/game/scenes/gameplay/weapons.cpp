@@ -70,9 +70,10 @@ void arm(engine::GameObject& weapon, const GunSpec& g) {
     }
 }
 
-/// A gun lying on a pavement with its pickup trigger.
-void layPickup(engine::GameObject& parent, const GunSpec& g, const Vector3& at) {
-    engine::GameObject& weapon = child(parent, std::string("Pickup") + g.name);
+/// A gun lying on a pavement with its pickup trigger, named by its gun and the spawn point it lies beside
+/// ("PickupSMG7"), so each one can be told from the others of its kind.
+void layPickup(engine::GameObject& parent, const GunSpec& g, std::size_t spawn, const Vector3& at) {
+    engine::GameObject& weapon = child(parent, std::string("Pickup") + g.name + std::to_string(spawn));
     weapon.transform().setPosition(at + Vector3{0, 0.4f, 0});
     auto& trigger = weapon.addComponent<engine::BoxCollider>();
     trigger.setSize({0.8f, 0.8f, 0.8f});
@@ -119,12 +120,13 @@ void addWeapons(GameplayBuild& game) {
     }
     engine::GameObject& pickups = engine::GameObject::create("WeaponPickups");
     std::size_t n = 0;
-    for (const auto& spawn : manager.SpawnPoint) {
+    for (std::size_t i = 0; i < manager.SpawnPoint.size(); ++i) {
+        const auto& spawn = manager.SpawnPoint[i];
         if (!spawn) {
             continue;
         }
         // Two metres to the spawn's right, so the player sees it on the first step.
-        layPickup(pickups, kGuns[n % std::size(kGuns)], spawn->position() + spawn->right() * 2.0f);
+        layPickup(pickups, kGuns[n % std::size(kGuns)], i, spawn->position() + spawn->right() * 2.0f);
         ++n;
     }
 }
