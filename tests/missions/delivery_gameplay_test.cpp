@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -185,6 +186,15 @@ TEST_F(DeliveryGameplayTest, PassengerRunsEndAwayFromTheirStart) {
     }
 }
 
+/// Standing on its marker's spot, its body resting on its wheels above the road (not fallen through).
+void expectParkedOn(const GameObject& vehicle, const CityMarker& marker) {
+    const Vector3 at = vehicle.transform().position();
+    const Vector3 spot = marker.transform().position();
+    EXPECT_LT(std::hypot(at.x - spot.x, at.z - spot.z), 0.5f) << vehicle.name() << " parked on its marker";
+    EXPECT_GT(at.y - spot.y, 0.0f) << vehicle.name() << " on the road, not through it";
+    EXPECT_LT(at.y - spot.y, 1.5f) << vehicle.name() << " settled on its wheels";
+}
+
 TEST_F(DeliveryGameplayTest, EachCarryingMissionTakesItsPlacesFromItsOwnMarkers) {
     const auto places = [](const char* kind, int mission) {
         std::vector<Vector3> out;
@@ -201,10 +211,9 @@ TEST_F(DeliveryGameplayTest, EachCarryingMissionTakesItsPlacesFromItsOwnMarkers)
         ASSERT_NE(run, nullptr);
         EXPECT_EQ(run->pickPointObject()->transform().position(), places("PickupPoint", 4).at(0));
         EXPECT_EQ(run->dropPointObject()->transform().position(), places("DropPoint", 4).at(0));
-        EXPECT_LT(Vector3::distance(GameObject::find("PickDropBike")->transform().position(),
-                                    CityMap::instance->marker("MissionVehicle", 4)->transform().position()),
-                  0.5f)
-            << "parked on its marker, settled on its wheels";
+        // Parked vehicles are set down from just above their spot, so they are looked at once they land.
+        runtime.runFrames(120, kFrame);
+        expectParkedOn(*GameObject::find("PickDropBike"), *CityMap::instance->marker("MissionVehicle", 4));
     }
     {
         SCOPED_TRACE("5: the box by bike");
@@ -230,10 +239,8 @@ TEST_F(DeliveryGameplayTest, EachCarryingMissionTakesItsPlacesFromItsOwnMarkers)
         ASSERT_NE(carrier, nullptr);
         ASSERT_TRUE(carrier->DestinationPoint);
         EXPECT_EQ(carrier->DestinationPoint->transform().position(), places("DropPoint", 6).at(0));
-        EXPECT_LT(Vector3::distance(GameObject::find("AgentCar")->transform().position(),
-                                    CityMap::instance->marker("MissionVehicle", 6)->transform().position()),
-                  0.5f)
-            << "parked on its marker, settled on its wheels";
+        runtime.runFrames(120, kFrame);
+        expectParkedOn(*GameObject::find("AgentCar"), *CityMap::instance->marker("MissionVehicle", 6));
     }
 }
 
