@@ -124,7 +124,7 @@ TEST_F(BootAdsTest, AnUnreachableLookupAsksNothingAndTheMenuComesAsUsual) {
         {"a refused connection", "http://127.0.0.1:1/json/", true},
         {"a missing page", s_server->url("missing"), true},
         {"a host that does not exist", "https://geoip.invalid/json/", true},
-        {"a server that never answers", silent.url(), false},
+        {"a server that never answers", silent.url("/json/"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

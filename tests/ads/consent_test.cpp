@@ -114,7 +114,7 @@ TEST_F(ConsentTest, TheCountryDecidesWhetherTheAgeQuestionIsAsked) {
 TEST_F(ConsentTest, ASilentServerAsksNothingAndTheGameRunsOn) {
     SilentServer silent;
     const std::uint64_t before = engine::Time::frameCount();
-    lookUp(silent.url());
+    lookUp(silent.url("/json/"));
     EXPECT_FALSE(asked());
     EXPECT_GT(engine::Time::frameCount(), before + 5) << "frames went on while the lookup waited";
     EXPECT_TRUE(manager->countryCode.empty());

@@ -7,6 +7,7 @@
 #include "platform/render/texture.hpp"
 #include "platform/runtime.hpp"
 #include "support/png_image.hpp"
+#include "support/silent_server.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using kex::test::SilentServer;
 
 using engine::WebRequest;
 using engine::WebRequestOptions;
@@ -79,28 +82,6 @@ class TestServer {
     httplib::Server m_server;
     int m_port{0};
     std::thread m_thread;
-};
-
-/// Accepts connections in the kernel's backlog but never reads or answers.
-class SilentServer {
-  public:
-    SilentServer() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_fd, 16);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { ::close(m_fd); }
-    [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/never"; }
-
-  private:
-    int m_fd{-1};
-    int m_port{0};
 };
 
 /// A port with nothing listening on it.
@@ -192,7 +173,7 @@ TEST_F(WebRequestTest, EachFailureGivesItsResultAndErrorText) {
     std::vector<Case> cases;
     cases.push_back({"missing page", WebRequest::get(url("/missing")), WebRequestResult::ProtocolError,
                      "HTTP/1.1 404 Not Found", 404});
-    cases.push_back({"server never answers", WebRequest::get(silent.url(), quick),
+    cases.push_back({"server never answers", WebRequest::get(silent.url("/never"), quick),
                      WebRequestResult::ConnectionError, "Request timeout: no complete reply within 0.5 s",
                      0});
     cases.push_back({"reply over the cap", WebRequest::get(url("/big"), capped),
@@ -315,7 +296,7 @@ TEST_F(WebRequestTest, StepSequenceAwaitsTheDownload) {
 
 TEST_F(WebRequestTest, AbortEndsAtOnceWithoutCallback) {
     SilentServer silent;
-    auto request = WebRequest::get(silent.url());
+    auto request = WebRequest::get(silent.url("/never"));
     bool called = false;
     request->onComplete([&](WebRequest&) { called = true; });
     runtime.runFrames(3);
@@ -333,14 +314,14 @@ TEST(WebRequestShutdown, RuntimeEndsSafelyWithDownloadsInFlight) {
     bool called = false;
     {
         engine::Runtime runtime;
-        request = WebRequest::get(silent.url());
+        request = WebRequest::get(silent.url("/never"));
         request->onComplete([&](WebRequest&) { called = true; });
         runtime.runFrames(2);
     }
     EXPECT_TRUE(request->isDone());
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
     EXPECT_FALSE(called) << "no callback once the game is gone";
-    auto late = WebRequest::get(silent.url());
+    auto late = WebRequest::get(silent.url("/never"));
     EXPECT_TRUE(late->isDone()) << "without a runtime a request fails at once";
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/silent_server.hpp"
+
 #include <httplib.h>
 
 #include <arpa/inet.h>
@@ -53,28 +55,6 @@ class GeoServer {
     std::map<std::string, std::pair<int, std::string>> m_replies;
     int m_port{0};
     std::thread m_thread;
-};
-
-/// Accepts connections but never answers.
-class SilentServer {
-  public:
-    SilentServer() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_fd, 4);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { ::close(m_fd); }
-    [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/json/"; }
-
-  private:
-    int m_fd{-1};
-    int m_port{0};
 };
 
 } // namespace kex::test
