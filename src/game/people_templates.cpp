@@ -40,17 +40,17 @@ using engine::Vector3;
 
 /// The sounds are silent placeholders of the real clips' lengths, so timing and choice can be heard in the
 /// log and tested before the recordings exist.
-struct ClipSpec {
+struct SilentClip {
     const char* name;
     float seconds;
 };
-constexpr ClipSpec kDeathClips[] = {{"DeathScream1", 1.2f}, {"DeathScream2", 0.9f}, {"DeathGroan", 1.6f}};
-constexpr ClipSpec kPleaClips[] = {{"DontKillMe1", 1.4f}, {"DontKillMe2", 1.1f}, {"PleaseNo", 0.8f}};
-constexpr ClipSpec kFallClips[] = {{"PedestrianFall1", 0.7f}, {"PedestrianFall2", 1.0f}};
+constexpr SilentClip kDeathClips[] = {{"DeathScream1", 1.2f}, {"DeathScream2", 0.9f}, {"DeathGroan", 1.6f}};
+constexpr SilentClip kPleaClips[] = {{"DontKillMe1", 1.4f}, {"DontKillMe2", 1.1f}, {"PleaseNo", 0.8f}};
+constexpr SilentClip kFallClips[] = {{"PedestrianFall1", 0.7f}, {"PedestrianFall2", 1.0f}};
 
-std::vector<std::shared_ptr<engine::AudioClip>> clips(std::span<const ClipSpec> specs) {
+std::vector<std::shared_ptr<engine::AudioClip>> clips(std::span<const SilentClip> wanted) {
     std::vector<std::shared_ptr<engine::AudioClip>> out;
-    for (const ClipSpec& c : specs) {
+    for (const SilentClip& c : wanted) {
         auto clip = engine::Resources::load<engine::AudioClip>(c.name);
         if (!clip) {
             clip = engine::AudioClip::create(c.name, c.seconds);

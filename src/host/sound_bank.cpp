@@ -32,17 +32,17 @@ std::shared_ptr<const Pcm> pcmFromShorts(std::span<const short> samples, int cha
 namespace {
 
 std::shared_ptr<const Pcm> decodeWav(const std::filesystem::path& path, std::string& error) {
-    SDL_AudioSpec wavSpec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &wavSpec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length) == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
     // Converted in place to 16-bit at the file's rate and channels.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavSpec.format, wavSpec.channels, wavSpec.freq, AUDIO_S16SYS,
-                          wavSpec.channels, wavSpec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                          wavFormat.channels, wavFormat.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -60,7 +60,7 @@ std::shared_ptr<const Pcm> decodeWav(const std::filesystem::path& path, std::str
     const auto converted = static_cast<std::size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len);
     std::vector<short> samples(converted / sizeof(short));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(short));
-    return pcmFromShorts(samples, wavSpec.channels, wavSpec.freq);
+    return pcmFromShorts(samples, wavFormat.channels, wavFormat.freq);
 }
 
 std::shared_ptr<const Pcm> decodeOgg(const std::filesystem::path& path, std::string& error) {

@@ -26,7 +26,7 @@ namespace {
 
 using engine::Vector3;
 
-struct GunSpec {
+struct GunSettings {
     const char* name;
     float fireRate;
     int clip;
@@ -39,7 +39,7 @@ struct GunSpec {
 };
 
 // The three guns of the player's weapon ids 0 to 2, then a blade as id 3.
-constexpr GunSpec kGuns[] = {
+constexpr GunSettings kGuns[] = {
     {"Pistol", 3.0f, 12, 1.5f, 12.0f, 34.0f, 15.0f, 40.0f, {0.06f, 0.14f, 0.22f}},
     {"SMG", 11.0f, 30, 3.0f, 8.0f, 20.0f, 10.0f, 35.0f, {0.07f, 0.16f, 0.4f}},
     {"Sniper", 0.8f, 5, 0.1f, 60.0f, 101.0f, 80.0f, 300.0f, {0.06f, 0.12f, 1.1f}},
@@ -53,7 +53,7 @@ void look(engine::GameObject& weapon, const Vector3& size) {
     model.addComponent<engine::MeshRenderer>();
 }
 
-void arm(engine::GameObject& weapon, const GunSpec& g) {
+void arm(engine::GameObject& weapon, const GunSettings& g) {
     auto& gun = weapon.getComponent<kit::Gun>() != nullptr ? *weapon.getComponent<kit::Gun>()
                                                            : weapon.addComponent<kit::Gun>();
     gun.fireRate = g.fireRate;
@@ -72,7 +72,7 @@ void arm(engine::GameObject& weapon, const GunSpec& g) {
 
 /// A gun lying on a pavement with its pickup trigger, named by its gun and the spawn point it lies beside
 /// ("PickupSMG7"), so each one can be told from the others of its kind.
-void layPickup(engine::GameObject& parent, const GunSpec& g, std::size_t spawn, const Vector3& at) {
+void layPickup(engine::GameObject& parent, const GunSettings& g, std::size_t spawn, const Vector3& at) {
     engine::GameObject& weapon = child(parent, std::string("Pickup") + g.name + std::to_string(spawn));
     weapon.transform().setPosition(at + Vector3{0, 0.4f, 0});
     auto& trigger = weapon.addComponent<engine::BoxCollider>();
