@@ -152,6 +152,21 @@ float flatDistance(const Vector3& a, const Vector3& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+/// Where a walk or a drive towards a target stands after a frame: there (or the target taken on the way,
+/// as a checkpoint is when touched), out of time, or still on its way. distance is set when it is known.
+enum class Approach : std::uint8_t { Going, There, OutOfTime };
+Approach approach(const engine::GameObject* target, bool shownAtStart, const Vector3& from, double radius,
+                  bool outOfTime, float& distance) {
+    if (target == nullptr || (shownAtStart && !target->activeInHierarchy())) {
+        return Approach::There;
+    }
+    distance = flatDistance(from, target->transform().position());
+    if (distance <= static_cast<float>(radius)) {
+        return Approach::There;
+    }
+    return outOfTime ? Approach::OutOfTime : Approach::Going;
+}
+
 float degrees(float radians) {
     return radians * 180.0f / 3.14159265358979f;
 }
@@ -620,23 +635,16 @@ bool ScriptPlayer::walkTo(const script::Command& c) {
     std::size_t corner = 0;
     constexpr float kCornerReach = 0.25f; ///< m from a corner at which the walk heads for the next
     for (std::int64_t i = 0;; ++i) {
-        if (!target || (shownAtStart && !target->activeInHierarchy())) {
-            // Taken on the way, as a checkpoint is when touched.
-            release();
-            return true;
-        }
         const Vector3 from = body->transform().position();
+        float d = 0.0f;
+        if (const Approach a = approach(target.get(), shownAtStart, from, c.radius, i >= limit, d);
+            a != Approach::Going) {
+            release();
+            return a == Approach::There ? true
+                                        : fail(c, "still " + seconds(d) + " m away after " +
+                                                      seconds(c.within) + " s, at " + position(from));
+        }
         const Vector3 to = target->transform().position();
-        const float d = flatDistance(from, to);
-        if (d <= static_cast<float>(c.radius)) {
-            release();
-            return true;
-        }
-        if (i >= limit) {
-            release();
-            return fail(c, "still " + seconds(d) + " m away after " + seconds(c.within) + " s, at " +
-                               position(from));
-        }
         while (corner < corners.size() && flatDistance(from, corners[corner]) <= kCornerReach) {
             ++corner;
         }
@@ -814,22 +822,16 @@ bool ScriptPlayer::driveTo(const script::Command& c) {
             release();
             return fail(c, "the player left the vehicle");
         }
-        if (!target || (shownAtStart && !target->activeInHierarchy())) {
-            release();
-            return true;
-        }
         const Vector3 at = vehicle->transform().position();
+        float d = 0.0f;
+        if (const Approach a = approach(target.get(), shownAtStart, at, c.radius, i >= limit, d);
+            a != Approach::Going) {
+            release();
+            return a == Approach::There ? true
+                                        : fail(c, "still " + seconds(d) + " m away after " +
+                                                      seconds(c.within) + " s, at " + position(at));
+        }
         const Vector3 goal = target->transform().position();
-        const float d = flatDistance(at, goal);
-        if (d <= static_cast<float>(c.radius)) {
-            release();
-            return true;
-        }
-        if (i >= limit) {
-            release();
-            return fail(c, "still " + seconds(d) + " m away after " + seconds(c.within) + " s, at " +
-                               position(at));
-        }
         const float speed = vehicle->speedKmh() / 3.6f;
         const float lookAhead = kit::lookAheadAt(settings, std::fabs(speed));
         // Waypoints within the look-ahead are passed; the look point is the first beyond it.
