@@ -615,6 +615,8 @@ def build_missions(city):
         city.marker("EnemyBase8_%d" % n, "EnemyBase", (bcx + ex, KERB + 4, bcz + ez), mission=8, index=n)
     # 8: started on the quay, ended at the last base.
     mission(city, 8, pavement(6, 0, "S", 0.3), pavement(6, 0, "S", 0.5), end=(bcx + 10, KERB + 4, bcz))
+    # The bases are a kilometre from the quay: a car waits in the kerbside lane beside the start.
+    city.marker("MissionVehicle8", "MissionVehicle", on_street(6, 0, 50, -5.25), yaw=90.0, mission=8, vehicle="car")
     for n in range(8):
         city.marker("EnemySpawn8_%d" % n, "EnemySpawn", (100.0 + 40 * n, 0.0, QUAY_Z + 4 if n % 2 else CITY_MIN - 3),
                     mission=8, index=n)

@@ -1,3 +1,5 @@
+#include "kits/vehicles/ai_vehicle.hpp"
+
 #include "game/base/profile_store.hpp"
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@ namespace kex {
 namespace {
 
 using engine::GameObject;
+using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kBaseMission = 8;
@@ -120,6 +124,27 @@ TEST_F(EnemyBasesTest, TheBasesStandAtTheCitysMarkers) {
     for (std::size_t n = 0; n < 3; ++n) {
         EXPECT_EQ(bases[n]->gameObject().transform().position(), marks[n]->transform().position()) << n;
     }
+}
+
+TEST_F(EnemyBasesTest, ACarWaitsBesideTheStartForTheDriveOutToTheBases) {
+    const CityMap* city = CityMap::instance.get();
+    ASSERT_NE(city, nullptr) << "the scene loaded the city";
+    const CityMarker* spot = city->marker("MissionVehicle", kBaseMission);
+    ASSERT_NE(spot, nullptr);
+    GameObject* car = GameObject::find("RaidCar");
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->getComponent<kit::AIVehicle>(), nullptr) << "a car the player can drive";
+    EXPECT_EQ(car->getComponent<kit::AIVehicle>()->status, kit::VehicleStatus::EmptyOff);
+    // Set down from just above its spot, it is looked at once it has landed.
+    runtime.runFrames(120, kFrame);
+    const Vector3 at = car->transform().position();
+    const Vector3 mark = spot->transform().position();
+    EXPECT_LT(std::hypot(at.x - mark.x, at.z - mark.z), 0.5f) << "parked on its marker";
+    EXPECT_GT(at.y - mark.y, 0.0f) << "on the road, not through it";
+    EXPECT_LT(at.y - mark.y, 1.5f) << "settled on its wheels";
+    const GameObject* start = game->MissionStartObject.at(kBaseMission).get();
+    ASSERT_NE(start, nullptr);
+    EXPECT_LT(Vector3::distance(at, start->transform().position()), 60.0f) << "beside the mission's start";
 }
 
 } // namespace

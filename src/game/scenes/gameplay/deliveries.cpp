@@ -3,6 +3,7 @@
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
+#include "game/scenes/gameplay/parked_vehicles.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
 #include "missions/agent_pick.hpp"
@@ -52,7 +53,6 @@ constexpr float kEndRadius = 5.0f;
 constexpr float kPickPlaceRadius = 3.0f;
 constexpr float kAgentReach = 6.0f;
 constexpr float kCashRadius = 1.0f;
-constexpr float kParkedLift = 1.0f; ///< m above its spot a parked vehicle is set down from
 
 engine::GameObject* entry(const std::vector<engine::Ref<GameObject>>& list, int n) {
     return static_cast<std::size_t>(n) < list.size() ? list[static_cast<std::size_t>(n)].get() : nullptr;
@@ -163,58 +163,11 @@ class RoadPoints {
     std::vector<bool> m_used;
 };
 
-/// A parked vehicle from its model (as traffic builds them) with its game state, no driver.
-GameObject& parkedVehicle(GameObject& go, std::string_view kind) {
-    // Set down from a little above its spot, as traffic is: the wheels find the road under them and
-    // the body settles on its springs; from the road's own height it drops through.
-    go.transform().setPosition(go.transform().position() + Vector3{0.0f, kParkedLift, 0.0f});
-    if (auto built = assembleVehicle(kind, go); !built) {
-        engine::Log::error(built.error());
-    }
-    if (auto* vehicle = go.getComponent<kit::AIVehicle>()) {
-        vehicle->status = kit::VehicleStatus::EmptyOff;
-    }
-    if (kind == "bike") {
-        if (go.getComponent<BikeComponents>() == nullptr) {
-            go.addComponent<BikeComponents>();
-        }
-    } else if (go.getComponent<CarComponents>() == nullptr) {
-        go.addComponent<CarComponents>();
-    }
-    return go;
-}
-
 /// The seat a passenger mission's start trigger rides in, found by its tag.
 void passengerSeat(GameObject& vehicle) {
     GameObject& seat = child(vehicle, "PassengerSeat");
     seat.setTag("Parent");
     seat.transform().setLocalPosition({0.45f, 0.3f, -0.3f});
-}
-
-struct Site {
-    Vector3 position{};
-    Quaternion rotation{Quaternion::identity()};
-};
-
-/// Where the city parks a mission's vehicle (or the nearest parking spot of that kind), else beside at.
-Site vehicleSite(const GameplayBuild& game, int mission, std::string_view kind, const Vector3& at) {
-    if (game.city != nullptr) {
-        if (const CityMarker* m = game.city->marker("MissionVehicle", mission)) {
-            return {m->transform().position(), m->transform().rotation()};
-        }
-        const std::vector<CityArea> spots = game.city->parkingSpots(kind);
-        const CityArea* best = nullptr;
-        for (const CityArea& s : spots) {
-            if (best == nullptr ||
-                Vector3::distance(s.position, at) < Vector3::distance(best->position, at)) {
-                best = &s;
-            }
-        }
-        if (best != nullptr) {
-            return {best->position, best->rotation};
-        }
-    }
-    return {at + Vector3{10.0f, 0.0f, 0.0f}};
 }
 
 /// The end of a passenger mission away from its start: a mission whose end stands on its start would
@@ -308,7 +261,7 @@ void passengerRun(GameplayBuild& game, RoadPoints& roads) {
         return;
     }
     Vector3 marked;
-    const Site site = vehicleSite(game, 3, "car", start->transform().position());
+    const ParkedSite site = vehicleSite(game, 3, "car", start->transform().position());
     GameObject& car = placed("PassengerCar", site.position);
     car.transform().setRotation(site.rotation);
     parkedVehicle(car, "saloon");
@@ -346,7 +299,7 @@ void bikePickDropRun(GameplayBuild& game, RoadPoints& roads) {
         return;
     }
     auto* point = root->getComponent<MissionPoint>();
-    const Site site = vehicleSite(game, 4, "bike", start->transform().position());
+    const ParkedSite site = vehicleSite(game, 4, "bike", start->transform().position());
     GameObject& bike = placed("PickDropBike", site.position);
     bike.transform().setRotation(site.rotation);
     parkedVehicle(bike, "bike");
@@ -380,7 +333,7 @@ void boxRun(GameplayBuild& game, RoadPoints& roads) {
         return;
     }
     const Vector3 from = start->transform().position();
-    const Site site = vehicleSite(game, 5, "bike", from);
+    const ParkedSite site = vehicleSite(game, 5, "bike", from);
     GameObject& bike = placed("DeliveryBike", site.position);
     bike.transform().setRotation(site.rotation);
     parkedVehicle(bike, "bike");
@@ -433,7 +386,7 @@ void agentRun(GameplayBuild& game, RoadPoints& roads) {
         return;
     }
     const Vector3 from = start->transform().position();
-    const Site site = vehicleSite(game, 6, "car", from);
+    const ParkedSite site = vehicleSite(game, 6, "car", from);
     GameObject& car = placed("AgentCar", site.position);
     car.transform().setRotation(site.rotation);
     parkedVehicle(car, "saloon");

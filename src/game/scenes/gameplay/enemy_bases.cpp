@@ -3,6 +3,7 @@
 #include "game/city_map.hpp"
 #include "game/city_marker.hpp"
 #include "game/custom_game_manager.hpp"
+#include "game/scenes/gameplay/parked_vehicles.hpp"
 #include "game/scenes/gameplay_scene.hpp"
 #include "game/scenes/scene_parts.hpp"
 #include "missions/destroyables.hpp"
@@ -98,8 +99,8 @@ GameObject& ruin(int n, const Vector3& at, const std::shared_ptr<engine::Prefab>
 
 } // namespace
 
-/// Mission 8: three enemy bases shot down in turn. The first shows with the mission's start, each fallen
-/// base shows the next, and the last one completes the mission.
+/// Mission 8: three enemy bases shot down in turn, and the car that takes the player out to them. The first
+/// shows with the mission's start, each fallen base shows the next, and the last one completes the mission.
 void addEnemyBases(GameplayBuild& game) {
     const auto& starts = game.manager->MissionStartObject;
     GameObject* start = starts.size() > static_cast<std::size_t>(kBaseMission)
@@ -136,6 +137,12 @@ void addEnemyBases(GameplayBuild& game) {
         target.setScene(&ruin(n, at, smoke), next, n == kBaseCount - 1);
         next = &base;
     }
+    // The bases stand far from where the mission starts: a car waits there for the drive out.
+    const ParkedSite site = vehicleSite(game, kBaseMission, "car", start->transform().position());
+    GameObject& car = GameObject::create("RaidCar");
+    car.transform().setPosition(site.position);
+    car.transform().setRotation(site.rotation);
+    parkedVehicle(car, "saloon");
 }
 
 } // namespace kex::scenes
