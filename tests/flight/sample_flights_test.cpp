@@ -56,10 +56,12 @@ TEST(SampleFlights, TrainerTakesOffClimbsAndLandsOnItsWheelsWhenTheThrottleIsCut
     bool airborneAfterCut = false;
     double touchdown = 0;
     auto flight = fly(
-        "trainer.gltf", 145.0,
+        // Long enough for the glide (about 50 s) and the roll to a stop without brakes: the tyres' rolling
+        // resistance is a light trainer's, so that takes some three minutes.
+        "trainer.gltf", 300.0,
         [](double t) {
             FlightControls c = trainerTakeOff();
-            c.throttle = t < 60.0 ? 1.0f : 0.0f; // about 200 m up
+            c.throttle = t < 60.0 ? 1.0f : 0.0f; // about 125 m up
             return c;
         },
         [&](const FlightSample& s) {
