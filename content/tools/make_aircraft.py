@@ -96,10 +96,12 @@ TRAINER = {
     "aircraft": {"globalDragMultiplier": 1, "globalLiftMultiplier": 1, "kineticsPropwashMultiplier": 0.25,
                  "kineticsGroundEffect": "airplanesoft2", "kineticsGroundEffectMaxValue": 2.6,
                  "kineticsGroundEffectCoeficient": 0.37, "kineticsGroundEffectCoeficientDistance": 8},
-    # The fuselage's frontal drag grows with the cube of the speed: with the square law alone the glide
-    # ratio keeps rising with speed and the long glide after a throttle cut swings (phugoid) with little
-    # damping; 0.0155 at 29 m/s is a coefficient of 0.45 on the square law.
-    "fuselage": "shape:custom_coefficientXDrag:0.6_coefficientYDrag:0.6_coefficientZDrag:0.0155_exponent:3_wash:0_",
+    # The fuselage's frontal drag grows with the fourth power of the speed: with the square law alone the
+    # glide ratio falls too little above the best glide, and the long glide after a throttle cut swings
+    # (phugoid) with so little damping that a cut low in the climb meets the ground in a dive; 0.000535 at
+    # 29 m/s is a coefficient of 0.45 on the square law.
+    "fuselage": "shape:custom_coefficientXDrag:0.6_coefficientYDrag:0.6_coefficientZDrag:0.000535_exponent:4_"
+                "wash:0_",
     # A surface's force grows with the square of the flow across it (no lift slope at zero angle), so the
     # wing lifts by a large normal-force coefficient at a small angle of attack (about 3 degrees at 55 kt,
     # its drag is lift x angle) and only a little by a constant coefficient: a larger constant lift would
@@ -124,9 +126,9 @@ TRAINER = {
     "cg_z": 1.0,
     # The thrust line a little below the centre of mass.
     "thrust_y": 0.12,
-    # The propeller's constants are fitted to a thrust of about 2.6 kN at rest falling to 2.1 kN at 30 m/s,
+    # The propeller's constants are fitted to a thrust of about 2.5 kN at rest falling to 2.0 kN at 30 m/s,
     # not measured from a real propeller.
-    "propeller": "rpms:2700_bladeNumber:2_bladeLength:2.655_bladeWidthMin:0.0069_bladeWidthMax:0.0069_"
+    "propeller": "rpms:2700_bladeNumber:2_bladeLength:2.655_bladeWidthMin:0.0068_bladeWidthMax:0.0068_"
                  "bladeAngleYaw:75_conversionFilter:0.02_",
 }
 

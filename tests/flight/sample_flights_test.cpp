@@ -91,7 +91,7 @@ TEST(SampleFlights, TrainerTakesOffClimbsAndLandsOnItsWheelsWhenTheThrottleIsCut
 // A throttle cut at any point of the climb, the take-off controls kept: the trainer glides down and
 // touches down without crashing. The early cuts are the hard ones: the cut starts a long, lightly damped
 // swing of speed and height (phugoid, about 12 s), and from 60 to 90 m up the first dive of it meets the
-// ground, the ground cushion flaring it to a sink of about 5.5 m/s.
+// ground, the ground cushion flaring it to a sink of about 5 m/s.
 TEST(SampleFlights, TrainerGlidesDownWithoutCrashingAfterAThrottleCutDuringTheClimb) {
     for (const double cut : {40.0, 45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 75.0, 80.0, 85.0, 90.0}) {
         SCOPED_TRACE("throttle cut at " + std::to_string(cut) + " s");
