@@ -84,39 +84,51 @@ def gear(name, pos, radius, wheel_mass, strut, wheel=None):
     }}, children=[part(name + "_wheel", (0, 0, 0), (0.15, 2 * radius, 2 * radius), box=True)])
 
 
-# Trainer tuning: label parameters and aircraft settings, aimed at a light four-seat trainer's book figures
-# (flaps 10 degrees, full throttle from rest at sea level: lift-off after about 255 m at about 57 kt, 15 m
-# after about 365 m, about 855 ft/min at 60 s). See content/README.md for how close the model comes.
+# Trainer tuning: label parameters and aircraft settings, aimed at a light four-seat trainer's figures (flaps
+# 10 degrees, full throttle from rest at sea level, the elevator held: lift-off after about 287 m at about
+# 55 kt, 15 m after about 409 m, about 500 ft/min from 30 s to 60 s; clean power-off stall about 41 kt;
+# best idle glide about 14 near 55 kt, falling to about 10 at 82 kt). See content/README.md for how close
+# the model comes.
 TRAINER = {
     # Forces in coefficients of dynamic pressure (rho/2 v^2) without the default tenfold multipliers; a ground
-    # cushion below about one and a half wingspans; little propeller wash.
+    # cushion on the wing's constant lift within the last few metres, which flares a glide that meets the
+    # ground in a dive; little propeller wash.
     "aircraft": {"globalDragMultiplier": 1, "globalLiftMultiplier": 1, "kineticsPropwashMultiplier": 0.25,
                  "kineticsGroundEffect": "airplanesoft2", "kineticsGroundEffectMaxValue": 2.6,
-                 "kineticsGroundEffectCoeficient": 0.37, "kineticsGroundEffectCoeficientDistance": 14.5},
-    "fuselage": "shape:custom_coefficientXDrag:0.6_coefficientYDrag:0.6_coefficientZDrag:0.3_wash:0_",
+                 "kineticsGroundEffectCoeficient": 0.37, "kineticsGroundEffectCoeficientDistance": 8},
+    # The fuselage's frontal drag grows with the fourth power of the speed: with the square law alone the
+    # glide ratio falls too little above the best glide, and the long glide after a throttle cut swings
+    # (phugoid) with so little damping that a cut low in the climb meets the ground in a dive; 0.000535 at
+    # 29 m/s is a coefficient of 0.45 on the square law.
+    "fuselage": "shape:custom_coefficientXDrag:0.6_coefficientYDrag:0.6_coefficientZDrag:0.000535_exponent:4_"
+                "wash:0_",
     # A surface's force grows with the square of the flow across it (no lift slope at zero angle), so the
-    # wing carries about half its lift as a constant coefficient and sits at an angle of incidence for the
-    # rest.
-    "wing": "shape:custom_coefficientYDrag:54_coefficientYLiftWhenZNegativeFlow:5.2_",
+    # wing lifts by a large normal-force coefficient at a small angle of attack (about 3 degrees at 55 kt,
+    # its drag is lift x angle) and only a little by a constant coefficient: a larger constant lift would
+    # carry the aircraft at no angle, and with no drag from it, at high speed.
+    "wing": "shape:custom_coefficientYDrag:750_coefficientYLiftWhenZNegativeFlow:2_",
     "wing_incidence": 3.0,
     "dihedral": 3.0,
     "flap": "shape:custom_coefficientYDrag:5_coefficientYLiftWhenZNegativeFlow:0_",
-    "aileron": "shape:custom_coefficientYDrag:54_coefficientYLiftWhenZNegativeFlow:0_",
-    "stabilizer": "shape:custom_coefficientYDrag:47_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
-    "tail_incidence": -0.9,
-    # Elevator deflection at each stop, degrees.
-    "elevator_travel": 25.0,
-    "elevator": "shape:custom_coefficientYDrag:47_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
+    "aileron": "shape:custom_coefficientYDrag:750_coefficientYLiftWhenZNegativeFlow:0_",
+    # A tail strong enough to hold the angle of attack against the wing's steep lift (the centre of mass
+    # sits 0.45 m ahead of the wing's middle).
+    "stabilizer": "shape:custom_coefficientYDrag:300_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
+    "tail_incidence": -1.5,
+    # Elevator deflection at each stop, degrees: small, since a degree of the wing's angle is some ten knots;
+    # at the stop the clean power-off glide is at about its stall speed.
+    "elevator_travel": 5.5,
+    "elevator": "shape:custom_coefficientYDrag:300_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     "fin": "shape:custom_coefficientXDrag:25_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     "rudder": "shape:custom_coefficientXDrag:25_coefficientYLiftWhenZNegativeFlow:0_wash:0.03_",
     # Rolling resistance of the tyres (the spin damping the wheels are turned against).
-    "wheel": {"wheelDampingRate": 1.0},
-    "cg_z": 0.57,
+    "wheel": {"wheelDampingRate": 0.15},
+    "cg_z": 1.0,
     # The thrust line a little below the centre of mass.
     "thrust_y": 0.12,
-    # The propeller's constants are fitted to a thrust of about 3.6 kN at rest falling to 2.9 kN at 30 m/s,
+    # The propeller's constants are fitted to a thrust of about 2.5 kN at rest falling to 2.0 kN at 30 m/s,
     # not measured from a real propeller.
-    "propeller": "rpms:2700_bladeNumber:2_bladeLength:2.655_bladeWidthMin:0.0097_bladeWidthMax:0.0097_"
+    "propeller": "rpms:2700_bladeNumber:2_bladeLength:2.655_bladeWidthMin:0.0068_bladeWidthMax:0.0068_"
                  "bladeAngleYaw:75_conversionFilter:0.02_",
 }
 
@@ -158,7 +170,7 @@ def trainer():
         part("fin_surface_" + t["fin"], (0, 1.05, -3.7), (0.1, 1.3, 0.9), box=True, collider=True),
         hinged("rudder_pivot_up_axis1:rudder_axis1min:25_axis1max:-25_", (0, 1.05, -4.15),
                "rudder_surface_" + t["rudder"], (0.08, 1.3, 0.45)),
-        # The thrust line runs through the centre of mass, so cutting the power does not pitch the nose down.
+        # The thrust line a little below the centre of mass (thrust_y): cutting the power pitches the nose down a little.
         part("propeller_drive_type:propeller_" + t["propeller"] + "pivotId:prop1_", (0, t["thrust_y"], 3.35)),
         part("spinner_pivotfwd_axis1:prop1_", (0, 0, 3.3), children=[
             part("blade_enginelospeed_pivotId:prop1_", (0, 0, 0), (1.9, 0.15, 0.05), box=True),

@@ -56,10 +56,12 @@ TEST(SampleFlights, TrainerTakesOffClimbsAndLandsOnItsWheelsWhenTheThrottleIsCut
     bool airborneAfterCut = false;
     double touchdown = 0;
     auto flight = fly(
-        "trainer.gltf", 145.0,
+        // Long enough for the glide (about 50 s) and the roll to a stop without brakes: the tyres' rolling
+        // resistance is a light trainer's, so that takes some three minutes.
+        "trainer.gltf", 300.0,
         [](double t) {
             FlightControls c = trainerTakeOff();
-            c.throttle = t < 60.0 ? 1.0f : 0.0f; // about 200 m up
+            c.throttle = t < 60.0 ? 1.0f : 0.0f; // about 125 m up
             return c;
         },
         [&](const FlightSample& s) {
@@ -87,10 +89,10 @@ TEST(SampleFlights, TrainerTakesOffClimbsAndLandsOnItsWheelsWhenTheThrottleIsCut
 }
 
 // A throttle cut at any point of the climb, the take-off controls kept: the trainer glides down and
-// touches down without crashing. Off until the trainer's settings damp its glide: at the take-off
-// elevator it glides at a ratio of about 6 and the cut starts a phugoid (period about 12 s) that, cut at
-// 45 or 50 s, meets the ground in its dive, nose 10 to 12 degrees down and sinking about 7.5 m/s.
-TEST(SampleFlights, DISABLED_TrainerGlidesDownWithoutCrashingAfterAThrottleCutDuringTheClimb) {
+// touches down without crashing. The early cuts are the hard ones: the cut starts a long, lightly damped
+// swing of speed and height (phugoid, about 12 s), and from 60 to 90 m up the first dive of it meets the
+// ground, the ground cushion flaring it to a sink of about 5 m/s.
+TEST(SampleFlights, TrainerGlidesDownWithoutCrashingAfterAThrottleCutDuringTheClimb) {
     for (const double cut : {40.0, 45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 75.0, 80.0, 85.0, 90.0}) {
         SCOPED_TRACE("throttle cut at " + std::to_string(cut) + " s");
         auto loaded = HeadlessFlight::load(model("trainer.gltf"), 50.0f);

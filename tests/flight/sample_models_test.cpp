@@ -130,7 +130,7 @@ TEST(FlightAssembleTool, TheTrainersTableMeasuresItsParts) {
     EXPECT_EQ(count(run, "drives: 1"), 1);
     EXPECT_EQ(
         countContaining(run, "  wing_l               5.50 x 0.15 x 1.10   6.05      (-2.75, 0.95, 0.55)"), 1);
-    EXPECT_EQ(countContaining(run, "  elevator             right    elevator -25..25 deg"), 1);
+    EXPECT_EQ(countContaining(run, "  elevator             right    elevator -6..6 deg"), 1);
     EXPECT_EQ(countContaining(run, "  propeller            propeller    2700 rpm at full throttle"), 1);
     EXPECT_EQ(count(run, "  span 11.00 m, wing area 12.10 m2 (the flat surfaces that lift along the nose)"),
               1);
