@@ -327,15 +327,19 @@ void GAircraft::ProcessLiftnDrag(const engine::Vector3& vibration) {
             ProcessLiftnDragOfElement(nullptr, desc.get());
         }
     }
-    for (const auto& gs : components) {
-        if (gs) {
-            ProcessLiftnDragOfElement2ndPass(gs.get(), nullptr);
+    if (engine::Rigidbody* rb = body()) {
+        engine_access::ForceSum forces(*rb);
+        for (const auto& gs : components) {
+            if (gs) {
+                ProcessLiftnDragOfElement2ndPass(gs.get(), nullptr, forces);
+            }
         }
-    }
-    for (const auto& desc : labelled) {
-        if (desc) {
-            ProcessLiftnDragOfElement2ndPass(nullptr, desc.get());
+        for (const auto& desc : labelled) {
+            if (desc) {
+                ProcessLiftnDragOfElement2ndPass(nullptr, desc.get(), forces);
+            }
         }
+        forces.applyTo(*rb);
     }
 
     // Share of the analysed area that is stalled; the debug-line scale follows the largest force slowly.
@@ -352,8 +356,9 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
         return;
     }
     SurfaceFields& surface = *part.fields;
-    engine::Transform& node = part.node->transform();
-    const Vector3 position = node.position();
+    const engine_access::WorldPose pose = engine_access::poseBelow(transform(), part.node->transform());
+    const Vector3 position = pose.position;
+    surface.stepPosition = position;
     const float s = globalSimulationScale;
     engine::Rigidbody* rb = body();
 
@@ -406,7 +411,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     } else {
         tmp_v = finiteOr(tmp_v / s, Vector3{});
     }
-    const engine::Quaternion rotation = node.rotation();
+    const engine::Quaternion& rotation = pose.rotation;
     const Vector3 local = toAxes(rotation, tmp_v);
     tmp_x = local.x;
     tmp_y = local.y;
@@ -470,10 +475,10 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     aircraft_debug::logSurface(*this, part.node->name(), r, {tmp_x, tmp_y, tmp_z}, drag, lift);
 }
 
-void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
+void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc,
+                                                 engine_access::ForceSum& forces) {
     const SurfacePart part = resolveSurface(gsurf, gsurfdesc);
-    engine::Rigidbody* rb = body();
-    if (part.node == nullptr || rb == nullptr || !simulationForcesActive || !globalApplyForceVectors) {
+    if (part.node == nullptr || !simulationForcesActive || !globalApplyForceVectors) {
         return;
     }
     // Holding Z suspends the surface forces (they are still computed and drawn), but only on an aircraft
@@ -483,8 +488,8 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
         return;
     }
     const SurfaceFields& surface = *part.fields;
-    engine_access::addForceAtPosition(*rb, (surface.drag + surface.lift) * globalSimulationScale,
-                                      part.node->transform().position());
+    // The force pass found the surface's position this step; nothing has moved since.
+    forces.add((surface.drag + surface.lift) * globalSimulationScale, surface.stepPosition);
 }
 
 // ---- Drives.

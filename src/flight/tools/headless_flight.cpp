@@ -237,10 +237,12 @@ void HeadlessFlight::measure() {
         if (w == nullptr) {
             continue;
         }
-        engine::Vector3 centre;
-        engine::Quaternion turn;
-        w->getWorldPose(centre, turn);
-        lowest = std::min(lowest, centre.y - w->radius());
+        // The wheel's centre hangs its extension below its mount along the body's up: only the height
+        // is wanted, so no drawn pose (steer and spin turns) is built.
+        const engine::Transform& wt = w->transform();
+        const float extension = w->suspensionDistance() - w->compression();
+        const float centreY = wt.transformPoint(w->center()).y - wt.up().y * extension;
+        lowest = std::min(lowest, centreY - w->radius());
         grounded = grounded || w->isGrounded();
     }
     if (m_wheels.empty()) {
