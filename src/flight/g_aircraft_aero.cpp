@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace kex {
 
@@ -87,7 +88,7 @@ struct CoefficientSource {
 };
 
 // Lift across X comes from the Y and Z faces' shapes, and so on.
-const std::array<CoefficientSource, 18> kCoefficientSources{{
+constexpr std::array<CoefficientSource, 18> kCoefficientSources{{
     {gsurface::dragFromTSurfaceShapeTypeV, 0, &SurfaceFields::coefficientXDragWhenXPositiveFlow,
      &GAircraft::coefficientXDragWhenXPositiveFlow, 1.0f},
     {gsurface::dragFromTSurfaceShapeTypeV, 1, &SurfaceFields::coefficientYDragWhenYPositiveFlow,
@@ -126,6 +127,15 @@ const std::array<CoefficientSource, 18> kCoefficientSources{{
      &GAircraft::coefficientZLiftWhenYNegativeFlow, 0.0f},
 }};
 
+/// The eighteen coefficients into the working copy, each member named at compile time: through a loop
+/// over the member pointers every store went through two loads, for every surface every step.
+template <std::size_t... I>
+void copyCoefficients(GAircraft& a, const SurfaceFields& s, const SurfaceFields::ShapeLookup& cache,
+                      std::index_sequence<I...> /*coefficients*/) {
+    ((a.*kCoefficientSources[I].working = cache.custom[I] ? s.*kCoefficientSources[I].field : cache.table[I]),
+     ...);
+}
+
 /// The shape tables looked up again only when a face shape or the parent shape changed: the table
 /// answers depend on nothing else (a `custom_shape` face reads the surface's own field every step).
 void fillShapeCoefficients(GAircraft& a, SurfaceFields& s) {
@@ -150,10 +160,7 @@ void fillShapeCoefficients(GAircraft& a, SurfaceFields& s) {
         cache.parentShape = parent;
         cache.valid = true;
     }
-    for (std::size_t i = 0; i < kCoefficientSources.size(); ++i) {
-        const CoefficientSource& c = kCoefficientSources[i];
-        a.*c.working = cache.custom[i] ? s.*c.field : cache.table[i];
-    }
+    copyCoefficients(a, s, cache, std::make_index_sequence<kCoefficientSources.size()>{});
 }
 
 /// Fills the aircraft's working copy from one surface's fields (one layout for both kinds of surface).
