@@ -117,7 +117,8 @@ WorldPose poseBelow(const engine::Transform& aircraft, const engine::Transform& 
     if (t == nullptr) {
         return {node.position(), node.rotation()};
     }
-    return {aircraft.transformPoint(p), (aircraft.rotation() * r).normalized()};
+    // Products of unit rotations stay unit to rounding: each step composes afresh, so nothing drifts.
+    return {aircraft.transformPoint(p), aircraft.rotation() * r};
 }
 
 ForceSum::ForceSum(const engine::Rigidbody& body) : m_centre(body.worldCenterOfMass()) {}

@@ -439,7 +439,12 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     ProcessLiftnDragOfElement_kturbulencey = r.kturbulence.y;
     ProcessLiftnDragOfElement_kturbulencez = r.kturbulence.z;
     engine::LineRenderer* line = tmp_lineRenderer.get();
-    aircraft_debug::colourSurfaceLine(*this, line, r.thinAxis, r.kturbulence);
+    // The debug line and log are asked for only when they are on: building their arguments for every
+    // surface every step cost more than some of the physics.
+    const bool drawn = line != nullptr && globalRenderForceVectors;
+    if (drawn) {
+        aircraft_debug::colourSurfaceLine(*this, line, r.thinAxis, r.kturbulence);
+    }
     drag = finiteOr(rotate(rotation, r.drag), Vector3{});
     lift = finiteOr(rotate(rotation, Vector3{0, r.lift, 0}), Vector3{});
     total_surfaces += r.totalArea;
@@ -470,7 +475,9 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     }
 
     // Debug line from the surface along its force.
-    aircraft_debug::drawSurfaceForce(*this, line, position, drag + lift);
+    if (drawn) {
+        aircraft_debug::drawSurfaceForce(*this, line, position, drag + lift);
+    }
 
     // Remember the position and smooth the forces into the surface.
     surface.lastPosition = position;
@@ -479,7 +486,9 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     surface.lift =
         finiteOr(surface.lift * (1.0f - kineticsLiftFilter * s) + lift * kineticsLiftFilter * s, lift);
 
-    aircraft_debug::logSurface(*this, part.node->name(), r, {tmp_x, tmp_y, tmp_z}, drag, lift);
+    if (surfaceDebug && globalDebugMore && globalDebugNodes) {
+        aircraft_debug::logSurface(*this, part.node->name(), r, {tmp_x, tmp_y, tmp_z}, drag, lift);
+    }
 }
 
 void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc,
