@@ -237,11 +237,14 @@ void HeadlessFlight::measure() {
         if (w == nullptr) {
             continue;
         }
-        // The wheel's centre hangs its extension below its mount along the body's up: only the height
-        // is wanted, so no drawn pose (steer and spin turns) is built.
+        // The wheel's centre hangs its extension below its mount along the wheel node's up: only the
+        // height is wanted, so neither the drawn pose (steer and spin turns) nor the node's three axes
+        // are built; the up axis's height is 1 - 2(x² + z²) of the node's unit rotation.
         const engine::Transform& wt = w->transform();
+        const engine::Quaternion q = wt.rotation();
+        const float upY = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
         const float extension = w->suspensionDistance() - w->compression();
-        const float centreY = wt.transformPoint(w->center()).y - wt.up().y * extension;
+        const float centreY = wt.transformPoint(w->center()).y - upY * extension;
         lowest = std::min(lowest, centreY - w->radius());
         grounded = grounded || w->isGrounded();
     }
