@@ -439,8 +439,8 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     ProcessLiftnDragOfElement_kturbulencey = r.kturbulence.y;
     ProcessLiftnDragOfElement_kturbulencez = r.kturbulence.z;
     engine::LineRenderer* line = tmp_lineRenderer.get();
-    // The debug line and log are asked for only when they are on: building their arguments for every
-    // surface every step cost more than some of the physics.
+    // The debug line and log are asked for only when they are on: the calls and their arguments for
+    // every surface every step cost hundreds of instructions while nothing is drawn or logged.
     const bool drawn = line != nullptr && globalRenderForceVectors;
     if (drawn) {
         aircraft_debug::colourSurfaceLine(*this, line, r.thinAxis, r.kturbulence);
