@@ -10,6 +10,7 @@
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/shader.hpp"
+#include "platform/transform.hpp"
 
 #include <algorithm>
 
@@ -100,6 +101,49 @@ void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
         return;
     }
     body.addForceAtPosition(force, worldPoint, engine::ForceMode::Force);
+}
+
+WorldPose poseBelow(const engine::Transform& aircraft, const engine::Transform& node) {
+    if (&node == &aircraft) {
+        return {node.position(), node.rotation()};
+    }
+    engine::Vector3 p = node.localPosition();
+    engine::Quaternion r = node.localRotation();
+    const engine::Transform* t = node.parent();
+    for (; t != nullptr && t != &aircraft; t = t->parent()) {
+        p = t->localRotation() * engine::Vector3::scale(t->localScale(), p) + t->localPosition();
+        r = t->localRotation() * r;
+    }
+    if (t == nullptr) {
+        return {node.position(), node.rotation()};
+    }
+    // Products of unit rotations stay unit to rounding: each step composes afresh, so nothing drifts.
+    return {aircraft.transformPoint(p), aircraft.rotation() * r};
+}
+
+ForceSum::ForceSum(const engine::Rigidbody& body) : m_centre(body.worldCenterOfMass()) {}
+
+void ForceSum::add(const engine::Vector3& force, const engine::Vector3& worldPoint) {
+    const engine::Vector3 moment = engine::Vector3::cross(worldPoint - m_centre, force);
+    if (!force.isFinite() || !worldPoint.isFinite() || !moment.isFinite()) {
+        ++g_droppedForces;
+        return;
+    }
+    m_force += force;
+    m_moment += moment;
+    m_any = true;
+}
+
+void ForceSum::applyTo(engine::Rigidbody& body) const {
+    if (!m_any) {
+        return;
+    }
+    if (!m_force.isFinite() || !m_moment.isFinite()) {
+        ++g_droppedForces;
+        return;
+    }
+    body.addForce(m_force, engine::ForceMode::Force);
+    body.addTorque(m_moment, engine::ForceMode::Force);
 }
 
 std::optional<GroundHit> raycastDown(const engine::Vector3& origin, float maxDistance,

@@ -39,8 +39,35 @@ void setUpTrailLine(engine::LineRenderer& line, const std::string& materialName,
 /// flight model.
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint);
-/// How many forces addForceAtPosition dropped as not finite since the process began or the last reset:
-/// a non-zero count is a fault of the flight model, which should never produce one.
+/// A world position and rotation.
+struct WorldPose {
+    engine::Vector3 position{};
+    engine::Quaternion rotation{};
+};
+/// The world pose of a node below the aircraft's node, composed from the local poses between them on the
+/// aircraft's world pose. The aircraft moves every step, which leaves every transform below it to be
+/// refreshed when asked (a matrix product per level); the surface step needs only each surface's position
+/// and rotation, so it composes those and leaves the transforms alone. A node that is the aircraft itself,
+/// or not below it, is asked directly.
+[[nodiscard]] WorldPose poseBelow(const engine::Transform& aircraft, const engine::Transform& node);
+/// Forces at points gathered into one force and one moment about the centre of mass, handed to the body
+/// at once: the body's own checks and centre look-up are paid once for all of a step's surfaces instead
+/// of once per surface. A force that is not finite, or whose moment is not, is dropped as by
+/// addForceAtPosition (and counted with it); so is a sum that leaves the float range.
+class ForceSum {
+  public:
+    explicit ForceSum(const engine::Rigidbody& body);
+    void add(const engine::Vector3& force, const engine::Vector3& worldPoint);
+    void applyTo(engine::Rigidbody& body) const;
+
+  private:
+    engine::Vector3 m_centre{};
+    engine::Vector3 m_force{};
+    engine::Vector3 m_moment{};
+    bool m_any{false};
+};
+/// How many forces addForceAtPosition or ForceSum dropped as not finite since the process began or the last
+/// reset: a non-zero count is a fault of the flight model, which should never produce one.
 [[nodiscard]] std::uint64_t droppedForces();
 void resetDroppedForces();
 /// A hit of the ground probe.

@@ -17,6 +17,10 @@
 
 namespace kex {
 
+namespace engine_access {
+class ForceSum;
+} // namespace engine_access
+
 /// An aircraft (airplane, helicopter or hovercraft): a node with a rigid body whose descendants are its
 /// parts. At start it scans its hierarchy once, in two passes, for part components and for labelled nodes
 /// (part keywords and key:value parameters written into node names), fills its part lists, logs what it
@@ -594,9 +598,10 @@ class GAircraft : public engine::Behaviour {
     void ProcessLiftnDrag(const engine::Vector3& vibration);
     /// Computes one surface's forces into its drag and lift; exactly one of the two is given.
     void ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
-    /// Adds one surface's drag and lift to the rigid body at the surface (unless forces are off or the
-    /// key Z is held).
-    void ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc);
+    /// Adds one surface's drag and lift at the surface to the step's sum for the rigid body (unless
+    /// forces are off, or the suspension key is held on an aircraft being debugged).
+    void ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc,
+                                          engine_access::ForceSum& forces);
     /// Sets every drive's speed to throttleRpmConversionRatio × engine_throttle and its shaft to 0, and
     /// ends any nitro burst (placing an aircraft with a throttle).
     void SetDrives(float engine_throttle);

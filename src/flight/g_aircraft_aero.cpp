@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace kex {
 
@@ -87,7 +88,7 @@ struct CoefficientSource {
 };
 
 // Lift across X comes from the Y and Z faces' shapes, and so on.
-const std::array<CoefficientSource, 18> kCoefficientSources{{
+constexpr std::array<CoefficientSource, 18> kCoefficientSources{{
     {gsurface::dragFromTSurfaceShapeTypeV, 0, &SurfaceFields::coefficientXDragWhenXPositiveFlow,
      &GAircraft::coefficientXDragWhenXPositiveFlow, 1.0f},
     {gsurface::dragFromTSurfaceShapeTypeV, 1, &SurfaceFields::coefficientYDragWhenYPositiveFlow,
@@ -126,6 +127,15 @@ const std::array<CoefficientSource, 18> kCoefficientSources{{
      &GAircraft::coefficientZLiftWhenYNegativeFlow, 0.0f},
 }};
 
+/// The eighteen coefficients into the working copy, each member named at compile time: through a loop
+/// over the member pointers every store went through two loads, for every surface every step.
+template <std::size_t... I>
+void copyCoefficients(GAircraft& a, const SurfaceFields& s, const SurfaceFields::ShapeLookup& cache,
+                      std::index_sequence<I...> /*coefficients*/) {
+    ((a.*kCoefficientSources[I].working = cache.custom[I] ? s.*kCoefficientSources[I].field : cache.table[I]),
+     ...);
+}
+
 /// The shape tables looked up again only when a face shape or the parent shape changed: the table
 /// answers depend on nothing else (a `custom_shape` face reads the surface's own field every step).
 void fillShapeCoefficients(GAircraft& a, SurfaceFields& s) {
@@ -150,10 +160,7 @@ void fillShapeCoefficients(GAircraft& a, SurfaceFields& s) {
         cache.parentShape = parent;
         cache.valid = true;
     }
-    for (std::size_t i = 0; i < kCoefficientSources.size(); ++i) {
-        const CoefficientSource& c = kCoefficientSources[i];
-        a.*c.working = cache.custom[i] ? s.*c.field : cache.table[i];
-    }
+    copyCoefficients(a, s, cache, std::make_index_sequence<kCoefficientSources.size()>{});
 }
 
 /// Fills the aircraft's working copy from one surface's fields (one layout for both kinds of surface).
@@ -327,15 +334,19 @@ void GAircraft::ProcessLiftnDrag(const engine::Vector3& vibration) {
             ProcessLiftnDragOfElement(nullptr, desc.get());
         }
     }
-    for (const auto& gs : components) {
-        if (gs) {
-            ProcessLiftnDragOfElement2ndPass(gs.get(), nullptr);
+    if (engine::Rigidbody* rb = body()) {
+        engine_access::ForceSum forces(*rb);
+        for (const auto& gs : components) {
+            if (gs) {
+                ProcessLiftnDragOfElement2ndPass(gs.get(), nullptr, forces);
+            }
         }
-    }
-    for (const auto& desc : labelled) {
-        if (desc) {
-            ProcessLiftnDragOfElement2ndPass(nullptr, desc.get());
+        for (const auto& desc : labelled) {
+            if (desc) {
+                ProcessLiftnDragOfElement2ndPass(nullptr, desc.get(), forces);
+            }
         }
+        forces.applyTo(*rb);
     }
 
     // Share of the analysed area that is stalled; the debug-line scale follows the largest force slowly.
@@ -352,8 +363,9 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
         return;
     }
     SurfaceFields& surface = *part.fields;
-    engine::Transform& node = part.node->transform();
-    const Vector3 position = node.position();
+    const engine_access::WorldPose pose = engine_access::poseBelow(transform(), part.node->transform());
+    const Vector3 position = pose.position;
+    surface.stepPosition = position;
     const float s = globalSimulationScale;
     engine::Rigidbody* rb = body();
 
@@ -406,7 +418,7 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     } else {
         tmp_v = finiteOr(tmp_v / s, Vector3{});
     }
-    const engine::Quaternion rotation = node.rotation();
+    const engine::Quaternion& rotation = pose.rotation;
     const Vector3 local = toAxes(rotation, tmp_v);
     tmp_x = local.x;
     tmp_y = local.y;
@@ -427,7 +439,12 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     ProcessLiftnDragOfElement_kturbulencey = r.kturbulence.y;
     ProcessLiftnDragOfElement_kturbulencez = r.kturbulence.z;
     engine::LineRenderer* line = tmp_lineRenderer.get();
-    aircraft_debug::colourSurfaceLine(*this, line, r.thinAxis, r.kturbulence);
+    // The debug line and log are asked for only when they are on: the calls and their arguments for
+    // every surface every step cost hundreds of instructions while nothing is drawn or logged.
+    const bool drawn = line != nullptr && globalRenderForceVectors;
+    if (drawn) {
+        aircraft_debug::colourSurfaceLine(*this, line, r.thinAxis, r.kturbulence);
+    }
     drag = finiteOr(rotate(rotation, r.drag), Vector3{});
     lift = finiteOr(rotate(rotation, Vector3{0, r.lift, 0}), Vector3{});
     total_surfaces += r.totalArea;
@@ -458,7 +475,9 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     }
 
     // Debug line from the surface along its force.
-    aircraft_debug::drawSurfaceForce(*this, line, position, drag + lift);
+    if (drawn) {
+        aircraft_debug::drawSurfaceForce(*this, line, position, drag + lift);
+    }
 
     // Remember the position and smooth the forces into the surface.
     surface.lastPosition = position;
@@ -467,13 +486,15 @@ void GAircraft::ProcessLiftnDragOfElement(GSurface* gsurf, LabeledSurfaceDesc* g
     surface.lift =
         finiteOr(surface.lift * (1.0f - kineticsLiftFilter * s) + lift * kineticsLiftFilter * s, lift);
 
-    aircraft_debug::logSurface(*this, part.node->name(), r, {tmp_x, tmp_y, tmp_z}, drag, lift);
+    if (surfaceDebug && globalDebugMore && globalDebugNodes) {
+        aircraft_debug::logSurface(*this, part.node->name(), r, {tmp_x, tmp_y, tmp_z}, drag, lift);
+    }
 }
 
-void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc) {
+void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurfaceDesc* gsurfdesc,
+                                                 engine_access::ForceSum& forces) {
     const SurfacePart part = resolveSurface(gsurf, gsurfdesc);
-    engine::Rigidbody* rb = body();
-    if (part.node == nullptr || rb == nullptr || !simulationForcesActive || !globalApplyForceVectors) {
+    if (part.node == nullptr || !simulationForcesActive || !globalApplyForceVectors) {
         return;
     }
     // Holding Z suspends the surface forces (they are still computed and drawn), but only on an aircraft
@@ -483,8 +504,8 @@ void GAircraft::ProcessLiftnDragOfElement2ndPass(GSurface* gsurf, LabeledSurface
         return;
     }
     const SurfaceFields& surface = *part.fields;
-    engine_access::addForceAtPosition(*rb, (surface.drag + surface.lift) * globalSimulationScale,
-                                      part.node->transform().position());
+    // The force pass found the surface's position this step; nothing has moved since.
+    forces.add((surface.drag + surface.lift) * globalSimulationScale, surface.stepPosition);
 }
 
 // ---- Drives.

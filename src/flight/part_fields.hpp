@@ -93,6 +93,10 @@ struct SurfaceFields {
     };
     ShapeLookup shapeLookup;
 
+    /// This step's world position of the surface node, found by the force pass and used again when the
+    /// force is applied (it is not a setting).
+    engine::Vector3 stepPosition{};
+
     /// Visits the settings in declared order; componentOrder puts `surfaceDebug` right after
     /// `behaviourZNegative`, as the component declares it.
     void visitSurfaceFields(engine::FieldVisitor& v, bool componentOrder);

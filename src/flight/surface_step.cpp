@@ -127,14 +127,21 @@ constexpr std::array<LiftTerm, kLiftTermCount> kLiftTerms{{
     {faceIndex(2, false), 1, false},
 }};
 
-void countArea(SurfaceFlowResult& r, int axis, float area) {
-    const auto i = static_cast<std::size_t>(axis);
+/// Vector components by axis as a plain array: Vector3's indexing picks its component through a chain of
+/// comparisons, which in the face and lift loops below cost more than their arithmetic.
+using Axes = std::array<float, 3>;
+
+Axes axesOf(const engine::Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
+void countArea(SurfaceFlowResult& r, const Axes& kturbulence, std::size_t axis, float area) {
     r.totalArea += area;
-    if (r.stalled[i]) {
+    if (r.stalled[axis]) {
         r.stalledArea += area;
     }
-    if (r.analysed[i]) {
-        r.laminarArea += area * r.kturbulence[axis];
+    if (r.analysed[axis]) {
+        r.laminarArea += area * kturbulence[axis];
         r.analysisArea += area;
     }
 }
@@ -167,17 +174,21 @@ float signedPower(float v, float e) {
 
 SurfaceFlowResult computeSurfaceFlow(const SurfaceFlowInputs& in) {
     SurfaceFlowResult r;
-    const engine::Vector3& v = in.velocity;
+    const Axes v = axesOf(in.velocity);
+    const Axes area = axesOf(in.area);
+    Axes turbulence{};
+    Axes kturbulence{1.0f, 1.0f, 1.0f};
 
     // Stall analysis per axis: the angle between the flow and the axis decides how laminar it is.
-    for (int axis = 0; axis < 3; ++axis) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
         const float a = v[axis];
         const float b = v[(axis + 1) % 3];
         const float c = v[(axis + 2) % 3];
-        const bool struckLaminar = (a > 0 && in.faceLaminar[faceIndex(axis, true)]) ||
-                                   (a < 0 && in.faceLaminar[faceIndex(axis, false)]);
+        const int ai = static_cast<int>(axis);
+        const bool struckLaminar =
+            (a > 0 && in.faceLaminar[faceIndex(ai, true)]) || (a < 0 && in.faceLaminar[faceIndex(ai, false)]);
         if (!in.laminar.enabled || !struckLaminar) {
-            r.kturbulence[axis] = 1.0f;
+            kturbulence[axis] = 1.0f;
             continue;
         }
         const float angle =
@@ -192,14 +203,15 @@ SurfaceFlowResult computeSurfaceFlow(const SurfaceFlowInputs& in) {
         } else if (turbulentLimit != laminarLimit) {
             ramp = (angle - laminarLimit) / (turbulentLimit - laminarLimit);
         } // equal limits and the angle right on them: the ramp has not begun
-        r.turbulence[axis] = ramp;
+        turbulence[axis] = ramp;
         const float k = 1.0f - std::pow(ramp, in.laminar.stallExponent) * in.laminar.stallMultiplier;
         // Clamp01; a NaN (0 to a negative power times a zero multiplier) leaves the forces unreduced.
-        r.kturbulence[axis] = std::isnan(k) ? 1.0f : std::clamp(k, 0.0f, 1.0f);
-        r.analysed[static_cast<std::size_t>(axis)] = true;
-        r.stalled[static_cast<std::size_t>(axis)] =
-            angle > in.laminar.stallLimitAngle * kDegToRad && std::fabs(a) > 5.0f;
+        kturbulence[axis] = std::isnan(k) ? 1.0f : std::clamp(k, 0.0f, 1.0f);
+        r.analysed[axis] = true;
+        r.stalled[axis] = angle > in.laminar.stallLimitAngle * kDegToRad && std::fabs(a) > 5.0f;
     }
+    r.turbulence = {turbulence[0], turbulence[1], turbulence[2]};
+    r.kturbulence = {kturbulence[0], kturbulence[1], kturbulence[2]};
 
     // Faces: the explicit ones, plus the pair across the thinnest axis (or every face on the allowed
     // sides when thin selection is off).
@@ -227,10 +239,10 @@ SurfaceFlowResult computeSurfaceFlow(const SurfaceFlowInputs& in) {
     }
 
     // The speed powers of the three components, found once for the drag and lift terms: v^e signed, |v|^e.
-    std::array<float, 3> signedSpeedPower{};
-    std::array<float, 3> speedPower{};
+    Axes signedSpeedPower{};
+    Axes speedPower{};
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        const float a = v[static_cast<int>(axis)];
+        const float a = v[axis];
         if (a != 0.0f) {
             signedSpeedPower[axis] = signedPower(a, in.exponent);
             speedPower[axis] = magnitudePower(a, in.exponent);
@@ -239,37 +251,38 @@ SurfaceFlowResult computeSurfaceFlow(const SurfaceFlowInputs& in) {
 
     // Drag: each applying face replaces the previous one's; the last in X+, X−, Y+, Y−, Z+, Z− order wins.
     for (std::size_t face = 0; face < kFaceCount; ++face) {
-        const int axis = static_cast<int>(face / 2);
+        const std::size_t axis = face / 2;
         const bool positive = face % 2 == 0;
         const float a = v[axis];
         if (!r.faceOn[face] || !(positive ? a > 0.0f : a < 0.0f)) {
             continue;
         }
         r.dragApplies[face] = true;
-        const float term = -signedSpeedPower[static_cast<std::size_t>(axis)] * in.dragCoefficient[face] *
-                           in.area[axis] * in.kdrag * r.kturbulence[axis];
+        const float term =
+            -signedSpeedPower[axis] * in.dragCoefficient[face] * area[axis] * in.kdrag * kturbulence[axis];
         if (std::isfinite(term)) {
-            engine::Vector3 d{};
+            Axes d{};
             d[axis] = term;
-            r.drag = d;
+            r.drag = {d[0], d[1], d[2]};
         }
-        countArea(r, axis, in.area[axis]);
+        countArea(r, kturbulence, axis, area[axis]);
     }
 
     // Lift: twelve terms, all along the local up axis.
     for (std::size_t i = 0; i < kLiftTermCount; ++i) {
         const LiftTerm& t = kLiftTerms[i];
-        const float c = v[t.flowAxis];
+        const auto axis = static_cast<std::size_t>(t.flowAxis);
+        const float c = v[axis];
         if (!r.faceOn[t.face] || !(t.positiveFlow ? c > 0.0f : c < 0.0f)) {
             continue;
         }
         r.liftApplies[i] = true;
-        const float term = speedPower[static_cast<std::size_t>(t.flowAxis)] * in.area[t.flowAxis] *
-                           in.liftCoefficient[i] * in.klift * in.groundLift * r.kturbulence[t.flowAxis];
+        const float term = speedPower[axis] * area[axis] * in.liftCoefficient[i] * in.klift * in.groundLift *
+                           kturbulence[axis];
         if (std::isfinite(term) && std::isfinite(r.lift + term)) {
             r.lift += term;
         }
-        countArea(r, t.flowAxis, in.area[t.flowAxis]);
+        countArea(r, kturbulence, axis, area[axis]);
     }
     return r;
 }

@@ -237,10 +237,15 @@ void HeadlessFlight::measure() {
         if (w == nullptr) {
             continue;
         }
-        engine::Vector3 centre;
-        engine::Quaternion turn;
-        w->getWorldPose(centre, turn);
-        lowest = std::min(lowest, centre.y - w->radius());
+        // The wheel's centre hangs its extension below its mount along the wheel node's up: only the
+        // height is wanted, so neither the drawn pose (steer and spin turns) nor the node's three axes
+        // are built; the up axis's height is 1 - 2(x² + z²) of the node's unit rotation.
+        const engine::Transform& wt = w->transform();
+        const engine::Quaternion q = wt.rotation();
+        const float upY = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
+        const float extension = w->suspensionDistance() - w->compression();
+        const float centreY = wt.transformPoint(w->center()).y - upY * extension;
+        lowest = std::min(lowest, centreY - w->radius());
         grounded = grounded || w->isGrounded();
     }
     if (m_wheels.empty()) {

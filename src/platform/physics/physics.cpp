@@ -60,7 +60,16 @@ std::optional<RaycastHit> Physics::raycast(const Vector3& origin, const Vector3&
                                            std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     const bool withTriggers = hitTriggers(triggers);
     std::optional<RaycastHit> best;
-    for (PhysicsWorld* w : queryWorlds()) {
+    // The worlds are walked in place, not gathered into a list first: flight probes cast every step.
+    Runtime* rt = Runtime::current();
+    if (rt == nullptr) {
+        return best;
+    }
+    for (Scene* s : rt->scenes().loadedScenes()) {
+        PhysicsWorld* w = s->findExtension<PhysicsWorld>();
+        if (w == nullptr) {
+            continue;
+        }
         std::optional<RaycastHit> hit = w->raycast(origin, direction, maxDistance, layerMask, withTriggers);
         if (hit && (!best || hit->distance < best->distance)) {
             best = hit;

@@ -91,6 +91,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRecord>> records;
     /// One per collider, in the colliders' order (empty where one left until compacted).
     std::vector<std::unique_ptr<ColliderRecord>> colliderRecords;
+    /// The nearest-hit rays' answer, kept so that the wheels' and probes' rays every step allocate nothing.
+    std::vector<RaycastHit> nearestHit;
 };
 
 BodyRecord::BodyRecord() = default;
@@ -1198,7 +1200,8 @@ void PhysicsWorld::castRay(const RayQuery& q, std::vector<RaycastHit>& hits) {
 
 std::optional<RaycastHit> PhysicsWorld::castWheelRay(const Vector3& origin, const Vector3& direction,
                                                      float length, const Rigidbody& body) {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = m_impl->nearestHit;
+    hits.clear();
     castRay({origin, direction, length, LayerMask::kAll, false, false, &body}, hits);
     if (hits.empty()) {
         return std::nullopt;
@@ -1209,7 +1212,8 @@ std::optional<RaycastHit> PhysicsWorld::castWheelRay(const Vector3& origin, cons
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction,
                                                 float maxDistance, std::uint32_t layerMask,
                                                 bool hitTriggers) {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = m_impl->nearestHit;
+    hits.clear();
     castRay({origin, direction, maxDistance, layerMask, hitTriggers, false, nullptr}, hits);
     if (hits.empty()) {
         return std::nullopt;
