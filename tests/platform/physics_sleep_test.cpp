@@ -1,4 +1,3 @@
-#include "platform/component.hpp"
 #include "platform/game_object.hpp"
 #include "platform/math.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -112,31 +111,6 @@ TEST_F(SleepTest, ARestingBodySleepsAndEveryWayOfMovingItWakesIt) {
         const bool rebuilt = !box->isSleeping();
         EXPECT_TRUE(moved || rebuilt) << "it still sleeps where it was";
     }
-}
-
-/// Adds the same push in every fixed step, as balancing code does.
-class Pusher : public Behaviour {
-    ENGINE_COMPONENT(Pusher)
-  public:
-    Vector3 force{};
-    Vector3 torque{};
-    void fixedUpdate() override {
-        auto* body = getComponent<Rigidbody>();
-        body->addForce(force);
-        body->addTorque(torque);
-    }
-};
-
-// A car's anti-roll bar and a bike's upright torque push a little at rest in every step.
-TEST_F(SleepTest, PushesTooSmallToMoveItLetItSleepAndALargerOneKeepsItAwake) {
-    auto& pusher = box->gameObject().addComponent<Pusher>();
-    pusher.force = {1e-4f, 0, 0};
-    pusher.torque = {0, 1e-5f, 0};
-    run(4.0f);
-    EXPECT_TRUE(box->isSleeping()) << "a push below a thousandth of a metre per second each step";
-    pusher.force = {4, 0, 0}; // friction holds it (0.6 of 9.81 N), but it is pushed
-    run(4.0f);
-    EXPECT_FALSE(box->isSleeping());
 }
 
 TEST_F(SleepTest, AJointMadeOrLetGoWakesItsBody) {

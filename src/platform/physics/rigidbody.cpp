@@ -7,7 +7,6 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/registry.hpp"
-#include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 
 #include <algorithm>
@@ -399,28 +398,10 @@ void Rigidbody::wakeUp() {
     }
 }
 
-namespace {
-/// m/s and rad/s: a push that changes a body's motion by less than this in one step leaves it asleep
-/// and does not keep it awake. Game code adds tiny balancing forces at rest (a car's anti-roll bar, a
-/// bike's upright torque, a helicopter's idle lift of zero) that must not hold every body awake.
-constexpr float kWakeSpeedChange = 1e-3f;
-} // namespace
-
-void Rigidbody::wakeIfPushed(const Vector3& linear, const Vector3& angular, ForceMode mode) {
-    const bool perStep = mode == ForceMode::Force || mode == ForceMode::Acceleration;
-    const bool perMass = mode == ForceMode::Force || mode == ForceMode::Impulse;
-    const float dt = perStep ? Time::fixedDeltaTime() : 1.0f;
-    const float linearChange = linear.magnitude() * dt / (perMass ? m_mass : 1.0f);
-    const float angularChange = (perMass ? applyInertia(angular, true) : angular).magnitude() * dt;
-    if (linearChange > kWakeSpeedChange || angularChange > kWakeSpeedChange) {
-        wakeUp();
-    }
-}
-
 void Rigidbody::accumulate(const Vector3& linear, const Vector3& angular, ForceMode mode) {
     // Forces are only added in a world (the callers check), so the record is there.
     BodyRecord& r = *m_record;
-    wakeIfPushed(linear, angular, mode);
+    wakeUp();
     switch (mode) {
     case ForceMode::Force:
         r.force += linear;

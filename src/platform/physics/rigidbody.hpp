@@ -194,8 +194,6 @@ class Rigidbody final : public Component {
     [[nodiscard]] Quaternion principalRotationWorld() const;
     /// Rotation of the object as the simulation has it (before normalising).
     [[nodiscard]] Quaternion transformlessRotation() const;
-    /// Wakes the body when a push changes its motion noticeably within a step.
-    void wakeIfPushed(const Vector3& linear, const Vector3& angular, ForceMode mode);
     void accumulate(const Vector3& linear, const Vector3& angular, ForceMode mode);
 
     // Settings.
