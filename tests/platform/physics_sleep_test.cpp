@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -126,21 +127,36 @@ TEST_F(SleepTest, AJointMadeOrLetGoWakesItsBody) {
     EXPECT_FALSE(box->isSleeping()) << "let go";
 }
 
-TEST_F(SleepTest, ASleepingCarCastsNoRaysAndDrivesOffOnItsMotor) {
-    GameObject& car = GameObject::create("car");
-    car.transform().setPosition({5, 0.8f, 0});
-    car.addComponent<BoxCollider>().setSize({1.6f, 0.5f, 3.0f});
-    auto& body = car.addComponent<Rigidbody>();
-    body.setMass(1000.0f);
+/// A 1000 kg car body on four wheels, beside the box.
+struct Car {
+    GameObject* object{nullptr};
+    Rigidbody* body{nullptr};
     std::vector<WheelCollider*> wheels;
-    for (const Vector3& at : {Vector3{-0.8f, -0.25f, 1.2f}, Vector3{0.8f, -0.25f, 1.2f},
-                              Vector3{-0.8f, -0.25f, -1.2f}, Vector3{0.8f, -0.25f, -1.2f}}) {
-        GameObject& w = GameObject::create("wheel");
-        w.transform().setParent(&car.transform(), false);
-        w.transform().setLocalPosition(at);
-        wheels.push_back(&w.addComponent<WheelCollider>());
-        wheels.back()->setRadius(0.35f);
+
+    static Car build() {
+        Car car;
+        car.object = &GameObject::create("car");
+        car.object->transform().setPosition({5, 0.8f, 0});
+        car.object->addComponent<BoxCollider>().setSize({1.6f, 0.5f, 3.0f});
+        car.body = &car.object->addComponent<Rigidbody>();
+        car.body->setMass(1000.0f);
+        for (const Vector3& at : {Vector3{-0.8f, -0.25f, 1.2f}, Vector3{0.8f, -0.25f, 1.2f},
+                                  Vector3{-0.8f, -0.25f, -1.2f}, Vector3{0.8f, -0.25f, -1.2f}}) {
+            GameObject& w = GameObject::create("wheel");
+            w.transform().setParent(&car.object->transform(), false);
+            w.transform().setLocalPosition(at);
+            car.wheels.push_back(&w.addComponent<WheelCollider>());
+            car.wheels.back()->setRadius(0.35f);
+        }
+        return car;
     }
+};
+
+TEST_F(SleepTest, ASleepingCarCastsNoRaysAndDrivesOffOnItsMotor) {
+    const Car parked = Car::build();
+    GameObject& car = *parked.object;
+    Rigidbody& body = *parked.body;
+    const std::vector<WheelCollider*>& wheels = parked.wheels;
     run(5.0f);
     ASSERT_TRUE(body.isSleeping()) << "parked on its tyres";
     const float resting = car.transform().position().y;
@@ -157,6 +173,19 @@ TEST_F(SleepTest, ASleepingCarCastsNoRaysAndDrivesOffOnItsMotor) {
     }
     run(1.0f);
     EXPECT_GT(Vector3::dot(body.velocity(), car.transform().forward()), 0.5f) << "it drives off";
+}
+
+// Its torque reaches the car only through the wheels, so a car pushing against a wall must not fall
+// asleep and lose it.
+TEST_F(SleepTest, ACarUnderEngineTorqueStaysAwakeHeldUpAgainstAWall) {
+    const Car car = Car::build();
+    addStaticBox("wall", {5, 1, 3.5f}, {4, 2, 1});
+    for (WheelCollider* w : car.wheels) {
+        w->setMotorTorque(150.0f);
+    }
+    run(6.0f);
+    EXPECT_FALSE(car.body->isSleeping());
+    EXPECT_GT(car.object->transform().position().z, 1.0f) << "it reached the wall";
 }
 
 } // namespace

@@ -761,6 +761,8 @@ void PhysicsWorld::syncPoses() {
                                                toFrame * toBt(localPosition, localRotation), true);
                 b.worldRecord()->massStale = true;
             }
+            // A part moved by game code (a door swinging open) must meet what it now touches.
+            wakeBody(b);
             break;
         }
         default:
@@ -830,10 +832,19 @@ void PhysicsWorld::fixedStep(float dt) {
     syncStructure();
     ++m_stepCount;
     for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        // A sleeping car stands on its tyres as it fell asleep: no rays, no forces (a wheel's torque or
-        // steer changing wakes it).
-        if (Rigidbody* b = m_bodies[i];
-            b != nullptr && b->worldRecord()->body && !b->worldRecord()->wheels.empty() && !b->isSleeping()) {
+        Rigidbody* b = m_bodies[i];
+        if (b == nullptr || !b->worldRecord()->body || b->worldRecord()->wheels.empty()) {
+            continue;
+        }
+        // A wheel under engine torque keeps its car awake, even held up against a wall: the torque
+        // reaches the body only through the wheels. A sleeping car stands on its tyres as it fell
+        // asleep: no rays, no forces.
+        const auto& wheels = b->worldRecord()->wheels;
+        if (std::any_of(wheels.begin(), wheels.end(),
+                        [](const WheelCollider* w) { return w->motorTorque() != 0.0f; })) {
+            wakeBody(*b);
+        }
+        if (!b->isSleeping()) {
             WheelCollider::stepWheels(*this, *b, dt);
         }
     }
