@@ -1,5 +1,6 @@
 #include "platform/component.hpp"
 
+#include "platform/component_index.hpp"
 #include "platform/coroutine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/registry.hpp"
@@ -10,6 +11,12 @@ namespace engine {
 
 const std::vector<std::unique_ptr<Component>>& detail::componentsOf(const GameObject& go) {
     return go.components();
+}
+
+Component::~Component() {
+    if (m_index != nullptr) {
+        m_index->destroyed(*this);
+    }
 }
 
 Transform& Component::transform() const {

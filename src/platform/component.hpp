@@ -3,6 +3,8 @@
 #include "platform/fwd.hpp"
 #include "platform/object.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +32,7 @@ namespace detail {
 /// Something attached to one game object.
 class Component : public Object {
   public:
-    ~Component() override = default;
+    ~Component() override;
 
     [[nodiscard]] GameObject& gameObject() const { return *m_gameObject; }
     [[nodiscard]] Transform& transform() const;
@@ -54,7 +56,12 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Runtime;
+    friend class ComponentIndex;
     GameObject* m_gameObject{nullptr};
+    // Where the type lists behind findObjectsOfType hold this component.
+    ComponentIndex* m_index{nullptr};
+    std::size_t m_indexSlot{0};
+    std::uint64_t m_indexLists{0};
 };
 
 /// A component with an enabled flag and the engine's entry points.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/component_index.hpp"
 #include "platform/game_object.hpp"
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
@@ -8,25 +9,44 @@
 
 namespace engine {
 
+namespace detail {
+/// One address per type: the key of its list in the component index.
+template <class T> inline constexpr char kComponentTypeKey = 0; // NOLINT: only its address is used
+
+template <class T> bool isComponentOf(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+}
+
+template <class T> T* componentAs(Component* c) {
+    // A plain base converts without a type check; an interface reached across needs one.
+    if constexpr (requires { static_cast<T*>(c); }) {
+        return static_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+} // namespace detail
+
 /// Every component of type T on objects of the loaded scenes (the active one, then the surviving
 /// objects), in creation order. Objects inactive in the hierarchy are skipped unless asked for;
-/// components already being destroyed are always skipped.
+/// components already being destroyed are always skipped. Costs the components of type T, not the
+/// scene: the runtime keeps a list per type asked for.
 template <class T> [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     Runtime* runtime = Runtime::current();
     if (runtime == nullptr) {
         return out;
     }
+    const std::vector<Component*>& all =
+        runtime->componentIndex().of(&detail::kComponentTypeKey<T>, &detail::isComponentOf<T>);
     for (Scene* scene : runtime->scenes().loadedScenes()) {
-        for (GameObject* go : scene->objects()) {
-            if (go->isDestroying() || (!includeInactive && !go->activeInHierarchy())) {
+        for (Component* c : all) {
+            const GameObject& go = c->gameObject();
+            if (go.scene() != scene || go.isDestroying() || c->isDestroying() ||
+                (!includeInactive && !go.activeInHierarchy())) {
                 continue;
             }
-            for (T* c : go->getComponents<T>()) {
-                if (!c->isDestroying()) {
-                    out.push_back(c);
-                }
-            }
+            out.push_back(detail::componentAs<T>(c));
         }
     }
     return out;
@@ -34,8 +54,22 @@ template <class T> [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeI
 
 /// The first component findObjectsOfType would list, or nullptr.
 template <class T> [[nodiscard]] T* findObjectOfType(bool includeInactive = false) {
-    const std::vector<T*> all = findObjectsOfType<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    Runtime* runtime = Runtime::current();
+    if (runtime == nullptr) {
+        return nullptr;
+    }
+    const std::vector<Component*>& all =
+        runtime->componentIndex().of(&detail::kComponentTypeKey<T>, &detail::isComponentOf<T>);
+    for (Scene* scene : runtime->scenes().loadedScenes()) {
+        for (Component* c : all) {
+            const GameObject& go = c->gameObject();
+            if (go.scene() == scene && !go.isDestroying() && !c->isDestroying() &&
+                (includeInactive || go.activeInHierarchy())) {
+                return detail::componentAs<T>(c);
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace engine

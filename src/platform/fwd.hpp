@@ -10,6 +10,7 @@ class Object;
 template <class T> class Ref;
 class GameObject;
 class Component;
+class ComponentIndex;
 class Behaviour;
 class Transform;
 class Scene;

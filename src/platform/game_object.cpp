@@ -1,6 +1,7 @@
 #include "platform/game_object.hpp"
 
 #include "platform/component.hpp"
+#include "platform/component_index.hpp"
 #include "platform/log.hpp"
 #include "platform/registry.hpp"
 #include "platform/runtime.hpp"
@@ -94,6 +95,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->m_gameObject = this;
     m_components.push_back(std::move(component));
+    Runtime::current()->componentIndex().attached(*c);
     auto* b = dynamic_cast<Behaviour*>(c);
     if (b != nullptr) {
         Runtime::current()->registerBehaviour(*b);

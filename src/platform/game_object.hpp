@@ -5,6 +5,7 @@
 #include "platform/object.hpp"
 #include "platform/transform.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ class GameObject : public Object {
 
     [[nodiscard]] Transform& transform() const { return *m_transform; }
     [[nodiscard]] Scene* scene() const { return m_scene; }
+    /// Rises with each object a scene takes in (created there or moved there): the scene's order.
+    [[nodiscard]] std::uint64_t sceneOrder() const { return m_sceneOrder; }
 
     template <class T, class... Args> T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -104,6 +107,7 @@ class GameObject : public Object {
     bool m_pendingActivation{true};
     bool m_destroyRequested{false}; ///< destroy() was called on this object itself
     Scene* m_scene{nullptr};
+    std::uint64_t m_sceneOrder{0};
     std::unique_ptr<Transform> m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/component_index.hpp"
 #include "platform/coroutine.hpp"
 #include "platform/fwd.hpp"
 #include "platform/object.hpp"
@@ -94,6 +95,8 @@ class Runtime {
     [[nodiscard]] TimeState& time() { return m_time; }
     [[nodiscard]] const TimeState& time() const { return m_time; }
     [[nodiscard]] SceneManager& scenes() { return *m_scenes; }
+    /// The type lists behind findObjectsOfType.
+    [[nodiscard]] ComponentIndex& componentIndex() { return m_componentIndex; }
 
     /// A runtime-wide system, created on first use and kept until the runtime ends.
     template <class T> T& system() {
@@ -180,6 +183,8 @@ class Runtime {
 
     Runtime* m_previous{nullptr};
     TimeState m_time;
+    // Before the scenes, so it outlives every component they hold.
+    ComponentIndex m_componentIndex;
     std::unique_ptr<SceneManager> m_scenes;
     std::vector<std::pair<std::type_index, std::unique_ptr<RuntimeSystem>>> m_systems;
     // Every behaviour, and one list per phase (fixed, update, late) from which types that do not

@@ -1,6 +1,7 @@
 #include "platform/scene.hpp"
 
 #include "platform/assert.hpp"
+#include "platform/component_index.hpp"
 #include "platform/game_object.hpp"
 #include "platform/log.hpp"
 #include "platform/node_reference.hpp"
@@ -50,8 +51,14 @@ void Scene::stepExtensions(float dt) {
     }
 }
 
+namespace {
+// One count for every scene, so an object's place in its scene is also a place among all objects.
+std::uint64_t g_sceneOrder = 0;
+} // namespace
+
 GameObject& Scene::createObject(std::string name) {
     m_objects.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), this)));
+    m_objects.back()->m_sceneOrder = ++g_sceneOrder;
     return *m_objects.back();
 }
 
@@ -81,6 +88,7 @@ void Scene::adopt(GameObject& go) {
             subtree.push_back(subtree[i]->child(c));
         }
     }
+    bool moved = false;
     for (GameObject* g : subtree) {
         if (g->m_scene == this || g->m_scene == nullptr) {
             continue;
@@ -89,7 +97,14 @@ void Scene::adopt(GameObject& go) {
         g->m_scene->compact();
         g->m_scene = this;
         if (owned) {
+            g->m_sceneOrder = ++g_sceneOrder;
             m_objects.push_back(std::move(owned));
+            moved = true;
+        }
+    }
+    if (moved) {
+        if (Runtime* rt = Runtime::current()) {
+            rt->componentIndex().reordered();
         }
     }
 }
