@@ -278,14 +278,14 @@ TEST_F(RigidbodyTest, FrozenRotationStaysPut) {
     EXPECT_NEAR(rb.angularVelocity().y, 1.0f, 1e-3f);
 }
 
-TEST_F(RigidbodyTest, ABodyAtRestSleepsAndASmallPushStillMovesItAtOnce) {
+TEST_F(RigidbodyTest, BodiesNeverSleep) {
     GameObject::create("ground").addComponent<PlaneCollider>();
     GameObject& go = GameObject::create("box");
     go.transform().setPosition({0, 0.5f, 0});
     go.addComponent<BoxCollider>();
     auto& rb = go.addComponent<Rigidbody>();
     steps(500); // ten seconds at rest
-    EXPECT_TRUE(rb.isSleeping());
+    EXPECT_FALSE(rb.isSleeping());
     // A small push still moves it at once (friction 0.6: 10 N on 1 kg beats 5.9 N).
     rb.addForce({10, 0, 0});
     steps(1);

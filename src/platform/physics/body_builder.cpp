@@ -122,8 +122,8 @@ std::unique_ptr<btRigidBody> makeBulletBody(btCollisionShape& shape, float mass,
     info.m_restitution = 0.0f;
     info.m_linearDamping = 0.0f;
     info.m_angularDamping = 0.0f;
-    info.m_linearSleepingThreshold = kSleepLinearSpeed;
-    info.m_angularSleepingThreshold = kSleepAngularSpeed;
+    info.m_linearSleepingThreshold = 0.0f;
+    info.m_angularSleepingThreshold = 0.0f;
     return std::make_unique<btRigidBody>(info);
 }
 
@@ -143,7 +143,7 @@ void configureBulletBody(btRigidBody& rb, btCollisionShape& shape, float mass, c
     rb.setFlags(BT_DISABLE_WORLD_GRAVITY | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rb.setGravity(btVector3(0, 0, 0));
     rb.setDamping(0.0f, 0.0f);
-    rb.setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
+    rb.setSleepingThresholds(0.0f, 0.0f);
 }
 
 } // namespace engine

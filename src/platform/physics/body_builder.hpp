@@ -54,13 +54,7 @@ struct CompoundChild {
 /// Bullet's friction for every object: Bullet multiplies the two sides' values, √0.6 gives every pair 0.6.
 inline constexpr float kBodyFriction = 0.7745967f;
 
-/// A dynamic body slower than both of these for Bullet's deactivation time (2 s), with every body it
-/// touches, falls asleep: it is not simulated until something wakes it. Slow enough that a body still
-/// settling or creeping down a slope stays awake.
-inline constexpr float kSleepLinearSpeed = 0.05f;  ///< m/s
-inline constexpr float kSleepAngularSpeed = 0.05f; ///< rad/s
-
-/// A new Bullet body on a shape, no damping or gravity of Bullet's own.
+/// A new Bullet body on a shape, never sleeping, no damping or gravity of Bullet's own.
 [[nodiscard]] std::unique_ptr<btRigidBody> makeBulletBody(btCollisionShape& shape, float mass,
                                                           const Vector3& inertia);
 /// Sets mass, inertia (both zero for a kinematic body) and the flags the world simulates every body with.

@@ -29,24 +29,7 @@ void PhysicsWorld::addJoint(Joint& joint) {
     m_structureDirty = true;
 }
 
-namespace {
-/// A joint made or let go changes what holds its bodies: they wake.
-void wakeJointBodies(const Joint& joint) {
-    if (auto* a = joint.gameObject().getComponent<Rigidbody>()) {
-        a->wakeUp();
-    }
-    if (GameObject* other = joint.connectedBody.get()) {
-        if (auto* b = other->getComponent<Rigidbody>()) {
-            b->wakeUp();
-        }
-    }
-}
-} // namespace
-
 void PhysicsWorld::removeJoint(Joint& joint) {
-    if (joint.isBuilt()) {
-        wakeJointBodies(joint);
-    }
     joint.dropConstraint(dynamicsWorld());
     m_joints.erase(std::remove(m_joints.begin(), m_joints.end(), &joint), m_joints.end());
     joint.leftWorld();
@@ -79,7 +62,6 @@ void PhysicsWorld::buildJoints() {
             continue;
         }
         j->buildConstraint(dynamicsWorld(), *a, b, other);
-        wakeJointBodies(*j);
     }
 }
 

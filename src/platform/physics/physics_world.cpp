@@ -241,7 +241,6 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
         detachCollider(*c);
     }
     if (b.worldRecord()->body) {
-        wakeTouching(*b.worldRecord()->body);
         m_impl->world.removeRigidBody(b.worldRecord()->body.get());
     }
     const std::size_t slot = b.worldRecord()->slot;
@@ -273,7 +272,6 @@ void PhysicsWorld::detachCollider(Collider& c) {
     case ColliderAttach::Static:
     case ColliderAttach::Trigger:
         if (record.object) {
-            wakeTouching(*record.object);
             w.removeCollisionObject(record.object.get());
             record.object.reset();
         }
@@ -574,9 +572,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     rb.setInterpolationWorldTransform(simulated);
     rb.updateInertiaTensor();
     w.addRigidBody(&rb);
-    // A rebuilt body starts awake; kinematic ones never sleep, so their moves wake what they touch.
-    rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-    rb.setDeactivationTime(0.0f);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
     record.builtCenter = massFrame.centerOfMass;
     record.builtRotation = massFrame.inertiaRotation;
     b.applyFactors();
@@ -662,32 +658,6 @@ void PhysicsWorld::teleportBody(Rigidbody& b, const Vector3& position, const Qua
     b.worldRecord()->body->setInterpolationWorldTransform(t);
     m_impl->world.updateSingleAabb(b.worldRecord()->body.get());
     placeBodyTriggers(b);
-    wakeBody(b);
-}
-
-void PhysicsWorld::wakeBody(Rigidbody& b) {
-    btRigidBody* rb = b.worldRecord() != nullptr ? b.worldRecord()->body.get() : nullptr;
-    if (rb == nullptr || rb->isStaticOrKinematicObject()) {
-        return;
-    }
-    if (rb->getActivationState() == ISLAND_SLEEPING || rb->getActivationState() == WANTS_DEACTIVATION) {
-        rb->activate();
-        wakeTouching(*rb);
-    }
-    rb->setDeactivationTime(0.0f);
-}
-
-void PhysicsWorld::wakeTouching(const btCollisionObject& object) {
-    btCollisionDispatcher& dispatcher = m_impl->dispatcher;
-    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
-                                         : m->getBody1() == &object ? m->getBody0()
-                                                                    : nullptr;
-        if (other != nullptr && !other->isStaticOrKinematicObject() && !other->isActive()) {
-            const_cast<btCollisionObject*>(other)->activate();
-        }
-    }
 }
 
 void PhysicsWorld::syncPoses() {
@@ -739,7 +709,6 @@ void PhysicsWorld::syncPoses() {
         case ColliderAttach::Static: {
             c->worldRecord()->object->setWorldTransform(toBt(p, q));
             w.updateSingleAabb(c->worldRecord()->object.get());
-            wakeTouching(*c->worldRecord()->object);
             break;
         }
         case ColliderAttach::Part:
@@ -763,8 +732,6 @@ void PhysicsWorld::syncPoses() {
                                                toFrame * toBt(localPosition, localRotation), true);
                 b.worldRecord()->massStale = true;
             }
-            // A part moved by game code (a door swinging open) must meet what it now touches.
-            wakeBody(b);
             break;
         }
         default:
@@ -834,19 +801,8 @@ void PhysicsWorld::fixedStep(float dt) {
     syncStructure();
     ++m_stepCount;
     for (std::size_t i = 0; i < m_bodies.size(); ++i) {
-        Rigidbody* b = m_bodies[i];
-        if (b == nullptr || !b->worldRecord()->body || b->worldRecord()->wheels.empty()) {
-            continue;
-        }
-        // A wheel under engine torque keeps its car awake, even held up against a wall: the torque
-        // reaches the body only through the wheels. A sleeping car stands on its tyres as it fell
-        // asleep: no rays, no forces.
-        const auto& wheels = b->worldRecord()->wheels;
-        if (std::any_of(wheels.begin(), wheels.end(),
-                        [](const WheelCollider* w) { return w->motorTorque() != 0.0f; })) {
-            wakeBody(*b);
-        }
-        if (!b->isSleeping()) {
+        if (Rigidbody* b = m_bodies[i];
+            b != nullptr && b->worldRecord()->body && !b->worldRecord()->wheels.empty()) {
             WheelCollider::stepWheels(*this, *b, dt);
         }
     }
@@ -858,14 +814,6 @@ void PhysicsWorld::fixedStep(float dt) {
 
 void PhysicsWorld::preStep(float dt) {
     const Vector3 gravity = Physics::gravity();
-    if (gravity != m_lastGravity) {
-        m_lastGravity = gravity;
-        for (Rigidbody* b : m_bodies) {
-            if (b != nullptr) {
-                wakeBody(*b);
-            }
-        }
-    }
     for (Rigidbody* b : m_bodies) {
         if (b == nullptr || !b->worldRecord()->body) {
             continue;

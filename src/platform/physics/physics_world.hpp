@@ -72,9 +72,7 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
     void removeJoint(Joint& joint);
     /// Places waiting colliders and rebuilds changed bodies and joints now (queries need them).
     void syncStructure();
-    /// Wakes a sleeping body (kinematic ones never sleep) and what rests on it or under it.
-    void wakeBody(Rigidbody& body);
-    /// Moves a built body's simulated frame to an object pose at once (velocities kept); wakes it.
+    /// Moves a built body's simulated frame to an object pose at once (velocities kept).
     void teleportBody(Rigidbody& body, const Vector3& position, const Quaternion& rotation);
     /// The body a collider belongs to in this world: the nearest one on its object or an ancestor.
     [[nodiscard]] Rigidbody* resolveBody(const Collider& collider) const;
@@ -95,8 +93,6 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
 
     // Bringing the world up to date.
     void syncPoses();
-    /// Wakes every sleeping body in contact with object: it moved or is going.
-    void wakeTouching(const btCollisionObject& object);
     void placeCollider(Collider& collider);
     void detachCollider(Collider& collider);
     void rebuildBody(Rigidbody& body);
@@ -138,7 +134,6 @@ class PhysicsWorld final : public SceneExtension, private ContactSource {
     std::size_t m_holes{0};
     std::uint64_t m_generation{0};
     std::uint64_t m_stepCount{0};
-    Vector3 m_lastGravity{}; ///< gravity of the last step: a change wakes every body
     bool m_structureDirty{false};
     bool m_writeOrderDirty{true};
 };

@@ -138,9 +138,6 @@ void Rigidbody::setMass(float mass) {
 }
 
 void Rigidbody::setUseGravity(bool useGravity) {
-    if (useGravity != m_useGravity) {
-        wakeUp();
-    }
     m_useGravity = useGravity;
 }
 
@@ -177,9 +174,6 @@ void Rigidbody::setVelocity(const Vector3& velocity) {
     }
     m_velocity = velocity;
     if (bulletBody()) {
-        if (fromBt(bulletBody()->getLinearVelocity()) != velocity) {
-            wakeUp();
-        }
         bulletBody()->setLinearVelocity(toBt(velocity));
     }
 }
@@ -202,9 +196,6 @@ void Rigidbody::setAngularVelocity(const Vector3& angularVelocity) {
     }
     m_angularVelocity = w;
     if (bulletBody()) {
-        if (fromBt(bulletBody()->getAngularVelocity()) != w) {
-            wakeUp();
-        }
         bulletBody()->setAngularVelocity(toBt(w));
     }
 }
@@ -325,9 +316,6 @@ void Rigidbody::resetInertiaTensor() {
 }
 
 void Rigidbody::setConstraints(RigidbodyConstraints constraints) {
-    if (constraints != m_constraints) {
-        wakeUp();
-    }
     m_constraints = constraints;
     applyFactors();
 }
@@ -387,21 +375,9 @@ Vector3 Rigidbody::applyInertia(const Vector3& v, bool inverse) const {
     return r * scaled;
 }
 
-bool Rigidbody::isSleeping() const {
-    const btRigidBody* rb = bulletBody();
-    return rb != nullptr && !m_isKinematic && rb->getActivationState() == ISLAND_SLEEPING;
-}
-
-void Rigidbody::wakeUp() {
-    if (m_world != nullptr) {
-        m_world->wakeBody(*this);
-    }
-}
-
 void Rigidbody::accumulate(const Vector3& linear, const Vector3& angular, ForceMode mode) {
     // Forces are only added in a world (the callers check), so the record is there.
     BodyRecord& r = *m_record;
-    wakeUp();
     switch (mode) {
     case ForceMode::Force:
         r.force += linear;

@@ -20,9 +20,9 @@ struct BodyRecord;
 /// A simulated body. Its colliders (on its object and on descendants without a body of their own)
 /// form one compound shape. Bullet integrates about the centre of mass, so the simulated frame sits at
 /// the centre of mass, turned to the principal axes of inertia; the object's transform follows it.
-/// A dynamic body at rest falls asleep (see isSleeping). A body survives a scene change only in the surviving
-/// scene's world (see dontDestroyOnLoad). Forces added during a step's callbacks accumulate and are
-/// integrated by the next world step. Moving the object's transform moves the body (velocities kept).
+/// Bodies never sleep. A body survives a scene change only in the surviving scene's world (see
+/// dontDestroyOnLoad). Forces added during a step's callbacks accumulate and are integrated by the
+/// next world step. Moving the object's transform moves the body (velocities kept).
 class Rigidbody final : public Component {
     ENGINE_COMPONENT(Rigidbody)
   public:
@@ -126,13 +126,8 @@ class Rigidbody final : public Component {
     /// Returns both to the values from the body's size.
     void resetContinuousCollision();
 
-    /// True while the body rests asleep: slower than kSleepLinearSpeed and kSleepAngularSpeed, with all
-    /// it touches, for two seconds. A sleeping body is not simulated and its wheels cast no rays. Forces,
-    /// torques, impulses, a change of velocity, pose, kind, mass, gravity, wheel torque or steer, a joint
-    /// made or let go, and a moving or awake body touching it wake it. Kinematic bodies never sleep.
-    [[nodiscard]] bool isSleeping() const;
-    /// Wakes the body (and what rests on it) now; nothing for a body outside a world.
-    void wakeUp();
+    /// Always false: bodies never sleep (an aircraft at rest waits for its engine).
+    [[nodiscard]] bool isSleeping() const { return false; }
     /// True while the body takes part in a physics world.
     [[nodiscard]] bool isInWorld() const { return m_world != nullptr; }
 

@@ -221,9 +221,6 @@ void WheelCollider::setMotorTorque(float torque) {
         warnOnce(kWarnMotor, "motor torque is not a finite number; ignored");
         return;
     }
-    if (m_motorTorque != torque) {
-        wakeBody();
-    }
     m_motorTorque = torque;
 }
 
@@ -236,9 +233,6 @@ void WheelCollider::setBrakeTorque(float torque) {
         warnOnce(kWarnBrake, "brake torque below zero; zero used");
         torque = 0.0f;
     }
-    if (m_brakeTorque != torque) {
-        wakeBody();
-    }
     m_brakeTorque = torque;
 }
 
@@ -247,16 +241,7 @@ void WheelCollider::setSteerAngle(float degrees) {
         warnOnce(kWarnSteer, "steer angle is not a finite number; ignored");
         return;
     }
-    if (m_steerAngle != degrees) {
-        wakeBody();
-    }
     m_steerAngle = degrees;
-}
-
-void WheelCollider::wakeBody() const {
-    if (Rigidbody* body = attachedRigidbody()) {
-        body->wakeUp();
-    }
 }
 
 float WheelCollider::rpm() const {

@@ -78,8 +78,6 @@ class WheelCollider final : public Collider {
   private:
     /// Free spin when nothing holds the wheel: motor, brake, damping.
     void spinFree(float dt);
-    /// A driver input changed: a sleeping body must feel it.
-    void wakeBody() const;
 
     // Settings.
     float m_mass{20.0f};
