@@ -356,7 +356,9 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         const float compression = travel - extension;
         wheel->m_extension = extension;
         wheel->m_grounded = true;
-        wheel->m_groundCollider = Ref<Collider>(hit->collider);
+        if (wheel->m_groundCollider.get() != hit->collider) {
+            wheel->m_groundCollider = Ref<Collider>(hit->collider); // a new handle only for new ground
+        }
 
         Contact& c = contacts.emplace_back();
         c.wheel = wheel;
