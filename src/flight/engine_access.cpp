@@ -103,24 +103,6 @@ void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
     body.addForceAtPosition(force, worldPoint, engine::ForceMode::Force);
 }
 
-WorldPose poseBelow(const engine::Transform& aircraft, const engine::Transform& node) {
-    if (&node == &aircraft) {
-        return {node.position(), node.rotation()};
-    }
-    engine::Vector3 p = node.localPosition();
-    engine::Quaternion r = node.localRotation();
-    const engine::Transform* t = node.parent();
-    for (; t != nullptr && t != &aircraft; t = t->parent()) {
-        p = t->localRotation() * engine::Vector3::scale(t->localScale(), p) + t->localPosition();
-        r = t->localRotation() * r;
-    }
-    if (t == nullptr) {
-        return {node.position(), node.rotation()};
-    }
-    // Products of unit rotations stay unit to rounding: each step composes afresh, so nothing drifts.
-    return {aircraft.transformPoint(p), aircraft.rotation() * r};
-}
-
 ForceSum::ForceSum(const engine::Rigidbody& body) : m_centre(body.worldCenterOfMass()) {}
 
 void ForceSum::add(const engine::Vector3& force, const engine::Vector3& worldPoint) {

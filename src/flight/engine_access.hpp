@@ -8,6 +8,7 @@
 #include "platform/fwd.hpp"
 #include "platform/math.hpp"
 #include "platform/object.hpp"
+#include "platform/pose_below.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -39,17 +40,11 @@ void setUpTrailLine(engine::LineRenderer& line, const std::string& materialName,
 /// flight model.
 void addForceAtPosition(engine::Rigidbody& body, const engine::Vector3& force,
                         const engine::Vector3& worldPoint);
-/// A world position and rotation.
-struct WorldPose {
-    engine::Vector3 position{};
-    engine::Quaternion rotation{};
-};
-/// The world pose of a node below the aircraft's node, composed from the local poses between them on the
-/// aircraft's world pose. The aircraft moves every step, which leaves every transform below it to be
-/// refreshed when asked (a matrix product per level); the surface step needs only each surface's position
-/// and rotation, so it composes those and leaves the transforms alone. A node that is the aircraft itself,
-/// or not below it, is asked directly.
-[[nodiscard]] WorldPose poseBelow(const engine::Transform& aircraft, const engine::Transform& node);
+/// The world pose of a surface below the aircraft's node, composed from the local poses between them on
+/// the aircraft's world pose (see engine::poseBelow): the aircraft moves every step, and the surface step
+/// needs only each surface's position and rotation, so it leaves the transforms below it alone.
+using engine::poseBelow;
+using engine::WorldPose;
 /// Forces at points gathered into one force and one moment about the centre of mass, handed to the body
 /// at once: the body's own checks and centre look-up are paid once for all of a step's surfaces instead
 /// of once per surface. A force that is not finite, or whose moment is not, is dropped as by

@@ -74,8 +74,17 @@ void Transform::setRotation(const Quaternion& r) {
 }
 
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& r) {
-    setPosition(p);
-    setRotation(r);
+    // As setPosition then setRotation, with one pass over the children instead of two: every moving body
+    // is written back this way after each physics step.
+    const Quaternion n = r.normalized();
+    if (m_parent == nullptr) {
+        m_localPosition = p;
+        m_localRotation = n;
+    } else {
+        m_localPosition = m_parent->worldToLocalMatrix().multiplyPoint(p);
+        m_localRotation = (m_parent->rotation().inverse() * n).normalized();
+    }
+    markDirty();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -248,6 +248,28 @@ TEST_F(WheelTest, WheelInTheAirSpinsFreely) {
     EXPECT_EQ(wheels[0]->rpm(), 0.0f);
 }
 
+TEST_F(WheelTest, AWheelBelowATurnedScaledStrutCastsFromItsMountsWorldPoint) {
+    // The ray starts where the wheel's transform puts its mount, however deep below the body: a strut
+    // turned about the vertical and scaled unevenly, the wheel offset inside it, the mount off its origin.
+    GameObject& strut = GameObject::create("strut");
+    strut.transform().setParent(&body->transform(), false);
+    strut.transform().setLocalPosition({-0.8f, -kWheelDrop, 1.2f});
+    strut.transform().setLocalEulerAngles({0, 90, 0});
+    strut.transform().setLocalScale({2, 1, 0.5f});
+    Transform& mount = wheels[0]->transform();
+    mount.setParent(&strut.transform(), false);
+    mount.setLocalPosition({0.1f, 0, 0.2f});
+    mount.setLocalEulerAngles({0, -30, 0});
+    wheels[0]->setCenter({0.05f, 0, 0.1f});
+    const Vector3 expected = mount.transformPoint(wheels[0]->center());
+    steps(1);
+    WheelHit hit;
+    ASSERT_TRUE(wheels[0]->getGroundHit(hit));
+    EXPECT_NEAR(hit.point.x, expected.x, 1e-4f);
+    EXPECT_NEAR(hit.point.z, expected.z, 1e-4f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+}
+
 TEST_F(WheelTest, SettingsComeThroughFieldsAndBadOnesAreRefused) {
     registerPhysicsComponents();
     EXPECT_TRUE(ComponentRegistry::instance().has("WheelCollider"));

@@ -16,6 +16,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/platform_components.hpp"
+#include "platform/pose_below.hpp"
 #include "platform/quoted_text.hpp"
 #include "platform/result.hpp"
 #include "platform/runtime.hpp"
@@ -239,12 +240,14 @@ void HeadlessFlight::measure() {
         }
         // The wheel's centre hangs its extension below its mount along the wheel node's up: only the
         // height is wanted, so neither the drawn pose (steer and spin turns) nor the node's three axes
-        // are built; the up axis's height is 1 - 2(x² + z²) of the node's unit rotation.
-        const engine::Transform& wt = w->transform();
-        const engine::Quaternion q = wt.rotation();
+        // are built; the up axis's height is 1 - 2(x² + z²) of the node's unit rotation. The mount is
+        // composed on the aircraft's pose: the physics step just moved it, and refreshing the wheel's
+        // transforms would cost more than the whole measurement.
+        const engine::WorldPose mount = engine::poseBelow(t, w->transform(), w->center());
+        const engine::Quaternion q = mount.rotation;
         const float upY = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
         const float extension = w->suspensionDistance() - w->compression();
-        const float centreY = wt.transformPoint(w->center()).y - upY * extension;
+        const float centreY = mount.position.y - upY * extension;
         lowest = std::min(lowest, centreY - w->radius());
         grounded = grounded || w->isGrounded();
     }

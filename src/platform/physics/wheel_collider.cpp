@@ -5,6 +5,7 @@
 #include "platform/physics/physics.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/pose_below.hpp"
 #include "platform/registry.hpp"
 #include "platform/transform.hpp"
 
@@ -47,6 +48,17 @@ constexpr std::uint32_t kWarnMotor = 1u << 16;
 constexpr std::uint32_t kWarnBrake = 1u << 17;
 constexpr std::uint32_t kWarnSteer = 1u << 18;
 
+/// One direction a tyre pushes along at its contact, worked out once per step: the solve's rounds then
+/// measure and push with a few products each instead of cross products and the inertia matrix.
+struct PushAxis {
+    btVector3 dir{0, 0, 0};     ///< unit direction of the push
+    btVector3 arm{0, 0, 0};     ///< r × dir: the body's spin times it is the spin's speed along dir at r
+    btVector3 linear{0, 0, 0};  ///< change of the body's velocity per N·s along dir
+    btVector3 angular{0, 0, 0}; ///< change of the body's spin per N·s along dir
+    float ground{0};            ///< the ground's own speed along dir, m/s
+    float mass{0};              ///< mass the body shows to the push, kg
+};
+
 /// The body's velocity as the step will have it, updated as the wheels push on it.
 struct BodyState {
     btVector3 v;
@@ -67,24 +79,49 @@ struct BodyState {
         const float k = invMass * d.dot(d * linearFactor) + rd.dot((invInertia * rd) * angularFactor);
         return k > 1e-12f ? 1.0f / k : 0.0f;
     }
+    /// Pushes along unit d at r, over ground moving at groundVelocity; its mass as effectiveMass's.
+    [[nodiscard]] PushAxis pushAxis(const btVector3& r, const btVector3& d,
+                                    const btVector3& groundVelocity) const {
+        PushAxis a;
+        a.dir = d;
+        a.arm = r.cross(d);
+        const btVector3 dl = d * linearFactor;
+        const btVector3 rd = r.cross(dl);
+        a.linear = dl * invMass;
+        a.angular = (invInertia * rd) * angularFactor;
+        const float k = invMass * d.dot(dl) + rd.dot(a.angular);
+        a.mass = k > 1e-12f ? 1.0f / k : 0.0f;
+        a.ground = groundVelocity.dot(d);
+        return a;
+    }
+    /// Speed of the body's point at the axis's contact relative to the ground, along the axis: the
+    /// velocity at r, (v + w × r) · d, is v · d + w · (r × d).
+    [[nodiscard]] float speedAlong(const PushAxis& a) const { return v.dot(a.dir) + w.dot(a.arm) - a.ground; }
+    void push(const PushAxis& a, float impulse) {
+        v += a.linear * impulse;
+        w += a.angular * impulse;
+    }
 };
 
 /// One grounded wheel during the solve.
 struct Contact {
     WheelCollider* wheel{nullptr};
-    btVector3 r;        ///< force point from the centre of mass
-    btVector3 up;       ///< suspension axis
-    btVector3 normal;   ///< ground normal, along which the suspension load acts
-    btVector3 forward;  ///< rolling direction on the ground
-    btVector3 sideways; ///< across, to the right
+    btVector3 r;       ///< force point from the centre of mass
+    btVector3 up;      ///< suspension axis
+    btVector3 normal;  ///< ground normal, along which the suspension load acts
+    PushAxis forward;  ///< rolling direction on the ground
+    PushAxis sideways; ///< across, to the right
     btVector3 groundVelocity{0, 0, 0};
     Rigidbody* groundBody{nullptr};
     Vector3 point;
     float suspension{0}; ///< impulse along up, N·s
     float radius{0};
-    float inertia{0}; ///< of the wheel's spin, kg·m²
-    float massForward{0};
-    float massSideways{0};
+    float inertia{0};         ///< of the wheel's spin, kg·m²
+    float spinShare{0};       ///< r² / inertia: how the wheel's spin takes a tyre impulse
+    float forwardShare{0};    ///< 1 / the body's mass along forward
+    float sidewaysShare{0};   ///< 1 / the body's mass sideways, plus the tyre's softness
+    bool solveForward{false}; ///< the body takes a push along forward and the tyre grips
+    bool solveSideways{false};
     float maxForward{0}; ///< impulse limits for this step, N·s
     float maxSideways{0};
     float maxBrake{0};    ///< N·m·s
@@ -299,9 +336,11 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
     static std::vector<Contact> contacts;
     contacts.clear();
     for (WheelCollider* wheel : body.worldRecord()->wheels) {
-        const Transform& t = wheel->transform();
-        const Quaternion rotation = t.rotation();
-        const Vector3 top = t.transformPoint(wheel->m_center);
+        // The body moved in the last step, which leaves every transform below it to refresh when asked:
+        // the wheel's mount and turn are composed on the body's pose instead.
+        const WorldPose mount = poseBelow(body.transform(), wheel->transform(), wheel->m_center);
+        const Quaternion rotation = mount.rotation;
+        const Vector3 top = mount.position;
         const Vector3 up = (rotation * Vector3::up()).normalized();
         const float radius = wheel->m_radius;
         const float travel = wheel->m_suspensionDistance;
@@ -317,9 +356,11 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         const float compression = travel - extension;
         wheel->m_extension = extension;
         wheel->m_grounded = true;
-        wheel->m_groundCollider = Ref<Collider>(hit->collider);
+        if (wheel->m_groundCollider.get() != hit->collider) {
+            wheel->m_groundCollider = Ref<Collider>(hit->collider); // a new handle only for new ground
+        }
 
-        Contact c;
+        Contact& c = contacts.emplace_back();
         c.wheel = wheel;
         c.radius = radius;
         c.inertia = std::max(0.5f * wheel->m_mass * radius * radius, 1e-4f);
@@ -373,22 +414,27 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
 
         // Tyre frame on the ground: rolling direction from the wheel's forward turned by the steer.
         const Vector3 n = hit->normal;
-        const Vector3 heading =
-            rotation * (Quaternion::angleAxis(wheel->m_steerAngle, Vector3::up()) * Vector3::forward());
+        // Forward turned about the wheel's up by the steer: (sin, 0, cos) of the angle, no turn built.
+        const double steer = static_cast<double>(wheel->m_steerAngle) * (3.14159265358979323846 / 180.0);
+        const Vector3 steered =
+            wheel->m_steerAngle == 0.0f
+                ? Vector3::forward()
+                : Vector3{static_cast<float>(std::sin(steer)), 0.0f, static_cast<float>(std::cos(steer))};
+        const Vector3 heading = rotation * steered;
         Vector3 f = heading - n * Vector3::dot(heading, n);
         if (f.sqrMagnitude() < 1e-8f) {
             f = Vector3::cross(rotation * Vector3::right(), n);
         }
         f = f.normalized();
         const Vector3 s = Vector3::cross(n, f).normalized();
-        c.forward = toBt(f);
-        c.sideways = toBt(s);
+        c.forward = state.pushAxis(c.r, toBt(f), c.groundVelocity);
+        c.sideways = state.pushAxis(c.r, toBt(s), c.groundVelocity);
 
         // Slip as the wheel moves now: the grip it has for this step follows from it (the solve below
         // only keeps the tyre from pushing past zero slip).
         const btVector3 slipping = relative;
-        const float vLong = slipping.dot(c.forward);
-        const float vLat = slipping.dot(c.sideways);
+        const float vLong = slipping.dot(c.forward.dir);
+        const float vLat = slipping.dot(c.sideways.dir);
         const float surface = wheel->m_spin * radius;
         const float forwardSlip =
             (vLong - surface) / std::max({std::fabs(vLong), std::fabs(surface), kMinSlipSpeed});
@@ -409,8 +455,12 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         c.softSideways =
             softness(initialSlope(sc), load, std::max(std::fabs(vLong), kMinSlipSpeed), blend, dt);
         c.maxBrake = wheel->m_brakeTorque * dt;
-        c.massForward = state.effectiveMass(c.r, c.forward);
-        c.massSideways = state.effectiveMass(c.r, c.sideways);
+        c.spinShare = radius * radius / c.inertia;
+        // What the solve's rounds would otherwise work out again each time.
+        c.solveForward = c.forward.mass > 0.0f && std::isfinite(c.softForward);
+        c.solveSideways = c.sideways.mass > 0.0f && std::isfinite(c.softSideways);
+        c.forwardShare = c.solveForward ? 1.0f / c.forward.mass : 0.0f;
+        c.sidewaysShare = c.solveSideways ? 1.0f / c.sideways.mass + c.softSideways : 0.0f;
 
         wheel->m_hit.point = hit->point;
         wheel->m_hit.normal = n;
@@ -420,7 +470,6 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         wheel->m_hit.forwardSlip = forwardSlip;
         wheel->m_hit.sidewaysSlip = sidewaysSlip;
         wheel->m_hit.collider = nullptr;
-        contacts.push_back(c);
     }
 
     if (!kinematic) {
@@ -429,21 +478,21 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
             float largest = 0.0f; // biggest change this round: once nothing moves, stop
             for (Contact& c : contacts) {
                 WheelCollider& wheel = *c.wheel;
-                if (c.massForward > 0.0f && std::isfinite(c.softForward)) {
+                if (c.solveForward) {
                     // Along the rolling direction the tyre couples the body and the wheel's spin: a soft
                     // constraint on the slip speed (spin · r − ground speed), capped by the grip. While the
                     // brake holds, the wheel counts as locked (the brake takes the tyre's reaction), so a
                     // parked body is held in one round instead of the light wheel soaking the push up.
-                    const float vLong = (state.velocityAt(c.r) - c.groundVelocity).dot(c.forward);
+                    const float vLong = state.speedAlong(c.forward);
                     const float slip = wheel.m_spin * c.radius - vLong;
                     const bool held = c.maxBrake > 0.0f && std::fabs(c.brake0) < c.maxBrake;
-                    const float k = (held ? 0.0f : c.radius * c.radius / c.inertia) + 1.0f / c.massForward;
+                    const float k = (held ? 0.0f : c.spinShare) + c.forwardShare;
                     const float step = (slip - c.softForward * c.forward0) / (k + c.softForward);
                     const float total = Mathf::clamp(c.forward0 + step, -c.maxForward, c.maxForward);
                     const float delta = total - c.forward0;
                     largest = std::max(largest, std::fabs(delta));
                     c.forward0 = total;
-                    state.applyImpulse(c.forward * delta, c.r);
+                    state.push(c.forward, delta);
                     const float reaction = -delta * c.radius; // angular impulse on the wheel
                     float braking = 0.0f;
                     if (c.maxBrake > 0.0f) {
@@ -461,12 +510,11 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
                     largest = std::max(largest, std::fabs(total - c.brake0));
                     c.brake0 = total;
                 }
-                if (c.massSideways > 0.0f && std::isfinite(c.softSideways)) {
-                    const float vLat = (state.velocityAt(c.r) - c.groundVelocity).dot(c.sideways);
-                    const float step =
-                        (-vLat - c.softSideways * c.sideways0) / (1.0f / c.massSideways + c.softSideways);
+                if (c.solveSideways) {
+                    const float vLat = state.speedAlong(c.sideways);
+                    const float step = (-vLat - c.softSideways * c.sideways0) / c.sidewaysShare;
                     const float total = Mathf::clamp(c.sideways0 + step, -c.maxSideways, c.maxSideways);
-                    state.applyImpulse(c.sideways * (total - c.sideways0), c.r);
+                    state.push(c.sideways, total - c.sideways0);
                     largest = std::max(largest, std::fabs(total - c.sideways0));
                     c.sideways0 = total;
                 }
@@ -481,7 +529,7 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
         WheelCollider& wheel = *c.wheel;
         if (!kinematic) {
             const btVector3 impulse =
-                c.normal * c.suspension + c.forward * c.forward0 + c.sideways * c.sideways0;
+                c.normal * c.suspension + c.forward.dir * c.forward0 + c.sideways.dir * c.sideways0;
             body.worldRecord()->impulse += fromBt(impulse);
             body.worldRecord()->angularImpulse += fromBt(c.r.cross(impulse));
             if (c.groundBody != nullptr) {
@@ -489,7 +537,7 @@ void WheelCollider::stepWheels(PhysicsWorld& world, Rigidbody& body, float dt) {
             }
         } else {
             // A kinematic body's wheels roll with the ground.
-            wheel.m_spin = (state.velocityAt(c.r) - c.groundVelocity).dot(c.forward) / c.radius;
+            wheel.m_spin = (state.velocityAt(c.r) - c.groundVelocity).dot(c.forward.dir) / c.radius;
         }
         wheel.m_spinAngle = Mathf::repeat(wheel.m_spinAngle + wheel.m_spin * dt * math::kRad2Deg, 360.0f);
     }
