@@ -13,6 +13,7 @@
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "support/nav_block.hpp"
+#include "support/walker_body.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -38,12 +39,7 @@ struct People {
             GameObject& go = GameObject::create(enemy ? "Gangster" : "Walker");
             go.transform().setPosition({-30.0f + static_cast<float>(i % 25) * 2.0f, 0.0f,
                                         -12.0f - static_cast<float>(i / 25) * 1.2f});
-            auto& capsule = go.addComponent<engine::CapsuleCollider>();
-            capsule.setRadius(0.3f);
-            capsule.setHeight(1.8f);
-            capsule.setCenter({0, 0.9f, 0});
-            go.addComponent<engine::Rigidbody>().setMass(70.0f);
-            go.addComponent<kit::CharacterMover>();
+            kextest::addWalkerBody(go);
             auto& agent = go.addComponent<kit::NavMeshAgent>();
             agent.radius = 0.35f;
             agent.speed = 2.0f;

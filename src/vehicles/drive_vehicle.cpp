@@ -38,6 +38,12 @@ constexpr float kSeatTurnSpeed = 500.0f; ///< degrees per second, levelling the 
 constexpr float kSamePositionSqr = 1e-10f;
 constexpr float kSameRotationDot = 0.999999f;
 
+/// The character stands on the handle's pose, as the engine compares poses.
+bool onPose(const engine::Transform& self, const engine::Transform& handle) {
+    return (self.position() - handle.position()).sqrMagnitude() < kSamePositionSqr &&
+           std::abs(engine::Quaternion::dot(self.rotation(), handle.rotation())) > kSameRotationDot;
+}
+
 float frameTime() {
     return engine::Time::deltaTime();
 }
@@ -374,12 +380,7 @@ void DriveVehicle::carSequence(const CarKind& kind, bool& flag) {
         transform().setParent(seat, true);
         ComponentsStatus(false);
         const bool landed = approach(*handle, dt);
-        const engine::Transform& self = transform();
-        const bool same =
-            landed ||
-            ((self.position() - handle->position()).sqrMagnitude() < kSamePositionSqr &&
-             std::abs(engine::Quaternion::dot(self.rotation(), handle->rotation())) > kSameRotationDot);
-        if (same) {
+        if (landed || onPose(transform(), *handle)) {
             restartState();
             if (engine::Animator* animator = m_Animator.get()) {
                 animator->setFloat(kind.statusParameter, 1.0f);
@@ -515,12 +516,7 @@ void DriveVehicle::GetinBike() {
         transform().setParent(seat, true);
         ComponentsStatus(false);
         const bool landed = approach(*handle, dt);
-        const engine::Transform& self = transform();
-        const bool same =
-            landed ||
-            ((self.position() - handle->position()).sqrMagnitude() < kSamePositionSqr &&
-             std::abs(engine::Quaternion::dot(self.rotation(), handle->rotation())) > kSameRotationDot);
-        if (same) {
+        if (landed || onPose(transform(), *handle)) {
             restartState();
             if (engine::Animator* animator = m_Animator.get()) {
                 animator->setFloat("BikeStatus", 1.0f);

@@ -19,6 +19,7 @@
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "support/nav_block.hpp"
+#include "support/walker_body.hpp"
 #include "vehicles/ai_contoller.hpp"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,7 @@ struct Street {
         GameObject& go = GameObject::create("Civilian");
         go.setTag("Human");
         go.transform().setPosition({-10, 0, -14});
-        auto& capsule = go.addComponent<engine::CapsuleCollider>();
-        capsule.setRadius(0.3f);
-        capsule.setHeight(1.8f);
-        capsule.setCenter({0, 0.9f, 0});
-        go.addComponent<engine::Rigidbody>().setMass(70.0f);
-        go.addComponent<kit::CharacterMover>();
+        kextest::addWalkerBody(go);
         auto& agent = go.addComponent<kit::NavMeshAgent>();
         agent.radius = 0.35f;
         agent.speed = 3.0f;

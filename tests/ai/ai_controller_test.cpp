@@ -15,6 +15,7 @@
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "support/nav_block.hpp"
+#include "support/walker_body.hpp"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +55,7 @@ class AiControllerTest : public ::testing::Test {
         }
         go.transform().setPosition(at);
         go.transform().setRotation(engine::Quaternion::euler(0, yawDegrees, 0));
-        auto& capsule = go.addComponent<engine::CapsuleCollider>();
-        capsule.setRadius(0.3f);
-        capsule.setHeight(1.8f);
-        capsule.setCenter({0, 0.9f, 0});
-        go.addComponent<engine::Rigidbody>().setMass(70.0f);
-        go.addComponent<kit::CharacterMover>();
+        kextest::addWalkerBody(go);
         auto& agent = go.addComponent<kit::NavMeshAgent>();
         agent.radius = 0.35f;
         agent.speed = 3.0f;

@@ -15,6 +15,7 @@
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "support/nav_block.hpp"
+#include "support/walker_body.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,7 @@ struct Pavement {
         }
         GameObject& go = GameObject::create("Pedestrian");
         go.transform().setPosition({-10, 0, -14});
-        auto& capsule = go.addComponent<engine::CapsuleCollider>();
-        capsule.setRadius(0.3f);
-        capsule.setHeight(1.8f);
-        capsule.setCenter({0, 0.9f, 0});
-        go.addComponent<engine::Rigidbody>().setMass(70.0f);
-        go.addComponent<kit::CharacterMover>();
+        kextest::addWalkerBody(go);
         auto& agent = go.addComponent<kit::NavMeshAgent>();
         agent.radius = 0.35f;
         agent.speed = 2.0f;

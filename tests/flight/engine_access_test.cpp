@@ -3,6 +3,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/transform.hpp"
 #include "support/aircraft_scene.hpp"
+#include "support/pose_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,36 +22,9 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-/// One level of a hierarchy: local position, rotation (Euler degrees) and scale.
-struct Level {
-    Vector3 position;
-    Vector3 euler;
-    Vector3 scale{1, 1, 1};
-};
-
-GameObject& node(const std::string& name, const Level& l, GameObject* parent) {
-    GameObject& go = GameObject::create(name);
-    if (parent != nullptr) {
-        go.transform().setParent(&parent->transform(), false);
-    }
-    go.transform().setLocalPosition(l.position);
-    go.transform().setLocalEulerAngles(l.euler);
-    go.transform().setLocalScale(l.scale);
-    return go;
-}
-
-void expectSamePose(const kex::engine_access::WorldPose& pose, const engine::Transform& t,
-                    const std::string& where) {
-    const Vector3 p = t.position();
-    EXPECT_NEAR(pose.position.x, p.x, 1e-4f) << where;
-    EXPECT_NEAR(pose.position.y, p.y, 1e-4f) << where;
-    EXPECT_NEAR(pose.position.z, p.z, 1e-4f) << where;
-    const Quaternion r = t.rotation();
-    // q and -q are the same turn.
-    const float dot =
-        pose.rotation.x * r.x + pose.rotation.y * r.y + pose.rotation.z * r.z + pose.rotation.w * r.w;
-    EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-5f) << where;
-}
+using kextest::expectSamePose;
+using kextest::Level;
+using kextest::node;
 
 class PoseBelow : public kex::test::AircraftScene {};
 

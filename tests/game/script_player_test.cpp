@@ -25,6 +25,7 @@
 #include "support/car_rig.hpp"
 #include "support/nav_block.hpp"
 #include "support/ui_scene.hpp"
+#include "support/walker_body.hpp"
 #include "vehicles/helicopter_controller.hpp"
 
 #include <gtest/gtest.h>
@@ -99,12 +100,7 @@ class ScriptPlayerTest : public ::testing::Test, public kextest::UiWorld {
         GameObject& go = GameObject::create("Player");
         go.setTag("Player");
         go.transform().setPosition({0, 0, -14});
-        auto& capsule = go.addComponent<engine::CapsuleCollider>();
-        capsule.setRadius(0.3f);
-        capsule.setHeight(1.8f);
-        capsule.setCenter({0, 0.9f, 0});
-        go.addComponent<engine::Rigidbody>().setMass(70.0f);
-        go.addComponent<kit::CharacterMover>();
+        kextest::addWalkerBody(go);
         go.addComponent<kit::ThirdPersonInput>();
         auto& controller = go.addComponent<kit::ThirdPersonController>();
         GameObject& rig = GameObject::create("CameraRig");

@@ -9,6 +9,7 @@
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
 #include "support/nav_block.hpp"
+#include "support/walker_body.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,12 +70,7 @@ struct Crowd {
             // A grid on the street south of the block.
             go.transform().setPosition({-20.0f + static_cast<float>(i % 20) * 1.5f, 0.0f,
                                         -12.0f - static_cast<float>(i / 20) * 1.2f});
-            auto& capsule = go.addComponent<engine::CapsuleCollider>();
-            capsule.setRadius(0.3f);
-            capsule.setHeight(1.8f);
-            capsule.setCenter({0, 0.9f, 0});
-            go.addComponent<engine::Rigidbody>().setMass(70.0f);
-            go.addComponent<kit::CharacterMover>();
+            kextest::addWalkerBody(go);
             auto& agent = go.addComponent<kit::NavMeshAgent>();
             agent.radius = 0.35f;
             agent.speed = 2.0f;

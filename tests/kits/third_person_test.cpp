@@ -11,6 +11,7 @@
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
 #include "support/nav_block.hpp"
+#include "support/walker_body.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,7 @@ class ThirdPersonTest : public ::testing::Test {
         GameObject& go = GameObject::create("Player");
         go.setTag("Player");
         go.transform().setPosition({0, 0, -14});
-        auto& capsule = go.addComponent<engine::CapsuleCollider>();
-        capsule.setRadius(0.3f);
-        capsule.setHeight(1.8f);
-        capsule.setCenter({0, 0.9f, 0});
-        go.addComponent<engine::Rigidbody>().setMass(70.0f);
-        go.addComponent<kit::CharacterMover>();
+        kextest::addWalkerBody(go);
         input = &go.addComponent<kit::ThirdPersonInput>();
         controller = &go.addComponent<kit::ThirdPersonController>();
         GameObject& rig = GameObject::create("CameraRig");

@@ -23,6 +23,7 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "support/parked_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -187,13 +188,7 @@ TEST_F(DeliveryGameplayTest, PassengerRunsEndAwayFromTheirStart) {
 }
 
 /// Standing on its marker's spot, its body resting on its wheels above the road (not fallen through).
-void expectParkedOn(const GameObject& vehicle, const CityMarker& marker) {
-    const Vector3 at = vehicle.transform().position();
-    const Vector3 spot = marker.transform().position();
-    EXPECT_LT(std::hypot(at.x - spot.x, at.z - spot.z), 0.5f) << vehicle.name() << " parked on its marker";
-    EXPECT_GT(at.y - spot.y, 0.0f) << vehicle.name() << " on the road, not through it";
-    EXPECT_LT(at.y - spot.y, 1.5f) << vehicle.name() << " settled on its wheels";
-}
+using kextest::expectParkedOn;
 
 TEST_F(DeliveryGameplayTest, EachCarryingMissionTakesItsPlacesFromItsOwnMarkers) {
     const auto places = [](const char* kind, int mission) {

@@ -15,11 +15,11 @@
 #include "platform/runtime.hpp"
 #include "platform/scene.hpp"
 #include "platform/transform.hpp"
+#include "support/parked_checks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -137,11 +137,8 @@ TEST_F(EnemyBasesTest, ACarWaitsBesideTheStartForTheDriveOutToTheBases) {
     EXPECT_EQ(car->getComponent<kit::AIVehicle>()->status, kit::VehicleStatus::EmptyOff);
     // Set down from just above its spot, it is looked at once it has landed.
     runtime.runFrames(120, kFrame);
+    kextest::expectParkedOn(*car, *spot);
     const Vector3 at = car->transform().position();
-    const Vector3 mark = spot->transform().position();
-    EXPECT_LT(std::hypot(at.x - mark.x, at.z - mark.z), 0.5f) << "parked on its marker";
-    EXPECT_GT(at.y - mark.y, 0.0f) << "on the road, not through it";
-    EXPECT_LT(at.y - mark.y, 1.5f) << "settled on its wheels";
     const GameObject* start = game->MissionStartObject.at(kBaseMission).get();
     ASSERT_NE(start, nullptr);
     EXPECT_LT(Vector3::distance(at, start->transform().position()), 60.0f) << "beside the mission's start";

@@ -2,6 +2,7 @@
 #include "platform/pose_below.hpp"
 #include "platform/runtime.hpp"
 #include "platform/transform.hpp"
+#include "support/pose_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,34 +19,9 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-/// One level of a hierarchy: local position, rotation (Euler degrees) and scale.
-struct Level {
-    Vector3 position;
-    Vector3 euler;
-    Vector3 scale{1, 1, 1};
-};
-
-GameObject& node(const std::string& name, const Level& l, GameObject* parent) {
-    GameObject& go = GameObject::create(name);
-    if (parent != nullptr) {
-        go.transform().setParent(&parent->transform(), false);
-    }
-    go.transform().setLocalPosition(l.position);
-    go.transform().setLocalEulerAngles(l.euler);
-    go.transform().setLocalScale(l.scale);
-    return go;
-}
-
-void expectSamePose(const engine::WorldPose& pose, const Vector3& position, const Quaternion& rotation,
-                    const std::string& where) {
-    EXPECT_NEAR(pose.position.x, position.x, 1e-4f) << where;
-    EXPECT_NEAR(pose.position.y, position.y, 1e-4f) << where;
-    EXPECT_NEAR(pose.position.z, position.z, 1e-4f) << where;
-    // q and -q are the same turn.
-    const float dot = pose.rotation.x * rotation.x + pose.rotation.y * rotation.y +
-                      pose.rotation.z * rotation.z + pose.rotation.w * rotation.w;
-    EXPECT_NEAR(std::fabs(dot), 1.0f, 1e-5f) << where;
-}
+using kextest::expectSamePose;
+using kextest::Level;
+using kextest::node;
 
 class PoseBelow : public ::testing::Test {
   protected:
