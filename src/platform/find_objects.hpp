@@ -17,6 +17,18 @@ template <class T> bool isComponentOf(const Component& c) {
     return dynamic_cast<const T*>(&c) != nullptr;
 }
 
+/// The runtime's list of the components of type T, in find order within each scene.
+template <class T> const std::vector<Component*>& listOf(Runtime& runtime) {
+    return runtime.componentIndex().of(&kComponentTypeKey<T>, &isComponentOf<T>);
+}
+
+/// Whether a listed component counts for a find in that scene.
+inline bool findable(const Component& c, const Scene* scene, bool includeInactive) {
+    const GameObject& go = c.gameObject();
+    return go.scene() == scene && !go.isDestroying() && !c.isDestroying() &&
+           (includeInactive || go.activeInHierarchy());
+}
+
 template <class T> T* componentAs(Component* c) {
     // A plain base converts without a type check; an interface reached across needs one.
     if constexpr (requires { static_cast<T*>(c); }) {
@@ -37,16 +49,12 @@ template <class T> [[nodiscard]] std::vector<T*> findObjectsOfType(bool includeI
     if (runtime == nullptr) {
         return out;
     }
-    const std::vector<Component*>& all =
-        runtime->componentIndex().of(&detail::kComponentTypeKey<T>, &detail::isComponentOf<T>);
+    const std::vector<Component*>& all = detail::listOf<T>(*runtime);
     for (Scene* scene : runtime->scenes().loadedScenes()) {
         for (Component* c : all) {
-            const GameObject& go = c->gameObject();
-            if (go.scene() != scene || go.isDestroying() || c->isDestroying() ||
-                (!includeInactive && !go.activeInHierarchy())) {
-                continue;
+            if (detail::findable(*c, scene, includeInactive)) {
+                out.push_back(detail::componentAs<T>(c));
             }
-            out.push_back(detail::componentAs<T>(c));
         }
     }
     return out;
@@ -58,13 +66,10 @@ template <class T> [[nodiscard]] T* findObjectOfType(bool includeInactive = fals
     if (runtime == nullptr) {
         return nullptr;
     }
-    const std::vector<Component*>& all =
-        runtime->componentIndex().of(&detail::kComponentTypeKey<T>, &detail::isComponentOf<T>);
+    const std::vector<Component*>& all = detail::listOf<T>(*runtime);
     for (Scene* scene : runtime->scenes().loadedScenes()) {
         for (Component* c : all) {
-            const GameObject& go = c->gameObject();
-            if (go.scene() == scene && !go.isDestroying() && !c->isDestroying() &&
-                (includeInactive || go.activeInHierarchy())) {
+            if (detail::findable(*c, scene, includeInactive)) {
                 return detail::componentAs<T>(c);
             }
         }

@@ -8,6 +8,21 @@
 
 namespace engine {
 
+namespace {
+
+/// A world position in the space of parent (none: the world).
+Vector3 localPoint(const Transform* parent, const Vector3& p) {
+    return parent == nullptr ? p : parent->worldToLocalMatrix().multiplyPoint(p);
+}
+
+/// A world rotation, normalized, in the space of parent (none: the world).
+Quaternion localTurn(const Transform* parent, const Quaternion& r) {
+    const Quaternion n = r.normalized();
+    return parent == nullptr ? n : (parent->rotation().inverse() * n).normalized();
+}
+
+} // namespace
+
 Transform::~Transform() = default;
 
 void Transform::markDirty() {
@@ -58,7 +73,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::setPosition(const Vector3& p) {
-    m_localPosition = m_parent == nullptr ? p : m_parent->worldToLocalMatrix().multiplyPoint(p);
+    m_localPosition = localPoint(m_parent, p);
     markDirty();
 }
 
@@ -68,22 +83,15 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::setRotation(const Quaternion& r) {
-    const Quaternion n = r.normalized();
-    m_localRotation = m_parent == nullptr ? n : (m_parent->rotation().inverse() * n).normalized();
+    m_localRotation = localTurn(m_parent, r);
     markDirty();
 }
 
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& r) {
     // As setPosition then setRotation, with one pass over the children instead of two: every moving body
     // is written back this way after each physics step.
-    const Quaternion n = r.normalized();
-    if (m_parent == nullptr) {
-        m_localPosition = p;
-        m_localRotation = n;
-    } else {
-        m_localPosition = m_parent->worldToLocalMatrix().multiplyPoint(p);
-        m_localRotation = (m_parent->rotation().inverse() * n).normalized();
-    }
+    m_localPosition = localPoint(m_parent, p);
+    m_localRotation = localTurn(m_parent, r);
     markDirty();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace engine {
@@ -39,19 +40,18 @@ bool hitTriggers(QueryTriggerInteraction q) {
     return settings().queriesHitTriggers;
 }
 
-/// The worlds queries search: the active scene's, then the surviving objects' (those that exist).
-std::vector<PhysicsWorld*> queryWorlds() {
-    std::vector<PhysicsWorld*> out;
+/// Calls f on each world queries search: the active scene's, then the surviving objects' (those that
+/// exist). Walked in place, not gathered into a list: flight probes cast every step.
+template <class F> void forEachQueryWorld(F&& f) {
     Runtime* rt = Runtime::current();
     if (rt == nullptr) {
-        return out;
+        return;
     }
     for (Scene* s : rt->scenes().loadedScenes()) {
         if (PhysicsWorld* w = s->findExtension<PhysicsWorld>()) {
-            out.push_back(w);
+            f(*w);
         }
     }
-    return out;
 }
 
 } // namespace
@@ -60,21 +60,12 @@ std::optional<RaycastHit> Physics::raycast(const Vector3& origin, const Vector3&
                                            std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     const bool withTriggers = hitTriggers(triggers);
     std::optional<RaycastHit> best;
-    // The worlds are walked in place, not gathered into a list first: flight probes cast every step.
-    Runtime* rt = Runtime::current();
-    if (rt == nullptr) {
-        return best;
-    }
-    for (Scene* s : rt->scenes().loadedScenes()) {
-        PhysicsWorld* w = s->findExtension<PhysicsWorld>();
-        if (w == nullptr) {
-            continue;
-        }
-        std::optional<RaycastHit> hit = w->raycast(origin, direction, maxDistance, layerMask, withTriggers);
+    forEachQueryWorld([&](PhysicsWorld& w) {
+        std::optional<RaycastHit> hit = w.raycast(origin, direction, maxDistance, layerMask, withTriggers);
         if (hit && (!best || hit->distance < best->distance)) {
             best = hit;
         }
-    }
+    });
     return best;
 }
 
@@ -83,11 +74,12 @@ std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3
                                             QueryTriggerInteraction triggers) {
     const bool withTriggers = hitTriggers(triggers);
     std::vector<RaycastHit> hits;
-    const std::vector<PhysicsWorld*> worlds = queryWorlds();
-    for (PhysicsWorld* w : worlds) {
-        w->raycastAll(origin, direction, maxDistance, layerMask, withTriggers, hits);
-    }
-    if (worlds.size() > 1) {
+    std::size_t worlds = 0;
+    forEachQueryWorld([&](PhysicsWorld& w) {
+        w.raycastAll(origin, direction, maxDistance, layerMask, withTriggers, hits);
+        ++worlds;
+    });
+    if (worlds > 1) {
         std::stable_sort(hits.begin(), hits.end(),
                          [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     }
@@ -125,9 +117,7 @@ void Physics::setQueriesHitBackfaces(bool hit) {
 }
 
 void Physics::syncTransforms() {
-    for (PhysicsWorld* w : queryWorlds()) {
-        w->syncTransforms();
-    }
+    forEachQueryWorld([](PhysicsWorld& w) { w.syncTransforms(); });
 }
 
 } // namespace engine
